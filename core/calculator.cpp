@@ -1,0 +1,165 @@
+#include "core/calculator.h"
+
+#include "core/errors.h"
+#include "core/number_text.h"
+
+#include <stdexcept>
+
+namespace tervalo {
+
+namespace {
+
+// The divisor is zero only for a temperature of exactly -273 in the pressure
+// drop; 0/0 there comes from a resistance term that underflowed to zero.
+long double divide(long double numerator, long double divisor)
+{
+    if (divisor == 0.0L) {
+        if (numerator == 0.0L)
+            throw InvalidOperationError();
+        throw DivisionByZeroError();
+    }
+    return numerator / divisor;
+}
+
+} // namespace
+
+std::span<const SizeRow> sizeTable(FilterKind kind)
+{
+    if (kind == FilterKind::Angled)
+        return AngledSizeTable;
+    return StraightSizeTable;
+}
+
+SizeLookup lookUpSize(FilterKind kind, int position)
+{
+    if (position == NoPosition)
+        return {0, 0.0};
+    const auto rows = sizeTable(kind);
+    if (position < 0 || static_cast<std::size_t>(position) >= rows.size())
+        throw std::out_of_range("size position out of range");
+    return {rows[position].boreDiameter, rows[position].lossCoefficient};
+}
+
+double lookUpMedium(int position)
+{
+    if (position == NoPosition)
+        return 0.0;
+    if (position < 0 || static_cast<std::size_t>(position) >= MediumTable.size())
+        throw std::out_of_range("medium position out of range");
+    return MediumTable[position].relativeDensity;
+}
+
+namespace {
+
+template <typename Rows>
+int findLabel(const Rows& rows, std::string_view label)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].label == label)
+            return static_cast<int>(i);
+    }
+    return NoPosition;
+}
+
+} // namespace
+
+int findSize(FilterKind kind, std::string_view label)
+{
+    return findLabel(sizeTable(kind), label);
+}
+
+int findMedium(std::string_view label)
+{
+    return findLabel(MediumTable, label);
+}
+
+FieldCompleteness completeness(const FieldTexts& fields)
+{
+    const bool complete = !fields.flow.empty() && !fields.pressure.empty() && !fields.temperature.empty();
+    return complete ? FieldCompleteness::Complete : FieldCompleteness::Incomplete;
+}
+
+void CalculatorState::selectSize(FilterKind kind, int position)
+{
+    const SizeLookup row = lookUpSize(kind, position);
+    BoreDiameter = row.boreDiameter;
+    LossCoefficient = row.lossCoefficient;
+}
+
+void CalculatorState::selectMedium(int position)
+{
+    RelativeDensity = lookUpMedium(position);
+}
+
+void CalculatorState::takeInFields(const FieldTexts& fields, char32_t decimalSymbol)
+{
+    if (!fields.flow.empty())
+        Flow = enterNumber(fields.flow, decimalSymbol);
+    if (!fields.pressure.empty())
+        Pressure = enterNumber(fields.pressure, decimalSymbol);
+    if (!fields.temperature.empty())
+        Temperature = enterNumber(fields.temperature, decimalSymbol);
+}
+
+void CalculatorState::UpdateResistanceTerm()
+{
+    const long double flow = Flow;
+    ResistanceTerm = storeAsDouble(flow * flow * LossCoefficient);
+}
+
+bool CalculatorState::passesGate(FieldCompleteness fields) const
+{
+    return BoreDiameter != 0 && RelativeDensity != 0.0 && Flow != 0.0 && Pressure != 0.0
+           && fields == FieldCompleteness::Complete;
+}
+
+Verdict CalculatorState::calculate(FieldCompleteness fields)
+{
+    if (!passesGate(fields))
+        return Verdict::Incomplete;
+    UpdateResistanceTerm();
+    computeResults();
+    return Verdict::Computed;
+}
+
+void CalculatorState::computeResults()
+{
+    // Each step rounds to extended precision in this order; only the stores
+    // round to double. The pressure-drop divisor adds 273, not 273.15.
+    long double drop = ResistanceTerm;
+    drop *= RelativeDensity;
+    drop *= Pressure;
+    drop *= 0.0027L;
+    drop *= 1000.0L;
+    PressureDrop = storeAsDouble(divide(drop, 273.0L + Temperature));
+
+    // 0.011309724 as written, not pi * 0.0036.
+    long double numerator = 4.0L * Flow;
+    numerator *= 1.01325L;
+    numerator *= 273.15L + Temperature;
+    long double denominator = BoreDiameter * BoreDiameter;
+    denominator *= 0.011309724L;
+    denominator *= Pressure;
+    denominator *= 273.15L;
+    Velocity = storeAsDouble(divide(numerator, denominator));
+}
+
+ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol)
+{
+    return {formatResult(state.PressureDrop, decimalSymbol), formatResult(state.Velocity, decimalSymbol)};
+}
+
+Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol)
+{
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    state.selectMedium(point.mediumPosition);
+    state.takeInFields(point.fields, decimalSymbol);
+    state.UpdateResistanceTerm();
+    if (state.calculate(completeness(point.fields)) == Verdict::Incomplete)
+        return {};
+    ResultTexts texts = resultTexts(state, decimalSymbol);
+    return {Verdict::Computed, std::move(texts.pressureDrop), std::move(texts.velocity)};
+}
+
+} // namespace tervalo

@@ -1,0 +1,162 @@
+#pragma once
+
+// Evaluating one operating point from a fresh state:
+//
+//     tervalo::OperatingPoint point{tervalo::FilterKind::Straight, 1, 0, {"100", "2", "15"}};
+//     tervalo::Evaluation result = tervalo::evaluate(point, U'.');  // throws CalculationError
+//     if (result.verdict == tervalo::Verdict::Computed)
+//         std::cout << result.pressureDrop << ' ' << result.velocity << '\n';  // 8.569 6.249
+//
+// The tables, the calculation state and its operations. Every number is held
+// as a double and computed in x87 extended precision (long double); the last
+// digit of every result depends on it, so nothing else is accepted.
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+
+static_assert(std::numeric_limits<long double>::digits == 64
+                  && std::numeric_limits<long double>::max_exponent == 16384,
+              "long double must be the x87 80-bit format");
+
+namespace tervalo {
+
+// Which filter type is active; equals the index of the window's page.
+enum class FilterKind : int { Straight = 0, Angled = 1 };
+
+struct SizeRow {
+    std::string_view label;
+    std::int32_t boreDiameter; // mm
+    double lossCoefficient;
+};
+
+struct MediumRow {
+    std::string_view label;
+    double relativeDensity; // air = 1
+};
+
+inline constexpr std::array<SizeRow, 5> StraightSizeTable{{
+    {"DN25", 28, 0.3742},
+    {"DN50", 55, 0.0457},
+    {"DN80", 82, 0.00858},
+    {"DN100", 107, 0.00635},
+    {"DN150", 159, 0.00089},
+}};
+
+// There is no DN150 angled filter.
+inline constexpr std::array<SizeRow, 4> AngledSizeTable{{
+    {"DN25", 28, 0.248},
+    {"DN50", 55, 0.0266},
+    {"DN80", 82, 0.00646},
+    {"DN100", 107, 0.00256},
+}};
+
+inline constexpr std::array<MediumRow, 5> MediumTable{{
+    {"Zrak", 1.0},
+    {"Zemni plin", 0.6},
+    {"Metan", 0.55},
+    {"Propan", 1.562},
+    {"Butan", 2.091},
+}};
+
+// A list position counts rows from 0 in table order; -1 means nothing chosen.
+inline constexpr int NoPosition = -1;
+
+std::span<const SizeRow> sizeTable(FilterKind kind);
+
+struct SizeLookup {
+    std::int32_t boreDiameter;
+    double lossCoefficient;
+};
+
+// Position -1 yields zeros; a position past the table throws std::out_of_range.
+SizeLookup lookUpSize(FilterKind kind, int position);
+double lookUpMedium(int position);
+
+// The position of the row with exactly this label, or NoPosition.
+int findSize(FilterKind kind, std::string_view label);
+int findMedium(std::string_view label);
+
+// The three entry fields of a page, as typed.
+struct FieldTexts {
+    std::string_view flow;
+    std::string_view pressure;
+    std::string_view temperature;
+};
+
+enum class FieldCompleteness { Incomplete, Complete };
+
+// Only the lengths count: spaces or letters fill a field as well as a number.
+FieldCompleteness completeness(const FieldTexts& fields);
+
+enum class Verdict { Computed, Incomplete };
+
+// The numbers of one calculation, in this order for the whole run. A value
+// stays until the next operation that sets it.
+struct CalculatorState {
+    std::int32_t BoreDiameter = 0;  // mm; 0 = no size chosen
+    double ResistanceTerm = 0.0;    // Flow * Flow * LossCoefficient
+    double LossCoefficient = 0.0;   // 0 = no size chosen
+    double PressureDrop = 0.0;      // mbar, last computed
+    double Flow = 0.0;              // m3/h at normal conditions
+    double Pressure = 0.0;          // bar, absolute
+    double Temperature = 0.0;       // degrees Celsius
+    double RelativeDensity = 0.0;   // air = 1; 0 = no medium chosen
+    double Velocity = 0.0;          // m/s, last computed
+
+    // BoreDiameter and LossCoefficient from the size table of the page.
+    void selectSize(FilterKind kind, int position);
+    // RelativeDensity from the medium table.
+    void selectMedium(int position);
+
+    // Reads flow, pressure and temperature in that order; an empty text leaves
+    // its value alone. A fault stops at the faulting field: the ones before it
+    // keep their new values, it and the ones after it their old ones.
+    void takeInFields(const FieldTexts& fields, char32_t decimalSymbol);
+
+    // ResistanceTerm := (Flow * Flow) * LossCoefficient. On overflow the old
+    // term stays and OverflowError is thrown.
+    void UpdateResistanceTerm();
+
+    // True when a size, a medium, a non-zero flow and pressure and three
+    // filled fields are there. The temperature may be anything, zero included.
+    bool passesGate(FieldCompleteness fields) const;
+
+    // The gate, then both formulas. Computes with a ResistanceTerm brought up
+    // to date first, so that the pressure drop and the velocity always belong
+    // to the same Flow, even after a fault cut a field update short.
+    Verdict calculate(FieldCompleteness fields);
+
+private:
+    void computeResults();
+};
+
+// The two texts that a page shows for the state's last results.
+struct ResultTexts {
+    std::string pressureDrop;
+    std::string velocity;
+};
+
+ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol);
+
+struct OperatingPoint {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = NoPosition;
+    int mediumPosition = NoPosition;
+    FieldTexts fields;
+};
+
+struct Evaluation {
+    Verdict verdict = Verdict::Incomplete;
+    std::string pressureDrop; // empty unless computed
+    std::string velocity;     // empty unless computed
+};
+
+// What a freshly opened window shows once the point is entered and the
+// calculate button is clicked. Faults are thrown as CalculationError.
+Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol);
+
+} // namespace tervalo

@@ -1,0 +1,42 @@
+#pragma once
+
+// Number entry and result text. Both take the decimal symbol as a parameter
+// and never consult the C library's locale, which the window switches to the
+// user's.
+
+#include <string>
+#include <string_view>
+
+namespace tervalo {
+
+// Reads a typed number: spaces around it ignored (the space character only),
+// an optional sign, digits with an optional decimal symbol (at least one digit
+// or the symbol; the symbol alone is 0), an optional exponent E/e with an
+// optional sign and digits that may be missing ("1e" is 1). Exponent digits
+// are taken while the exponent is below 500; one more after that is an error.
+// The value is rounded to extended precision; one beyond the extended range
+// throws ConversionError, one below it becomes 0.
+long double readNumber(std::string_view text, char32_t decimalSymbol);
+
+// Rounds an extended value to the double that is stored; one beyond the
+// double range throws OverflowError. Two roundings in all with readNumber:
+// a text just below the midpoint between the largest double and 2^1024
+// rounds up to the midpoint first, then to 2^1024 (ties to even), and fails.
+double storeAsDouble(long double value);
+
+// readNumber, then storeAsDouble.
+double enterNumber(std::string_view text, char32_t decimalSymbol);
+
+// Whether readNumber's grammar accepts the text (range aside).
+bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
+
+// Fixed format with 10 significant digits and 3 decimals: the exact value
+// rounded to 18 significant digits (ties to even), then to at most
+// min(E + 3, 10) digits (half up); "0.000" for anything that rounds to zero,
+// and the exponent form "1.23456789E010" from eleven digits before the point.
+std::string formatResult(double value, char32_t decimalSymbol);
+
+// The UTF-8 bytes of a decimal symbol.
+std::string encodeDecimalSymbol(char32_t decimalSymbol);
+
+} // namespace tervalo
