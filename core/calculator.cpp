@@ -33,11 +33,11 @@ std::span<const SizeRow> sizeTable(FilterKind kind)
 SizeLookup lookUpSize(FilterKind kind, int position)
 {
     if (position == NoPosition)
-        return {0, 0.0};
+        return { 0, 0.0 };
     const auto rows = sizeTable(kind);
     if (position < 0 || static_cast<std::size_t>(position) >= rows.size())
         throw std::out_of_range("size position out of range");
-    return {rows[position].boreDiameter, rows[position].lossCoefficient};
+    return { rows[position].boreDiameter, rows[position].lossCoefficient };
 }
 
 double lookUpMedium(int position)
@@ -51,8 +51,7 @@ double lookUpMedium(int position)
 
 namespace {
 
-template <typename Rows>
-int findLabel(const Rows& rows, std::string_view label)
+template <typename Rows> int findLabel(const Rows& rows, std::string_view label)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].label == label)
@@ -110,7 +109,7 @@ void CalculatorState::UpdateResistanceTerm()
 bool CalculatorState::passesGate(FieldCompleteness fields) const
 {
     return BoreDiameter != 0 && RelativeDensity != 0.0 && Flow != 0.0 && Pressure != 0.0
-           && fields == FieldCompleteness::Complete;
+        && fields == FieldCompleteness::Complete;
 }
 
 Verdict CalculatorState::calculate(FieldCompleteness fields)
@@ -146,7 +145,7 @@ void CalculatorState::computeResults()
 
 ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol)
 {
-    return {formatResult(state.PressureDrop, decimalSymbol), formatResult(state.Velocity, decimalSymbol)};
+    return { formatResult(state.PressureDrop, decimalSymbol), formatResult(state.Velocity, decimalSymbol) };
 }
 
 Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol)
@@ -159,7 +158,7 @@ Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol)
     if (state.calculate(completeness(point.fields)) == Verdict::Incomplete)
         return {};
     ResultTexts texts = resultTexts(state, decimalSymbol);
-    return {Verdict::Computed, std::move(texts.pressureDrop), std::move(texts.velocity)};
+    return { Verdict::Computed, std::move(texts.pressureDrop), std::move(texts.velocity) };
 }
 
 } // namespace tervalo

@@ -18,9 +18,8 @@
 #include <string>
 #include <string_view>
 
-static_assert(std::numeric_limits<long double>::digits == 64
-                  && std::numeric_limits<long double>::max_exponent == 16384,
-              "long double must be the x87 80-bit format");
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+    "long double must be the x87 80-bit format");
 
 namespace tervalo {
 
@@ -38,29 +37,29 @@ struct MediumRow {
     double relativeDensity; // air = 1
 };
 
-inline constexpr std::array<SizeRow, 5> StraightSizeTable{{
-    {"DN25", 28, 0.3742},
-    {"DN50", 55, 0.0457},
-    {"DN80", 82, 0.00858},
-    {"DN100", 107, 0.00635},
-    {"DN150", 159, 0.00089},
-}};
+inline constexpr std::array<SizeRow, 5> StraightSizeTable { {
+    { "DN25", 28, 0.3742 },
+    { "DN50", 55, 0.0457 },
+    { "DN80", 82, 0.00858 },
+    { "DN100", 107, 0.00635 },
+    { "DN150", 159, 0.00089 },
+} };
 
 // There is no DN150 angled filter.
-inline constexpr std::array<SizeRow, 4> AngledSizeTable{{
-    {"DN25", 28, 0.248},
-    {"DN50", 55, 0.0266},
-    {"DN80", 82, 0.00646},
-    {"DN100", 107, 0.00256},
-}};
+inline constexpr std::array<SizeRow, 4> AngledSizeTable { {
+    { "DN25", 28, 0.248 },
+    { "DN50", 55, 0.0266 },
+    { "DN80", 82, 0.00646 },
+    { "DN100", 107, 0.00256 },
+} };
 
-inline constexpr std::array<MediumRow, 5> MediumTable{{
-    {"Zrak", 1.0},
-    {"Zemni plin", 0.6},
-    {"Metan", 0.55},
-    {"Propan", 1.562},
-    {"Butan", 2.091},
-}};
+inline constexpr std::array<MediumRow, 5> MediumTable { {
+    { "Zrak", 1.0 },
+    { "Zemni plin", 0.6 },
+    { "Metan", 0.55 },
+    { "Propan", 1.562 },
+    { "Butan", 2.091 },
+} };
 
 // A list position counts rows from 0 in table order; -1 means nothing chosen.
 inline constexpr int NoPosition = -1;
@@ -97,15 +96,15 @@ enum class Verdict { Computed, Incomplete };
 // The numbers of one calculation, in this order for the whole run. A value
 // stays until the next operation that sets it.
 struct CalculatorState {
-    std::int32_t BoreDiameter = 0;  // mm; 0 = no size chosen
-    double ResistanceTerm = 0.0;    // Flow * Flow * LossCoefficient
-    double LossCoefficient = 0.0;   // 0 = no size chosen
-    double PressureDrop = 0.0;      // mbar, last computed
-    double Flow = 0.0;              // m3/h at normal conditions
-    double Pressure = 0.0;          // bar, absolute
-    double Temperature = 0.0;       // degrees Celsius
-    double RelativeDensity = 0.0;   // air = 1; 0 = no medium chosen
-    double Velocity = 0.0;          // m/s, last computed
+    std::int32_t BoreDiameter = 0; // mm; 0 = no size chosen
+    double ResistanceTerm = 0.0; // Flow * Flow * LossCoefficient
+    double LossCoefficient = 0.0; // 0 = no size chosen
+    double PressureDrop = 0.0; // mbar, last computed
+    double Flow = 0.0; // m3/h at normal conditions
+    double Pressure = 0.0; // bar, absolute
+    double Temperature = 0.0; // degrees Celsius
+    double RelativeDensity = 0.0; // air = 1; 0 = no medium chosen
+    double Velocity = 0.0; // m/s, last computed
 
     // BoreDiameter and LossCoefficient from the size table of the page.
     void selectSize(FilterKind kind, int position);
@@ -152,7 +151,7 @@ struct OperatingPoint {
 struct Evaluation {
     Verdict verdict = Verdict::Incomplete;
     std::string pressureDrop; // empty unless computed
-    std::string velocity;     // empty unless computed
+    std::string velocity; // empty unless computed
 };
 
 // What a freshly opened window shows once the point is entered and the

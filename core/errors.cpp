@@ -7,11 +7,17 @@ ConversionError::ConversionError(std::string_view text)
 {
 }
 
-DivisionByZeroError::DivisionByZeroError() : FloatingPointError("Floating point division by zero") {}
+DivisionByZeroError::DivisionByZeroError() : FloatingPointError("Floating point division by zero")
+{
+}
 
-InvalidOperationError::InvalidOperationError() : FloatingPointError("Invalid floating point operation") {}
+InvalidOperationError::InvalidOperationError() : FloatingPointError("Invalid floating point operation")
+{
+}
 
-OverflowError::OverflowError() : FloatingPointError("Floating point overflow") {}
+OverflowError::OverflowError() : FloatingPointError("Floating point overflow")
+{
+}
 
 std::string withClosingPeriod(std::string_view message)
 {

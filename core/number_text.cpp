@@ -15,7 +15,10 @@ namespace {
 
 constexpr int ExponentLimit = 500;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A small UTF-8 encoding held by value, so that matching the symbol costs no
 // allocation.
@@ -23,12 +26,12 @@ struct EncodedSymbol {
     char bytes[4];
     std::size_t size;
 
-    std::string_view view() const { return {bytes, size}; }
+    std::string_view view() const { return { bytes, size }; }
 };
 
 EncodedSymbol encode(char32_t c)
 {
-    EncodedSymbol e{};
+    EncodedSymbol e {};
     if (c < 0x80) {
         e.bytes[0] = static_cast<char>(c);
         e.size = 1;
@@ -53,8 +56,7 @@ EncodedSymbol encode(char32_t c)
 
 // Checks the grammar and, when it holds, writes the number in the C syntax
 // that strtold reads: "-123.45e-6". Returns false for a text that is no number.
-template <typename Sink>
-bool scan(std::string_view text, char32_t decimalSymbol, Sink&& put)
+template <typename Sink> bool scan(std::string_view text, char32_t decimalSymbol, Sink&& put)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -148,7 +150,7 @@ private:
 
 locale_t cLocale()
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t {});
     return locale;
 }
 
@@ -205,8 +207,8 @@ std::string formatResult(double value, char32_t decimalSymbol)
     // 18 significant digits of the exact binary value, ties to even:
     // "d.ddddddddddddddddde+XX".
     char scientific[40];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                       std::chars_format::scientific, 17);
+    const auto written = std::to_chars(
+        scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific, 17);
     char digits[18];
     digits[0] = scientific[0];
     std::copy(scientific + 2, scientific + 19, digits + 1);

@@ -1,0 +1,189 @@
+#include "core/calculator.h"
+#include "core/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using tervalo::CalculatorState;
+using tervalo::evaluate;
+using tervalo::FieldCompleteness;
+using tervalo::FilterKind;
+using tervalo::OperatingPoint;
+using tervalo::Verdict;
+
+constexpr int DN50 = 1;
+constexpr int Zrak = 0;
+
+TEST(Tables, LookupsAndTheEmptyPosition)
+{
+    EXPECT_EQ(tervalo::sizeTable(FilterKind::Straight).size(), 5u);
+    EXPECT_EQ(tervalo::sizeTable(FilterKind::Angled).size(), 4u);
+    EXPECT_EQ(tervalo::lookUpSize(FilterKind::Straight, 4).boreDiameter, 159);
+    EXPECT_EQ(tervalo::lookUpSize(FilterKind::Angled, 3).lossCoefficient, 0.00256);
+    EXPECT_THROW(tervalo::lookUpSize(FilterKind::Angled, 4), std::out_of_range);
+    EXPECT_EQ(tervalo::lookUpSize(FilterKind::Angled, -1).boreDiameter, 0);
+    EXPECT_EQ(tervalo::lookUpSize(FilterKind::Straight, -1).lossCoefficient, 0.0);
+    EXPECT_EQ(tervalo::lookUpMedium(-1), 0.0);
+    EXPECT_EQ(tervalo::lookUpMedium(4), 2.091);
+    EXPECT_EQ(tervalo::findSize(FilterKind::Angled, "DN150"), tervalo::NoPosition);
+    EXPECT_EQ(tervalo::findSize(FilterKind::Straight, "DN150"), 4);
+    EXPECT_EQ(tervalo::findMedium("Zemni plin"), 1);
+    EXPECT_EQ(tervalo::findMedium("zrak"), tervalo::NoPosition);
+}
+
+TEST(Evaluate, WorkedExampleWithEitherSymbol)
+{
+    const auto point = evaluate({ FilterKind::Straight, DN50, Zrak, { "100", "2", "15" } }, U'.');
+    EXPECT_EQ(point.verdict, Verdict::Computed);
+    EXPECT_EQ(point.pressureDrop, "8.569");
+    EXPECT_EQ(point.velocity, "6.249");
+    const auto comma = evaluate({ FilterKind::Straight, DN50, Zrak, { "100,0", "2", "15" } }, U',');
+    EXPECT_EQ(comma.pressureDrop, "8,569");
+    EXPECT_EQ(comma.velocity, "6,249");
+}
+
+struct GateCase {
+    const char* name;
+    OperatingPoint point;
+    Verdict verdict;
+};
+
+TEST(Evaluate, GateNeedsSizeMediumFlowPressureAndThreeFilledFields)
+{
+    const GateCase table[] = {
+        { "complete, temperature zero", { FilterKind::Straight, DN50, Zrak, { "100", "2", "0" } }, Verdict::Computed },
+        { "no size", { FilterKind::Straight, -1, Zrak, { "100", "2", "15" } }, Verdict::Incomplete },
+        { "no medium", { FilterKind::Straight, DN50, -1, { "100", "2", "15" } }, Verdict::Incomplete },
+        { "zero flow", { FilterKind::Straight, DN50, Zrak, { "0", "2", "15" } }, Verdict::Incomplete },
+        { "negative zero flow", { FilterKind::Straight, DN50, Zrak, { "-0", "2", "15" } }, Verdict::Incomplete },
+        { "zero pressure", { FilterKind::Straight, DN50, Zrak, { "100", "0", "15" } }, Verdict::Incomplete },
+        { "empty flow", { FilterKind::Straight, DN50, Zrak, { "", "2", "15" } }, Verdict::Incomplete },
+        { "empty temperature", { FilterKind::Angled, DN50, Zrak, { "100", "2", "" } }, Verdict::Incomplete },
+        { "negative pressure", { FilterKind::Angled, 0, 4, { "100", "-2", "15" } }, Verdict::Computed },
+        { "underflowing flow", { FilterKind::Straight, DN50, Zrak, { "1e-400", "2", "15" } }, Verdict::Incomplete },
+    };
+    for (const GateCase& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(evaluate(row.point, U'.').verdict, row.verdict);
+    }
+    const auto negative = evaluate({ FilterKind::Angled, 0, 4, { "100", "-2", "15" } }, U'.');
+    EXPECT_EQ(negative.pressureDrop.front(), '-');
+    EXPECT_EQ(negative.velocity.front(), '-');
+}
+
+TEST(Gate, OnlyTheLengthOfTheFieldsCounts)
+{
+    EXPECT_EQ(tervalo::completeness({ "1", " ", "abc" }), FieldCompleteness::Complete);
+    EXPECT_EQ(tervalo::completeness({ "1", "2", "" }), FieldCompleteness::Incomplete);
+    CalculatorState state;
+    state.selectSize(FilterKind::Straight, DN50);
+    state.selectMedium(Zrak);
+    state.Flow = 100;
+    state.Pressure = 2;
+    EXPECT_TRUE(state.passesGate(FieldCompleteness::Complete));
+    EXPECT_FALSE(state.passesGate(FieldCompleteness::Incomplete));
+}
+
+struct FaultCase {
+    const char* name;
+    OperatingPoint point;
+    const char* message;
+};
+
+TEST(Evaluate, FaultsCarryTheirMessages)
+{
+    const FaultCase table[] = {
+        { "temperature -273", { FilterKind::Straight, DN50, Zrak, { "100", "2", "-273" } },
+            "Floating point division by zero" },
+        { "0/0 from an underflowed resistance term", { FilterKind::Straight, DN50, Zrak, { "1e-170", "2", "-273" } },
+            "Invalid floating point operation" },
+        { "resistance term overflows", { FilterKind::Straight, DN50, Zrak, { "1e200", "2", "15" } },
+            "Floating point overflow" },
+        { "pressure drop overflows", { FilterKind::Straight, DN50, Zrak, { "1e150", "1e200", "15" } },
+            "Floating point overflow" },
+        { "velocity overflows", { FilterKind::Straight, DN50, Zrak, { "1e150", "1e-300", "15" } },
+            "Floating point overflow" },
+        { "pressure beyond the double range", { FilterKind::Straight, DN50, Zrak, { "100", "1e400", "15" } },
+            "Floating point overflow" },
+        { "unreadable temperature", { FilterKind::Straight, DN50, Zrak, { "100", "2", "15 C" } },
+            "'15 C' is not a valid floating point value" },
+    };
+    for (const FaultCase& row : table) {
+        SCOPED_TRACE(row.name);
+        try {
+            evaluate(row.point, U'.');
+            ADD_FAILURE() << "no fault";
+        } catch (const tervalo::CalculationError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+    }
+}
+
+TEST(Calculate, AbsoluteZeroOfTheVelocityIsNoFault)
+{
+    // 273.15 + T is about 2.3e-14 here, because the constant is extended and T a double.
+    const auto point = evaluate({ FilterKind::Straight, DN50, Zrak, { "100", "2", "-273.15" } }, U'.');
+    EXPECT_EQ(point.verdict, Verdict::Computed);
+    EXPECT_EQ(point.velocity, "0.000");
+    EXPECT_EQ(point.pressureDrop.front(), '-');
+}
+
+TEST(Calculate, FaultLeavesEarlierResultsAndStopsBeforeTheRest)
+{
+    CalculatorState state;
+    state.selectSize(FilterKind::Straight, DN50);
+    state.selectMedium(Zrak);
+    state.takeInFields({ "100", "2", "15" }, U'.');
+    ASSERT_EQ(state.calculate(FieldCompleteness::Complete), Verdict::Computed);
+    const CalculatorState before = state;
+
+    // The pressure drop is stored, then the velocity overflows.
+    state.takeInFields({ "1e150", "1e-300", "" }, U'.');
+    EXPECT_THROW(state.calculate(FieldCompleteness::Complete), tervalo::OverflowError);
+    EXPECT_NE(state.PressureDrop, before.PressureDrop);
+    EXPECT_EQ(state.Velocity, before.Velocity);
+    EXPECT_EQ(state.Temperature, 15.0);
+
+    // A field that cannot be read stops the update there.
+    state = before;
+    EXPECT_THROW(state.takeInFields({ "50", "x", "20" }, U'.'), tervalo::ConversionError);
+    EXPECT_EQ(state.Flow, 50.0);
+    EXPECT_EQ(state.Pressure, before.Pressure);
+    EXPECT_EQ(state.Temperature, before.Temperature);
+    EXPECT_THROW(state.takeInFields({ "60", "1e400", "20" }, U'.'), tervalo::OverflowError);
+    EXPECT_EQ(state.Flow, 60.0);
+    EXPECT_EQ(state.Pressure, before.Pressure);
+
+    // An overflowing resistance term keeps the old one.
+    state = before;
+    state.Flow = 1e200;
+    EXPECT_THROW(state.UpdateResistanceTerm(), tervalo::OverflowError);
+    EXPECT_EQ(state.ResistanceTerm, before.ResistanceTerm);
+}
+
+TEST(Calculate, ResultsAlwaysBelongToTheCurrentFlow)
+{
+    // A new flow taken in, then a pressure that cannot be read: the field
+    // update stops before the resistance term is refreshed. A calculation
+    // that follows (Enter, a medium change) must still use the new flow for
+    // both figures.
+    CalculatorState state;
+    state.selectSize(FilterKind::Straight, DN50);
+    state.selectMedium(Zrak);
+    state.takeInFields({ "100", "2", "15" }, U'.');
+    state.UpdateResistanceTerm();
+    ASSERT_EQ(state.calculate(FieldCompleteness::Complete), Verdict::Computed);
+    EXPECT_THROW(state.takeInFields({ "250", "2x", "15" }, U'.'), tervalo::ConversionError);
+    ASSERT_EQ(state.calculate(FieldCompleteness::Complete), Verdict::Computed);
+
+    const auto texts = tervalo::resultTexts(state, U'.');
+    const auto fresh = evaluate({ FilterKind::Straight, DN50, Zrak, { "250", "2", "15" } }, U'.');
+    EXPECT_EQ(texts.pressureDrop, fresh.pressureDrop);
+    EXPECT_EQ(texts.velocity, fresh.velocity);
+}
+
+} // namespace

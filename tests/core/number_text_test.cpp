@@ -1,0 +1,202 @@
+#include "core/errors.h"
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace {
+
+using tervalo::enterNumber;
+using tervalo::formatResult;
+
+// Writes a text for the given decimal symbol: every '.' becomes the symbol.
+std::string withSymbol(std::string text, char32_t symbol)
+{
+    const std::string encoded = tervalo::encodeDecimalSymbol(symbol);
+    std::string out;
+    for (char c : text) {
+        if (c == '.')
+            out += encoded;
+        else
+            out += c;
+    }
+    return out;
+}
+
+const char32_t Symbols[] = { U'.', U',', U'\u066B' };
+
+struct Accepted {
+    const char* text;
+    double value;
+};
+
+TEST(NumberEntry, AcceptsTheGrammarWithEverySymbol)
+{
+    const Accepted table[] = {
+        { "7", 7 },
+        { " 7 ", 7 },
+        { "   -7", -7 },
+        { "+2.5", 2.5 },
+        { ".5", 0.5 },
+        { "5.", 5 },
+        { ".", 0 },
+        { "-.", 0 },
+        { "1e", 1 },
+        { "1E+", 1 },
+        { "1e-", 1 },
+        { "-1.5e-2", -0.015 },
+        { "2.5E3", 2500 },
+        { "00012.3400", 12.34 },
+        { "1e-400", 0 },
+        { "1e-0499", 0 },
+        { ".e5", 0 },
+        { "123456789012345678901234567890", 1.2345678901234568e29 },
+    };
+    for (char32_t symbol : Symbols) {
+        for (const Accepted& c : table) {
+            const std::string text = withSymbol(c.text, symbol);
+            SCOPED_TRACE(text);
+            EXPECT_EQ(enterNumber(text, symbol), c.value);
+            EXPECT_TRUE(tervalo::isNumberSyntax(text, symbol));
+        }
+    }
+}
+
+TEST(NumberEntry, ExponentDigitsStopAtFiveHundred)
+{
+    // Digits are taken while the exponent is still below 500.
+    EXPECT_EQ(tervalo::readNumber("1e499", U'.'), 1e499L);
+    EXPECT_EQ(tervalo::readNumber("1e-4999", U'.'), 0.0L);
+    EXPECT_EQ(tervalo::readNumber("1e0000000000000000000012", U'.'), 1e12L);
+    EXPECT_THROW(tervalo::readNumber("1e-5000", U'.'), tervalo::ConversionError);
+    EXPECT_THROW(tervalo::readNumber("1e5000", U'.'), tervalo::ConversionError);
+}
+
+TEST(NumberEntry, RejectsWithTheWholeText)
+{
+    const char* rejected[] = {
+        "",
+        " ",
+        "+",
+        "-",
+        "+-1",
+        "--1",
+        "1 000",
+        "1.2.3",
+        "\t1",
+        "1\t",
+        "0x10",
+        "nan",
+        "inf",
+        "e5",
+        "+e5",
+        "1e5x",
+        "1e--2",
+        "12x",
+        "x",
+        "1e4999",
+        "1e4933",
+        "0.0001e5000",
+    };
+    for (char32_t symbol : { U'.', U',' }) {
+        for (const char* raw : rejected) {
+            // A comma is no separator when the symbol is a point, and vice versa.
+            const std::string text = symbol == U'.' ? std::string(raw) : withSymbol(raw, symbol);
+            SCOPED_TRACE(text);
+            try {
+                enterNumber(text, symbol);
+                ADD_FAILURE() << "accepted";
+            } catch (const tervalo::ConversionError& error) {
+                EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid floating point value");
+            }
+        }
+    }
+    EXPECT_THROW(enterNumber("2.5", U','), tervalo::ConversionError);
+    EXPECT_THROW(enterNumber("2,5", U'.'), tervalo::ConversionError);
+    EXPECT_EQ(enterNumber("2,5", U','), 2.5);
+    try {
+        enterNumber(" 12x ", U'.');
+        ADD_FAILURE();
+    } catch (const tervalo::ConversionError& error) {
+        EXPECT_STREQ(error.what(), "' 12x ' is not a valid floating point value");
+    }
+}
+
+TEST(NumberEntry, BeyondTheDoubleRangeOverflowsWhenStored)
+{
+    EXPECT_THROW(enterNumber("1e400", U'.'), tervalo::OverflowError);
+    EXPECT_THROW(enterNumber("-1e309", U'.'), tervalo::OverflowError);
+    EXPECT_EQ(enterNumber("1.7976931348623157e308", U'.'), DBL_MAX);
+    // 2^1024 - 2^970 is the midpoint between the largest double and 2^1024.
+    // A quarter of an extended ulp below it rounds up to it in extended
+    // precision, and the double store then rounds it to even: 2^1024.
+    const char* quarterUlpBelowMidpoint
+        = "17976931348623158079129264290245341530984578711306902985845472226604621641104777433234578080489560057071388"
+          "26502223853461402293187940882355847926962052051704702644051766302203213910354208285932742967783163975564434"
+          "83167061253038320101439435455126573982637577540498269301135776858923438706272423030406195970048";
+    EXPECT_THROW(enterNumber(quarterUlpBelowMidpoint, U'.'), tervalo::OverflowError);
+    // Two extended ulps below, the extended value is exact and stays below the
+    // midpoint: the largest double.
+    const char* twoUlpsBelowMidpoint
+        = "17976931348623158077423834338250341691922736793428745031442132526525495323902893803222312059605435489139905"
+          "62849288673924959457153891230662637391489410996325887529274080830768372112994459047654720228964192899625588"
+          "65767772664406157072489639085685542827581441213427579478687233953490952998879222997920346275840";
+    EXPECT_EQ(enterNumber(twoUlpsBelowMidpoint, U'.'), DBL_MAX);
+}
+
+struct Formatted {
+    double value;
+    const char* text;
+};
+
+TEST(ResultText, FixedFormatTenDigitsThreeDecimals)
+{
+    const Formatted table[] = {
+        { 0.0, "0.000" },
+        { -0.0, "0.000" },
+        { 0.0004999, "0.000" },
+        { 0.0005, "0.001" },
+        { -0.0004, "0.000" },
+        { -0.0005, "-0.001" },
+        { 1.0005, "1.000" },
+        { 0.0195, "0.020" },
+        { 123456789.12345, "123456789.100" },
+        { 9999999999.5, "1E010" },
+        { 12345678901.5, "1.23456789E010" },
+        { 8.5694, "8.569" },
+        { 999.9996, "1000.000" },
+        { 1234567.8916, "1234567.892" },
+        { -42.0, "-42.000" },
+        { 1e-300, "0.000" },
+        { 4.9e-324, "0.000" },
+        { DBL_MAX, "1.797693135E308" },
+        { -1e100, "-1E100" },
+        { 1e10, "1E010" },
+        { 9999999999.0, "9999999999.000" },
+    };
+    for (const Formatted& row : table) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(formatResult(row.value, U'.'), row.text);
+        EXPECT_EQ(formatResult(row.value, U','), withSymbol(row.text, U','));
+    }
+    EXPECT_EQ(formatResult(2.5, U'\u066B'), "2\u066B500");
+}
+
+TEST(ErrorText, PeriodIsAppendedUnlessTheLastCodeIsAtMostAPoint)
+{
+    EXPECT_EQ(tervalo::withClosingPeriod("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(tervalo::withClosingPeriod("'12x' is not a valid floating point value"),
+        "'12x' is not a valid floating point value.");
+    EXPECT_EQ(tervalo::withClosingPeriod(""), "");
+    EXPECT_EQ(tervalo::withClosingPeriod("done."), "done.");
+    EXPECT_EQ(tervalo::withClosingPeriod("a-"), "a-");
+    EXPECT_EQ(tervalo::withClosingPeriod("a "), "a ");
+    EXPECT_EQ(tervalo::withClosingPeriod("a/"), "a/.");
+    EXPECT_EQ(tervalo::withClosingPeriod("a0"), "a0.");
+    EXPECT_EQ(tervalo::withClosingPeriod("ač"), "ač.");
+}
+
+} // namespace

@@ -60,21 +60,22 @@ struct VectorFile {
     char32_t decimalSymbol;
 };
 
-class Vectors : public testing::TestWithParam<VectorFile> {};
+class Vectors : public testing::TestWithParam<VectorFile> { };
 
 TEST_P(Vectors, EveryPointGivesTheExactTexts)
 {
     const auto records = readCsv(std::string(TERVALO_TEST_DATA) + "/" + GetParam().name);
     ASSERT_EQ(records.size(), 601u);
-    ASSERT_EQ(records[0], (Record{"filter", "size", "medium", "flow", "pressure", "temperature", "pressure_drop",
-                                  "velocity", "message"}));
+    ASSERT_EQ(records[0],
+        (Record {
+            "filter", "size", "medium", "flow", "pressure", "temperature", "pressure_drop", "velocity", "message" }));
     int mismatches = 0;
     for (std::size_t line = 1; line < records.size(); ++line) {
         const Record& r = records[line];
         ASSERT_EQ(r.size(), 9u) << "line " << line + 1;
         const auto kind = r[0] == "angled" ? tervalo::FilterKind::Angled : tervalo::FilterKind::Straight;
-        const tervalo::OperatingPoint point{kind, tervalo::findSize(kind, r[1]), tervalo::findMedium(r[2]),
-                                            {r[3], r[4], r[5]}};
+        const tervalo::OperatingPoint point { kind, tervalo::findSize(kind, r[1]), tervalo::findMedium(r[2]),
+            { r[3], r[4], r[5] } };
         std::string drop, velocity, message;
         try {
             const auto result = tervalo::evaluate(point, GetParam().decimalSymbol);
@@ -87,20 +88,19 @@ TEST_P(Vectors, EveryPointGivesTheExactTexts)
         } catch (const tervalo::CalculationError& error) {
             message = tervalo::withClosingPeriod(error.what());
         }
-        const Record expected{r[6], r[7], r[8]};
-        const Record actual{drop, velocity, message};
+        const Record expected { r[6], r[7], r[8] };
+        const Record actual { drop, velocity, message };
         if (actual != expected && ++mismatches <= 10) {
-            ADD_FAILURE() << "line " << line + 1 << ": " << r[3] << " | " << r[4] << " | " << r[5] << "\n  got "
-                          << drop << " " << velocity << " " << message << "\n  want " << r[6] << " " << r[7] << " "
-                          << r[8];
+            ADD_FAILURE() << "line " << line + 1 << ": " << r[3] << " | " << r[4] << " | " << r[5] << "\n  got " << drop
+                          << " " << velocity << " " << message << "\n  want " << r[6] << " " << r[7] << " " << r[8];
         }
     }
     EXPECT_EQ(mismatches, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, Vectors,
-                         testing::Values(VectorFile{"operating-points-point.csv", U'.'},
-                                         VectorFile{"operating-points-comma.csv", U','}),
-                         [](const auto& info) { return info.param.decimalSymbol == U'.' ? "Point" : "Comma"; });
+    testing::Values(
+        VectorFile { "operating-points-point.csv", U'.' }, VectorFile { "operating-points-comma.csv", U',' }),
+    [](const auto& info) { return info.param.decimalSymbol == U'.' ? "Point" : "Comma"; });
 
 } // namespace
