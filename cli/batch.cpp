@@ -1,0 +1,135 @@
+#include "cli/batch.h"
+
+#include "cli/csv_reader.h"
+#include "cli/csv_writer.h"
+#include "cli/point_text.h"
+#include "cli/utf8.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> InputColumns { "filter", "size", "medium", "flow", "pressure",
+    "temperature" };
+constexpr std::array<std::string_view, 3> ResultColumns { "pressure_drop", "velocity", "message" };
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+void checkHeader(CsvReader& reader)
+{
+    const std::string problem = "the header must be filter,size,medium,flow,pressure,temperature";
+    if (!reader.next())
+        throw CsvFormatError(1, "the input is empty; " + problem);
+    const auto fields = reader.fields();
+    bool matches = fields.size() == InputColumns.size();
+    for (std::size_t i = 0; matches && i < fields.size(); ++i) {
+        std::string_view name = fields[i];
+        // Spreadsheets saving "CSV UTF-8" put a byte order mark first.
+        if (i == 0 && name.starts_with(ByteOrderMark))
+            name.remove_prefix(ByteOrderMark.size());
+        matches = name == InputColumns[i];
+    }
+    if (!matches)
+        throw CsvFormatError(reader.line(), problem);
+}
+
+class RowWriter {
+public:
+    explicit RowWriter(std::FILE* output) : m_csv(output) { }
+
+    void header()
+    {
+        for (const auto name : InputColumns)
+            m_csv.field(name);
+        for (const auto name : ResultColumns)
+            m_csv.field(name);
+        m_csv.endRecord();
+    }
+
+    // Six input fields, padded with empty ones or cut to six.
+    void row(std::span<const std::string_view> fields, std::string_view drop, std::string_view velocity,
+        std::string_view message)
+    {
+        for (std::size_t i = 0; i < InputColumns.size(); ++i)
+            m_csv.field(i < fields.size() ? fields[i] : std::string_view());
+        m_csv.field(drop);
+        m_csv.field(velocity);
+        m_csv.field(message);
+        m_csv.endRecord();
+    }
+
+    void flush() { m_csv.flush(); }
+
+private:
+    CsvWriter m_csv;
+};
+
+std::string blankLineMessage(long line)
+{
+    return "Line " + std::to_string(line) + " is blank; a row has 6 fields.";
+}
+
+std::string fieldCountMessage(long line, std::size_t count)
+{
+    return "Line " + std::to_string(line) + " has " + std::to_string(count) + (count == 1 ? " field" : " fields")
+        + "; a row has 6: filter,size,medium,flow,pressure,temperature.";
+}
+
+std::string encodingMessage(long line, std::string_view column)
+{
+    return "Line " + std::to_string(line) + ": the " + std::string(column) + " field is not valid UTF-8.";
+}
+
+} // namespace
+
+BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
+{
+    CsvReader reader(input);
+    checkHeader(reader);
+    RowWriter writer(output);
+    writer.header();
+
+    BatchSummary summary;
+    Answer answer;
+    // Blank lines are held back: at the end of the input they are no rows.
+    long firstBlankLine = 0;
+    long blankLines = 0;
+    while (reader.next()) {
+        const auto fields = reader.fields();
+        if (reader.isBlank()) {
+            if (blankLines++ == 0)
+                firstBlankLine = reader.line();
+            continue;
+        }
+        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
+            writer.row({}, {}, {}, blankLineMessage(firstBlankLine));
+            ++summary.rows;
+            ++summary.notComputed;
+        }
+        ++summary.rows;
+        if (fields.size() != InputColumns.size()) {
+            writer.row(fields, {}, {}, fieldCountMessage(reader.line(), fields.size()));
+            ++summary.notComputed;
+            continue;
+        }
+        std::size_t malformed = 0;
+        while (malformed < fields.size() && isValidUtf8(fields[malformed]))
+            ++malformed;
+        if (malformed < fields.size()) {
+            writer.row(fields, {}, {}, encodingMessage(reader.line(), InputColumns[malformed]));
+            ++summary.notComputed;
+            continue;
+        }
+        answerPoint({ fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } }, decimalSymbol, answer);
+        if (answer.verdict != Verdict::Computed)
+            ++summary.notComputed;
+        writer.row(fields, answer.pressureDrop, answer.velocity, answer.message);
+    }
+    writer.flush();
+    return summary;
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+// The batch mode: CSV rows of operating points in, the same rows with their
+// answers out, one row at a time.
+
+#include <cstdio>
+
+namespace tervalo::cli {
+
+struct BatchSummary {
+    long rows = 0;
+    long notComputed = 0;
+};
+
+// Reads the header and the rows from input and writes each answered row to
+// output before reading the next. A row that cannot be computed, or that has
+// the wrong number of fields or bytes that are not UTF-8, is answered with a
+// message and the rest go on. Throws CsvFormatError for a wrong header or
+// broken quoting, InputError and OutputError for failed I/O; the rows before
+// the fault have been written by then.
+BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol);
+
+} // namespace tervalo::cli

@@ -1,0 +1,94 @@
+#include "cli/csv_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace tervalo::cli {
+
+namespace {
+
+// The bytes that make a field need quotes.
+constexpr auto QuotedBytes = [] {
+    std::array<bool, 256> quoted {};
+    for (const unsigned char c : { ',', '"', '\r', '\n' })
+        quoted[c] = true;
+    return quoted;
+}();
+
+} // namespace
+
+CsvWriter::CsvWriter(std::FILE* output, std::size_t bufferSize)
+    : m_output(output), m_buffer(std::max<std::size_t>(bufferSize, 64))
+{
+}
+
+CsvWriter::~CsvWriter()
+{
+    try {
+        flush();
+    } catch (const OutputError&) {
+        // Reported by the caller's own flush(); a destructor cannot.
+    }
+}
+
+void CsvWriter::drain()
+{
+    if (m_size == 0)
+        return;
+    const std::size_t written = std::fwrite(m_buffer.data(), 1, m_size, m_output);
+    const std::size_t size = m_size;
+    m_size = 0;
+    if (written != size)
+        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+}
+
+void CsvWriter::field(std::string_view text)
+{
+    // Room for the worst case, a comma, two quotes and every byte a quote,
+    // so that the bytes go straight into the buffer.
+    const std::size_t worst = 2 * text.size() + 3;
+    if (m_buffer.size() - m_size < worst) {
+        drain();
+        if (m_buffer.size() < worst)
+            m_buffer.resize(worst);
+    }
+    char* out = m_buffer.data() + m_size;
+    if (!m_firstField)
+        *out++ = ',';
+    m_firstField = false;
+    const bool needsQuotes
+        = std::any_of(text.begin(), text.end(), [](char c) { return QuotedBytes[static_cast<unsigned char>(c)]; });
+    if (!needsQuotes) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    } else {
+        *out++ = '"';
+        for (const char c : text) {
+            *out++ = c;
+            if (c == '"')
+                *out++ = '"';
+        }
+        *out++ = '"';
+    }
+    m_size = static_cast<std::size_t>(out - m_buffer.data());
+}
+
+void CsvWriter::endRecord()
+{
+    if (m_size == m_buffer.size())
+        drain();
+    m_buffer[m_size++] = '\n';
+    m_firstField = true;
+}
+
+void CsvWriter::flush()
+{
+    drain();
+    if (std::fflush(m_output) != 0)
+        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,41 @@
+#pragma once
+
+// A buffered writer of RFC 4180 CSV. A field is enclosed in quotes only when
+// it holds a comma, a quote, CR or LF; records end with LF.
+
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace tervalo::cli {
+
+// Writing the output failed at the system level (a full disk, a closed pipe).
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CsvWriter {
+public:
+    explicit CsvWriter(std::FILE* output, std::size_t bufferSize = 1 << 18);
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+    // Flushes what is left; call flush() first to learn of a failure.
+    ~CsvWriter();
+
+    void field(std::string_view text);
+    void endRecord();
+    // Hands the buffer to the stream and flushes the stream; throws OutputError.
+    void flush();
+
+private:
+    void drain();
+
+    std::FILE* m_output;
+    std::vector<char> m_buffer;
+    std::size_t m_size = 0;
+    bool m_firstField = true;
+};
+
+} // namespace tervalo::cli

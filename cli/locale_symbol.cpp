@@ -1,0 +1,47 @@
+#include "cli/locale_symbol.h"
+
+#include "cli/utf8.h"
+
+#include <clocale>
+#include <cstdlib>
+
+namespace tervalo::cli {
+
+namespace {
+
+// The variable that names the numeric locale, by the C library's precedence.
+std::string numericLocaleName()
+{
+    for (const char* variable : { "LC_ALL", "LC_NUMERIC", "LANG" }) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return "C";
+}
+
+} // namespace
+
+LocaleSymbol localeDecimalSymbol()
+{
+    LocaleSymbol result;
+    // glibc refuses the whole of LC_ALL when one category's locale is not
+    // installed and stays in the C locale, whose decimal point is '.'.
+    // LC_NUMERIC may still be there on its own.
+    if (!std::setlocale(LC_ALL, "") && !std::setlocale(LC_NUMERIC, "")) {
+        result.warning = "the locale '" + numericLocaleName()
+            + "' is not installed; the decimal separator is '.' (see --decimal-separator)";
+        return result;
+    }
+    const std::lconv* conventions = std::localeconv();
+    const char* point = conventions ? conventions->decimal_point : nullptr;
+    if (!point || !*point)
+        return result;
+    if (const auto symbol = firstCharacter(point))
+        result.symbol = *symbol;
+    else
+        result.warning = "the locale's decimal point is not UTF-8; the decimal separator is '.'";
+    return result;
+}
+
+} // namespace tervalo::cli
