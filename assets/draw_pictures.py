@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Draws the two filter pictures and the program icon as PNG files.
+
+    python3 assets/draw_pictures.py            # writes beside this script
+
+Standard library only. Every shape is rendered at four times the size and
+averaged down, so the edges are smooth while the background stays pure white
+(255, 255, 255): the window makes exactly that colour transparent, so the
+bottom-left pixel of both pictures must be left white. The icon has a
+transparent background instead. The output is byte for byte reproducible.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+SUPERSAMPLE = 4
+
+STEEL = ((88, 94, 102), (152, 158, 166), (230, 233, 238))
+BLUE = ((16, 46, 92), (36, 92, 164), (128, 176, 230))
+BRASS = ((112, 84, 28), (188, 150, 64), (246, 222, 150))
+OUTLINE = (38, 42, 48)
+PLATE = (214, 218, 224)
+PLATE_TEXT = (104, 110, 118)
+WHITE = (255, 255, 255)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def metal(ramp, u):
+    """Colour across a cylinder seen from the side, u = 0..1 over its width;
+    the light comes from the upper left, so the brightest line is at 0.3."""
+    k = 1.0 - abs(u - 0.3) / 0.7
+    k = max(0.0, min(1.0, k)) ** 1.3
+    shadow, base, highlight = ramp
+    return mix(shadow, base, k * 2) if k < 0.5 else mix(base, highlight, (k - 0.5) * 2)
+
+
+class Canvas:
+    def __init__(self, width, height, background):
+        self.width, self.height = width, height
+        s = SUPERSAMPLE
+        self.w, self.h = width * s, height * s
+        # Colour and coverage at the high resolution; coverage 0 is background.
+        self.rgb = [list(background[:3])] * (self.w * self.h)
+        self.alpha = [0.0 if len(background) == 4 else 1.0] * (self.w * self.h)
+
+    def fill(self, inside, box, paint):
+        """Paints every sample whose centre is inside the shape. box is the
+        shape's bounding box in picture pixels; paint(u, v) gives the colour
+        at the relative position (u, v) in that box."""
+        s = SUPERSAMPLE
+        x0, y0, x1, y1 = box
+        for sy in range(max(0, int(y0 * s)), min(self.h, int(math.ceil(y1 * s)))):
+            y = (sy + 0.5) / s
+            v = (y - y0) / (y1 - y0)
+            row = sy * self.w
+            for sx in range(max(0, int(x0 * s)), min(self.w, int(math.ceil(x1 * s)))):
+                x = (sx + 0.5) / s
+                if inside(x, y):
+                    self.rgb[row + sx] = paint((x - x0) / (x1 - x0), v)
+                    self.alpha[row + sx] = 1.0
+
+    def rect(self, x0, y0, x1, y1, paint, radius=0.0, outline=0.8):
+        def inside_at(grow):
+            r = max(0.0, radius + grow)
+            a0, b0, a1, b1 = x0 - grow, y0 - grow, x1 + grow, y1 + grow
+
+            def inside(x, y):
+                if not (a0 <= x < a1 and b0 <= y < b1):
+                    return False
+                cx = min(max(x, a0 + r), a1 - r)
+                cy = min(max(y, b0 + r), b1 - r)
+                return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+            return inside
+
+        if outline:
+            self.fill(inside_at(outline), (x0 - outline, y0 - outline, x1 + outline, y1 + outline),
+                      lambda u, v: OUTLINE)
+        self.fill(inside_at(0.0), (x0, y0, x1, y1), paint)
+
+    def ellipse(self, cx, cy, rx, ry, paint, outline=0.8):
+        def inside_at(grow):
+            a, b = rx + grow, ry + grow
+            return lambda x, y: ((x - cx) / a) ** 2 + ((y - cy) / b) ** 2 <= 1.0
+
+        if outline:
+            o = outline
+            self.fill(inside_at(o), (cx - rx - o, cy - ry - o, cx + rx + o, cy + ry + o), lambda u, v: OUTLINE)
+        self.fill(inside_at(0.0), (cx - rx, cy - ry, cx + rx, cy + ry), paint)
+
+    def polygon(self, points, paint):
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+
+        def inside(x, y):
+            hit = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                (xi, yi), (xj, yj) = points[i], points[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    hit = not hit
+                j = i
+            return hit
+
+        self.fill(inside, (min(xs), min(ys), max(xs), max(ys)), paint)
+
+    def pixels(self):
+        """Averages the samples down; yields rows of RGB or RGBA bytes."""
+        s = SUPERSAMPLE
+        n = s * s
+        transparent = len(self.rgb) and self.alpha[0] == 0.0
+        for y in range(self.height):
+            row = bytearray()
+            for x in range(self.width):
+                r = g = b = a = 0.0
+                for sy in range(y * s, y * s + s):
+                    base = sy * self.w
+                    for sx in range(x * s, x * s + s):
+                        c = self.rgb[base + sx]
+                        w = self.alpha[base + sx]
+                        r += c[0] * w
+                        g += c[1] * w
+                        b += c[2] * w
+                        a += w
+                if transparent:
+                    row += bytes((round(r / a), round(g / a), round(b / a)) if a else (0, 0, 0))
+                    row.append(round(255 * a / n))
+                else:
+                    row += bytes((round(r / n), round(g / n), round(b / n)))
+            yield bytes(row)
+
+    def write_png(self, path):
+        rows = list(self.pixels())
+        colour_type = 6 if len(rows[0]) == 4 * self.width else 2
+        raw = b"".join(b"\x00" + row for row in rows)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, colour_type, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            out.write(chunk(b"IHDR", header))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+            out.write(chunk(b"IEND", b""))
+
+
+def across(ramp):
+    """A vertical cylinder or a flange seen edge-on from the front."""
+    return lambda u, v: metal(ramp, u)
+
+
+def down(ramp):
+    """A horizontal cylinder, or a flange standing upright."""
+    return lambda u, v: metal(ramp, v)
+
+
+def flat(colour):
+    return lambda u, v: colour
+
+
+def studs(c, xs, y0, y1):
+    """Bolts through a horizontal flange pair: a stud with a nut at each end."""
+    for x in xs:
+        c.rect(x - 2, y0, x + 2, y1, across(STEEL), outline=0.6)
+        c.rect(x - 4, y0, x + 4, y0 + 4, across(STEEL), radius=0.8, outline=0.6)
+        c.rect(x - 4, y1 - 4, x + 4, y1, across(STEEL), radius=0.8, outline=0.6)
+
+
+def arrow_down(c, cx, y0, y1, half_width):
+    c.rect(cx - half_width * 0.4, y0, cx + half_width * 0.4, y1 - half_width, flat(WHITE), outline=0)
+    c.polygon([(cx - half_width, y1 - half_width), (cx + half_width, y1 - half_width), (cx, y1)], flat(WHITE))
+
+
+def nameplate(c, x0, y0, x1, y1):
+    c.rect(x0, y0, x1, y1, flat(PLATE), radius=1.5, outline=0.7)
+    line = y0 + 4
+    while line + 2 <= y1 - 3:
+        c.rect(x0 + 4, line, x1 - 4 - (line * 7) % 11, line + 1.4, flat(PLATE_TEXT), outline=0)
+        line += 4.5
+
+
+def straight_filter():
+    """A filter housing in a vertical pipe, bolted between two flanges."""
+    c = Canvas(120, 192, WHITE)
+    c.rect(50, 2, 70, 12, across(STEEL))  # pipe above
+    c.rect(10, 12, 110, 24, across(STEEL), radius=1.5)  # upper flange
+    studs(c, (18, 102), 6, 30)
+    c.rect(40, 24, 80, 36, across(STEEL))  # neck
+    c.rect(18, 34, 102, 158, across(BLUE), radius=6)  # housing
+    for seam in (48, 144):
+        c.rect(18.5, seam, 101.5, seam + 2, across(((10, 30, 62), (24, 64, 120), (70, 120, 180))), outline=0)
+    nameplate(c, 34, 58, 86, 92)
+    arrow_down(c, 60, 102, 136, 9)
+    c.rect(40, 156, 80, 168, across(STEEL))  # neck
+    c.rect(10, 168, 110, 180, across(STEEL), radius=1.5)  # lower flange
+    studs(c, (18, 102), 162, 186)
+    c.rect(50, 180, 70, 189, across(STEEL))  # pipe below
+    return c
+
+
+def angled_filter():
+    """A filter housing with its inlet at the side and its outlet below."""
+    c = Canvas(113, 140, WHITE)
+    c.rect(14, 50, 34, 76, down(STEEL))  # inlet neck
+    c.rect(5, 34, 15, 92, down(STEEL), radius=1.5)  # inlet flange, upright
+    for y in (40, 86):
+        c.rect(1, y - 2, 19, y + 2, down(STEEL), outline=0.6)
+    c.rect(32, 22, 92, 120, across(BLUE), radius=5)  # housing
+    c.rect(24, 12, 100, 24, across(STEEL), radius=1.5)  # cover flange
+    studs(c, (30, 94), 8, 30)
+    c.ellipse(62, 12, 22, 7, across(STEEL))  # domed cover
+    c.rect(56, 1, 68, 7, across(BRASS), radius=1, outline=0.6)  # vent plug
+    nameplate(c, 42, 40, 82, 66)
+    arrow_down(c, 62, 74, 108, 8)
+    c.rect(48, 118, 76, 126, across(STEEL))  # outlet neck
+    c.rect(34, 126, 90, 136, across(STEEL), radius=1.5)  # outlet flange
+    return c
+
+
+def icon():
+    """A small straight filter on a transparent ground."""
+    c = Canvas(32, 32, (0, 0, 0, 0))
+    c.rect(13, 0.5, 19, 4, across(STEEL), outline=0.6)
+    c.rect(4, 3.5, 28, 7, across(STEEL), radius=0.8, outline=0.7)
+    c.rect(7, 7, 25, 25, across(BLUE), radius=2.5, outline=0.7)
+    arrow_down(c, 16, 10, 22, 4)
+    c.rect(4, 25, 28, 28.5, across(STEEL), radius=0.8, outline=0.7)
+    c.rect(13, 28.5, 19, 31.5, across(STEEL), outline=0.6)
+    return c
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else here
+    for name, draw in (("filter_straight.png", straight_filter), ("filter_angled.png", angled_filter),
+                       ("icon.png", icon)):
+        draw().write_png(os.path.join(out, name))
+
+
+if __name__ == "__main__":
+    main()
