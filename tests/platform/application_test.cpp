@@ -285,6 +285,7 @@ private slots:
         QCOMPARE(fields.log.entries[0].reason, Qt::ActiveWindowFocusReason);
         QCOMPARE(fields.log.entries[1].widget, fields.second);
         QCOMPARE(fields.log.entries[1].type, QEvent::FocusIn);
+        QCOMPARE(fields.log.entries[1].reason, Qt::ActiveWindowFocusReason);
     }
 
     // Tab out of a field whose "left" handling fails: the error is shown and

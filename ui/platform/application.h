@@ -54,8 +54,7 @@ public:
     char32_t decimalSymbol() const { return m_decimalSymbol; }
 
     // Creates a window of class Form, owned by the application and deleted
-    // with it; the first one created is the main form. Creating it raises no
-    // event of the form's own.
+    // with it; the first one created is the main form. It is not shown here.
     template <typename Form, typename... Arguments> Form* createForm(Arguments&&... arguments)
     {
         auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
