@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev libcli11-dev
-  fonts-liberation2 xvfb xauth x11-utils
+  fonts-liberation2 xvfb xauth x11-utils libxcb-damage0-dev
 )
 
 install_missing() {
