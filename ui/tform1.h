@@ -7,9 +7,10 @@
 // window's handlers, which reads the controls of the active page through
 // controlsOf(activeFilter()), whichever twin raised it, carries the
 // selections and numbers into the calculation state, calculates, and writes
-// the two result texts back with setResultText. The handlers are connected
-// at the end of the constructor, after the pages are built, so that building
-// the window raises no change event.
+// the two result texts back with setResultText. Handlers are connected at the
+// end of the constructor, after the pages are built, so that building the
+// window raises no change event; the lists are filled with their signals
+// blocked as well.
 
 #include "core/calculator.h"
 #include "ui_tform1.h"
