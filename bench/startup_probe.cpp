@@ -358,10 +358,14 @@ int main(int argc, char** argv)
     }
     if (calibrate) {
         for (const Program& program : programs) {
-            if (!program.detectionLagMilliseconds.empty())
-                std::printf("calibration: %s: damage seen %.2f ms after its first paint event (median of %zu)\n",
+            if (!program.detectionLagMilliseconds.empty()) {
+                const auto [least, most] = std::minmax_element(
+                    program.detectionLagMilliseconds.begin(), program.detectionLagMilliseconds.end());
+                std::printf("calibration: %s: damage seen %.2f ms after its first paint event (median of %zu; "
+                            "least %.2f, most %.2f)\n",
                     program.name.c_str(), median(program.detectionLagMilliseconds),
-                    program.detectionLagMilliseconds.size());
+                    program.detectionLagMilliseconds.size(), *least, *most);
+            }
         }
     }
     return status;
