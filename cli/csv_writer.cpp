@@ -62,7 +62,9 @@ void CsvWriter::field(std::string_view text)
     const bool needsQuotes
         = std::any_of(text.begin(), text.end(), [](char c) { return QuotedBytes[static_cast<unsigned char>(c)]; });
     if (!needsQuotes) {
-        std::memcpy(out, text.data(), text.size());
+        // An empty view may hold a null pointer, which memcpy must not get.
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
         out += text.size();
     } else {
         *out++ = '"';

@@ -1,0 +1,173 @@
+// The batch mode through the binary: the known operating points reproduced
+// byte for byte, the corners of the CSV format, and input that cannot be read.
+
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using tervalo::test::ProcessOptions;
+using tervalo::test::readFile;
+using tervalo::test::runCalc;
+
+// The operating-point files hold the batch's own output. Their input is each
+// line up to the sixth comma outside quotes; no field in them spans lines.
+std::string dropResultColumns(const std::string& csv)
+{
+    std::istringstream lines(csv);
+    std::string input;
+    for (std::string line; std::getline(lines, line);) {
+        int commas = 0;
+        bool quoted = false;
+        std::size_t i = 0;
+        for (; i < line.size(); ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (line[i] == ',' && !quoted && ++commas == 6)
+                break;
+        }
+        input += line.substr(0, i) + "\n";
+    }
+    return input;
+}
+
+struct VectorFile {
+    const char* name;
+    const char* separator;
+};
+
+class KnownPoints : public testing::TestWithParam<VectorFile> { };
+
+TEST_P(KnownPoints, ReproducedByteForByte)
+{
+    const std::string expected = readFile(std::string(TERVALO_TEST_DATA) + "/" + GetParam().name);
+    ASSERT_GT(expected.size(), 10000u);
+    const std::string input = dropResultColumns(expected);
+    ASSERT_EQ(input.substr(0, 45), "filter,size,medium,flow,pressure,temperature\n");
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { input, {} });
+    EXPECT_TRUE(result.out == expected) << "the output differs from " << GetParam().name;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1); // the files hold incomplete and faulty points
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KnownPoints,
+    testing::Values(VectorFile { "operating-points-point.csv", "." }, VectorFile { "operating-points-comma.csv", "," }),
+    [](const auto& info) { return std::string(info.param.separator[0] == '.' ? "Point" : "Comma"); });
+
+// CRLF line ends, quoted commas and newlines, doubled quotes, every kind of
+// faulty row, a blank line inside and one at the end.
+TEST(Batch, CornersOfTheFormat)
+{
+    const std::string fixtures = TERVALO_CLI_FIXTURES;
+    const auto result = runCalc({ "--batch", "--decimal-separator", ",", fixtures + "/corners.csv" });
+    EXPECT_EQ(result.out, readFile(fixtures + "/corners-expected.csv"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
+{
+    const std::string input = "\xEF\xBB\xBF"
+                              "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,100,2,15\n"
+                              "angled,DN50,Zrak,100,2,15";
+    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "-" }, ProcessOptions { input, {} });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100,2,15,8.569,6.249,\n"
+        "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
+{
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zr\xE1k,100,2,15\n"
+                              "straight,DN50,Zrak,100,2,15\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { input, {} });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zr\xE1k,100,2,15,,,Line 2: the medium field is not valid UTF-8.\n"
+        "straight,DN50,Zrak,100,2,15,8.569,6.249,\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(Batch, MultiByteSeparator)
+{
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,100\xD9\xAB"
+                              "0,2,15\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "\xD9\xAB" }, ProcessOptions { input, {} });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100\xD9\xAB"
+        "0,2,15,8\xD9\xAB"
+        "569,6\xD9\xAB"
+        "249,\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::string input;
+    std::string message; // on standard error
+    int outputLines; // the header and the rows answered before the fault
+};
+
+class UnreadableInput : public testing::TestWithParam<UnreadableCase> { };
+
+TEST_P(UnreadableInput, ExitsWith2NamingTheLine)
+{
+    const UnreadableCase& c = GetParam();
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { c.input, {} });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tervalo-calc: standard input: " + c.message + "\n");
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), c.outputLines) << result.out;
+}
+
+const std::string Header = "filter,size,medium,flow,pressure,temperature\n";
+const std::string Row = "straight,DN50,Zrak,100,2,15\n";
+const std::string HeaderProblem = "the header must be filter,size,medium,flow,pressure,temperature";
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
+    testing::Values(UnreadableCase { "Empty", "", "line 1: the input is empty; " + HeaderProblem, 0 },
+        UnreadableCase { "MissingColumn", "filter,size,medium,flow,pressure\n" + Row, "line 1: " + HeaderProblem, 0 },
+        UnreadableCase { "OutputHeader",
+            "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n", "line 1: " + HeaderProblem,
+            0 },
+        UnreadableCase {
+            "HeaderCase", "Filter,size,medium,flow,pressure,temperature\n", "line 1: " + HeaderProblem, 0 },
+        UnreadableCase { "QuoteOpenAtEnd", Header + Row + "straight,DN50,Zrak,\"100,2,15\n" + Row,
+            "line 3: a quoted field is still open at the end of the input", 2 },
+        UnreadableCase { "QuoteInUnquotedField", Header + Row + Row + "straight,DN50,Zr\"ak,100,2,15\n",
+            "line 4: a quote inside an unquoted field (enclose the field in quotes and double the quote)", 3 },
+        UnreadableCase { "TextAfterClosingQuote", Header + "straight,DN50,Zrak,\"100\"0,2,15\n",
+            "line 2: text after the closing quote of a field", 1 },
+        UnreadableCase { "LoneCarriageReturn", Header + Row + "straight,DN50,Zrak,100,2,15\rstraight\n",
+            "line 3: a carriage return outside quotes that no line feed follows", 2 },
+        // The line of a later fault counts the line ends inside quoted fields.
+        UnreadableCase { "LineAfterQuotedNewlines", Header + "straight,DN50,Zrak,\"1\n\n\",2,15\n\"x\"y\n",
+            "line 5: text after the closing quote of a field", 6 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batch, MissingFileExitsWith2)
+{
+    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "/nonexistent/points.csv" });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tervalo-calc: cannot open '/nonexistent/points.csv': No such file or directory\n");
+}
+
+TEST(Batch, DirectoryIsUnreadable)
+{
+    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "/" });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
+}
+
+} // namespace

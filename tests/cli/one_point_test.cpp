@@ -1,0 +1,172 @@
+// One point through the binary: the texts on standard output, the verdicts
+// and faults on standard error, and the exit statuses of every mode's
+// command-line mistakes.
+
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace {
+
+using tervalo::test::ProcessOptions;
+using tervalo::test::runCalc;
+
+std::string results(std::string_view drop, std::string_view velocity)
+{
+    return "Pad tlaka [mbar]: " + std::string(drop)
+        + "\nBrzina strujanja na nazivnom promjeru [m/s]: " + std::string(velocity) + "\n";
+}
+
+struct PointCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+class OnePoint : public testing::TestWithParam<PointCase> { };
+
+TEST_P(OnePoint, PrintsWhatTheWindowShows)
+{
+    const PointCase& c = GetParam();
+    const auto result = runCalc(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+}
+
+const std::string Warning = "Niste definirali sve potrebne parametre za izračun.\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnePoint,
+    testing::Values(
+        PointCase { "WorkedExample", { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" },
+            results("8.569", "6.249"), "", 0 },
+        PointCase { "WorkedExampleWithComma", { "--decimal-separator", ",", "0", "DN50", "Zrak", "100", "2", "15" },
+            results("8,569", "6,249"), "", 0 },
+        PointCase { "CommaDecimalsRead",
+            { "--decimal-separator", ",", "straight", "DN50", "Zrak", "100,0", "2,0", "1,5e1" },
+            results("8,569", "6,249"), "", 0 },
+        PointCase { "PointRejectedWithComma",
+            { "--decimal-separator", ",", "straight", "DN50", "Zrak", "100", "2.0", "15" }, "",
+            "'2.0' is not a valid floating point value.\n", 1 },
+        PointCase { "EmptyPressureField", { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "", "15" },
+            "", Warning, 1 },
+        PointCase {
+            "NoSizeChosen", { "--decimal-separator", ".", "angled", "", "Zrak", "100", "2", "15" }, "", Warning, 1 },
+        PointCase { "ZeroFlow", { "--decimal-separator", ".", "1", "DN25", "Metan", "0", "2", "15" }, "", Warning, 1 },
+        PointCase { "BadNumber", { "--decimal-separator", ".", "straight", "DN50", "Zrak", "12x", "2", "15" }, "",
+            "'12x' is not a valid floating point value.\n", 1 },
+        // The flow is read first: its overflow is the fault, not the pressure's text.
+        PointCase { "FirstFaultWins", { "--decimal-separator", ".", "straight", "DN50", "Zrak", "7e499", "12x", "15" },
+            "", "Floating point overflow.\n", 1 },
+        PointCase { "NegativeValueAsArgument",
+            { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "-273" }, "",
+            "Floating point division by zero.\n", 1 },
+        PointCase { "NoAngledDN150", { "--decimal-separator", ".", "angled", "DN150", "Zrak", "100", "2", "15" }, "",
+            "'DN150' is not a size of the angled filter; its sizes are DN25, DN50, DN80, DN100.\n", 1 },
+        PointCase { "LabelsAreExact", { "--decimal-separator", ".", "straight", "DN50", "zrak", "100", "2", "15" }, "",
+            "'zrak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\n", 1 },
+        PointCase { "UnknownFilter", { "--decimal-separator", ".", "kutni", "DN50", "Zrak", "100", "2", "15" }, "",
+            "'kutni' is not a filter type; the filter types are straight (or 0) and angled (or 1).\n", 1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnePointArguments, DoubleDashLetsAValueBeginWithMinus)
+{
+    const auto withDash = runCalc({ "--decimal-separator", ".", "--", "straight", "DN50", "Zrak", "100", "2", "-.5" });
+    const auto plain = runCalc({ "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "-0.5" });
+    EXPECT_EQ(withDash.status, 0) << withDash.err;
+    EXPECT_EQ(withDash.out, plain.out);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+class UsageError : public testing::TestWithParam<UsageCase> { };
+
+TEST_P(UsageError, ExitsWith64AndComputesNothing)
+{
+    const auto result = runCalc(GetParam().arguments);
+    EXPECT_EQ(result.status, 64);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsageError,
+    testing::Values(UsageCase { "NoValues", {} },
+        UsageCase { "FiveValues", { "straight", "DN50", "Zrak", "100", "2" } },
+        UsageCase { "SevenValues", { "straight", "DN50", "Zrak", "100", "2", "15", "1" } },
+        UsageCase { "UnknownOption", { "--fast", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        UsageCase { "MinusThenNoDigit", { "straight", "DN50", "Zrak", "100", "2", "-.5" } },
+        UsageCase {
+            "TwoCharacterSeparator", { "--decimal-separator", ".,", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        UsageCase { "DigitSeparator", { "--decimal-separator", "5", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        UsageCase { "EmptySeparator", { "--decimal-separator", "", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        UsageCase { "BatchAndTable", { "--batch", "--table", "Zrak", "100", "2", "15" } },
+        UsageCase { "BatchTwoFiles", { "--batch", "a.csv", "b.csv" } },
+        UsageCase { "TableThreeValues", { "--table", "Zrak", "100", "2" } },
+        UsageCase { "LimitWithoutTable", { "--max-velocity", "3", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        UsageCase { "UnreadableLimit", { "--table", "--max-velocity", "3x", "Zrak", "100", "2", "15" } },
+        UsageCase { "LimitWithOtherSeparator",
+            { "--table", "--decimal-separator", ",", "--max-pressure-drop", "2.5", "Zrak", "100", "2", "15" } },
+        UsageCase { "NegativeLimit", { "--table", "--max-velocity=-1", "Zrak", "100", "2", "15" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Help, DocumentsEveryModeAndExitStatus)
+{
+    const auto result = runCalc({ "--help" });
+    EXPECT_EQ(result.status, 0);
+    for (const char* text : { "--batch", "--table", "--decimal-separator", "--max-pressure-drop", "--max-velocity",
+             "pressure_drop,velocity,message", "not installed", "64" })
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+}
+
+const std::vector<std::string> WorkedExample { "straight", "DN50", "Zrak", "100", "2", "15" };
+
+// The default separator comes from the locale of the environment.
+TEST(LocaleSeparator, CLocaleGivesPoint)
+{
+    const auto result = runCalc(WorkedExample, ProcessOptions { "", { "LC_ALL=C" } });
+    EXPECT_EQ(result.out, results("8.569", "6.249"));
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(LocaleSeparator, CommaLocaleGivesComma)
+{
+    // A comma locale compiled into a private directory, so that the test
+    // needs no locale installed on the system.
+    std::string directory = (std::filesystem::temp_directory_path() / "tervalo-locale-XXXXXX").string();
+    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    const struct Cleanup {
+        std::string path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup { directory };
+    const std::string command = "localedef -i hr_HR -f UTF-8 " + directory + "/hr_HR.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build hr_HR.UTF-8 here (Debian package 'locales')";
+    const ProcessOptions croatian { "", { "LOCPATH=" + directory, "LC_ALL=hr_HR.UTF-8" } };
+    const auto result = runCalc({ "straight", "DN50", "Zrak", "100", "2,0", "15" }, croatian);
+    EXPECT_EQ(result.out, results("8,569", "6,249"));
+    EXPECT_EQ(result.err, "");
+    // An explicit separator overrides the locale.
+    const auto overridden
+        = runCalc({ "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2.0", "15" }, croatian);
+    EXPECT_EQ(overridden.out, results("8.569", "6.249"));
+}
+
+TEST(LocaleSeparator, MissingLocaleFallsBackToPointWithWarning)
+{
+    const auto result = runCalc(WorkedExample, ProcessOptions { "", { "LOCPATH=/nonexistent", "LC_ALL=hr_HR.UTF-8" } });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, results("8.569", "6.249"));
+    EXPECT_NE(result.err.find("'hr_HR.UTF-8' is not installed"), std::string::npos) << result.err;
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The sizing table through the binary.
+
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using tervalo::test::runCalc;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Each row holds the filter, the size, then the two texts of one point.
+TEST(Table, RowsAgreeWithOnePointAndLineUp)
+{
+    const auto table = runCalc({ "--table", "--decimal-separator", ".", "Propan", "812,5e-1", "1.8", "-5" });
+    // A comma is no decimal here: the flow cannot be read, once, for every size.
+    EXPECT_EQ(table.status, 1);
+    EXPECT_EQ(table.out, "");
+    EXPECT_EQ(table.err, "'812,5e-1' is not a valid floating point value.\n");
+
+    const auto result = runCalc({ "--table", "--decimal-separator", ",", "Propan", "812,5e-1", "1,8", "-5" });
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = lines(result.out);
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_EQ(rows[0], "filter    size   pressure drop [mbar]  velocity [m/s]  within limits");
+    const std::size_t dropEnd = rows[0].find("]") + 1;
+    const std::size_t velocityEnd = rows[0].find("]", dropEnd) + 1;
+    for (std::size_t i = 1; i <= 9; ++i) {
+        SCOPED_TRACE(rows[i]);
+        std::istringstream fields(rows[i]);
+        std::string filter, size, drop, velocity;
+        fields >> filter >> size >> drop >> velocity;
+        EXPECT_EQ(filter, i <= 5 ? "straight" : "angled");
+        const auto point = runCalc({ "--decimal-separator", ",", filter, size, "Propan", "812,5e-1", "1,8", "-5" });
+        EXPECT_EQ(point.out,
+            "Pad tlaka [mbar]: " + drop + "\nBrzina strujanja na nazivnom promjeru [m/s]: " + velocity + "\n");
+        // Right-aligned under their headers.
+        EXPECT_EQ(rows[i].find(drop) + drop.size(), dropEnd);
+        EXPECT_EQ(rows[i].find(velocity, dropEnd) + velocity.size(), velocityEnd);
+    }
+}
+
+TEST(Table, DefaultVelocityLimitOnly)
+{
+    const auto result = runCalc({ "--table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+        "filter    size   pressure drop [mbar]  velocity [m/s]  within limits\n"
+        "straight  DN25                 70.162          24.110  no\n"
+        "straight  DN50                  8.569           6.249  yes  <- smallest\n"
+        "straight  DN80                  1.609           2.811  yes\n"
+        "straight  DN100                 1.191           1.651  yes\n"
+        "straight  DN150                 0.167           0.748  yes\n"
+        "angled    DN25                 46.500          24.110  no\n"
+        "angled    DN50                  4.987           6.249  yes  <- smallest\n"
+        "angled    DN80                  1.211           2.811  yes\n"
+        "angled    DN100                 0.480           1.651  yes\n"
+        "\n"
+        "Limits: velocity at most 20 m/s; no pressure-drop limit.\n"
+        "straight: DN50 is the smallest size within the limits.\n"
+        "angled: DN50 is the smallest size within the limits.\n");
+}
+
+struct LimitCase {
+    const char* name;
+    std::vector<std::string> limits;
+    std::string straight; // the summary line of each type
+    std::string angled;
+};
+
+class TableLimits : public testing::TestWithParam<LimitCase> { };
+
+TEST_P(TableLimits, MarksTheSmallestSizeWithinBoth)
+{
+    std::vector<std::string> arguments { "--table", "--decimal-separator", "," };
+    arguments.insert(arguments.end(), GetParam().limits.begin(), GetParam().limits.end());
+    arguments.insert(arguments.end(), { "Zrak", "100", "2", "15" });
+    const auto result = runCalc(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 14u) << result.out;
+    EXPECT_EQ(rows[12], "straight: " + GetParam().straight);
+    EXPECT_EQ(rows[13], "angled: " + GetParam().angled);
+    // The mark sits on the row the summary names, and only there.
+    for (const auto& [kind, summary] :
+        { std::pair { "straight", GetParam().straight }, { "angled", GetParam().angled } }) {
+        int marks = 0;
+        for (const std::string& row : rows) {
+            if (row.starts_with(kind) && row.ends_with("<- smallest")) {
+                ++marks;
+                EXPECT_TRUE(summary.starts_with(row.substr(10, row.find(' ', 10) - 10) + " ")) << row;
+            }
+        }
+        EXPECT_EQ(marks, summary.starts_with("no size") ? 0 : 1) << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableLimits,
+    testing::Values(
+        LimitCase { "BothLimits", { "--max-pressure-drop", "5", "--max-velocity", "4,5" },
+            "DN80 is the smallest size within the limits.", "DN80 is the smallest size within the limits." },
+        LimitCase { "PressureDropDecides", { "--max-pressure-drop", "5" },
+            "DN80 is the smallest size within the limits.", "DN50 is the smallest size within the limits." },
+        // DN50's velocity is 6.24866 m/s: it shows as 6,249 but exceeds 6,2486.
+        LimitCase { "ExactValueNotItsText", { "--max-velocity", "6,2486" },
+            "DN80 is the smallest size within the limits.", "DN80 is the smallest size within the limits." },
+        LimitCase { "JustAboveTheVelocity", { "--max-velocity", "6,2487" },
+            "DN50 is the smallest size within the limits.", "DN50 is the smallest size within the limits." },
+        LimitCase { "NoneWithin", { "--max-pressure-drop", "0,1" }, "no size is within the limits.",
+            "no size is within the limits." }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Table, FaultOfOneSizeStaysInItsRow)
+{
+    // The square of this flow overflows with the DN25 coefficients only.
+    const auto result = runCalc(
+        { "--table", "--decimal-separator", ".", "--max-velocity", "1e300", "Zemni plin", "5e154", "1", "15" });
+    EXPECT_EQ(result.status, 1);
+    const auto rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 14u) << result.out;
+    EXPECT_EQ(rows[1], "straight  DN25   Floating point overflow.");
+    EXPECT_EQ(rows[6], "angled    DN25   Floating point overflow.");
+    EXPECT_TRUE(rows[2].ends_with("yes  <- smallest")) << rows[2];
+    EXPECT_EQ(rows[12], "straight: DN50 is the smallest size within the limits.");
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> values;
+    std::string err;
+};
+
+class TableRefused : public testing::TestWithParam<RefusedCase> { };
+
+TEST_P(TableRefused, ReportsOnceWithoutATable)
+{
+    std::vector<std::string> arguments { "--table", "--decimal-separator", "." };
+    arguments.insert(arguments.end(), GetParam().values.begin(), GetParam().values.end());
+    const auto result = runCalc(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableRefused,
+    testing::Values(RefusedCase { "EmptyField", { "Zrak", "100", "", "15" },
+                        "Niste definirali sve potrebne parametre za izračun.\n" },
+        RefusedCase { "NoMedium", { "", "100", "2", "15" }, "Niste definirali sve potrebne parametre za izračun.\n" },
+        RefusedCase { "UnknownMedium", { "Air", "100", "2", "15" },
+            "'Air' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\n" },
+        RefusedCase { "FlowBeyondDoubles", { "Zrak", "1e400", "2", "15" }, "Floating point overflow.\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
