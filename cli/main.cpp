@@ -299,7 +299,8 @@ int main(int argc, char** argv)
         status = runOnePoint(values, symbol);
     }
 
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // A batch has already reported a failed write.
+    if (status != ExitUnreadable && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         std::fprintf(stderr, "tervalo-calc: cannot write the output: %s\n", std::strerror(errno));
         return ExitUnreadable;
     }

@@ -49,7 +49,7 @@ TEST_P(KnownPoints, ReproducedByteForByte)
     const std::string input = dropResultColumns(expected);
     ASSERT_EQ(input.substr(0, 45), "filter,size,medium,flow,pressure,temperature\n");
     const auto result
-        = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { input, {} });
+        = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { .input = input });
     EXPECT_TRUE(result.out == expected) << "the output differs from " << GetParam().name;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1); // the files hold incomplete and faulty points
@@ -76,7 +76,7 @@ TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
                               "filter,size,medium,flow,pressure,temperature\n"
                               "straight,DN50,Zrak,100,2,15\n"
                               "angled,DN50,Zrak,100,2,15";
-    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "-" }, ProcessOptions { input, {} });
+    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "-" }, ProcessOptions { .input = input });
     EXPECT_EQ(result.out,
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n"
@@ -89,7 +89,7 @@ TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
     const std::string input = "filter,size,medium,flow,pressure,temperature\n"
                               "straight,DN50,Zr\xE1k,100,2,15\n"
                               "straight,DN50,Zrak,100,2,15\n";
-    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { input, {} });
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
     EXPECT_EQ(result.out,
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zr\xE1k,100,2,15,,,Line 2: the medium field is not valid UTF-8.\n"
@@ -102,7 +102,7 @@ TEST(Batch, MultiByteSeparator)
     const std::string input = "filter,size,medium,flow,pressure,temperature\n"
                               "straight,DN50,Zrak,100\xD9\xAB"
                               "0,2,15\n";
-    const auto result = runCalc({ "--batch", "--decimal-separator", "\xD9\xAB" }, ProcessOptions { input, {} });
+    const auto result = runCalc({ "--batch", "--decimal-separator", "\xD9\xAB" }, ProcessOptions { .input = input });
     EXPECT_EQ(result.out,
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zrak,100\xD9\xAB"
@@ -124,7 +124,7 @@ class UnreadableInput : public testing::TestWithParam<UnreadableCase> { };
 TEST_P(UnreadableInput, ExitsWith2NamingTheLine)
 {
     const UnreadableCase& c = GetParam();
-    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { c.input, {} });
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = c.input });
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tervalo-calc: standard input: " + c.message + "\n");
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), c.outputLines) << result.out;
@@ -161,6 +161,15 @@ TEST(Batch, MissingFileExitsWith2)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "tervalo-calc: cannot open '/nonexistent/points.csv': No such file or directory\n");
+}
+
+TEST(Batch, FailedWriteExitsWith2)
+{
+    const std::string input = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n";
+    const auto result = runCalc(
+        { "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input, .outputPath = "/dev/full" });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tervalo-calc: cannot write the output: No space left on device\n");
 }
 
 TEST(Batch, DirectoryIsUnreadable)

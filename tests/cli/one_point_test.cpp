@@ -133,7 +133,7 @@ const std::vector<std::string> WorkedExample { "straight", "DN50", "Zrak", "100"
 // The default separator comes from the locale of the environment.
 TEST(LocaleSeparator, CLocaleGivesPoint)
 {
-    const auto result = runCalc(WorkedExample, ProcessOptions { "", { "LC_ALL=C" } });
+    const auto result = runCalc(WorkedExample, ProcessOptions { .environment = { "LC_ALL=C" } });
     EXPECT_EQ(result.out, results("8.569", "6.249"));
     EXPECT_EQ(result.err, "");
 }
@@ -151,7 +151,7 @@ TEST(LocaleSeparator, CommaLocaleGivesComma)
     const std::string command = "localedef -i hr_HR -f UTF-8 " + directory + "/hr_HR.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build hr_HR.UTF-8 here (Debian package 'locales')";
-    const ProcessOptions croatian { "", { "LOCPATH=" + directory, "LC_ALL=hr_HR.UTF-8" } };
+    const ProcessOptions croatian { .environment = { "LOCPATH=" + directory, "LC_ALL=hr_HR.UTF-8" } };
     const auto result = runCalc({ "straight", "DN50", "Zrak", "100", "2,0", "15" }, croatian);
     EXPECT_EQ(result.out, results("8,569", "6,249"));
     EXPECT_EQ(result.err, "");
@@ -163,7 +163,8 @@ TEST(LocaleSeparator, CommaLocaleGivesComma)
 
 TEST(LocaleSeparator, MissingLocaleFallsBackToPointWithWarning)
 {
-    const auto result = runCalc(WorkedExample, ProcessOptions { "", { "LOCPATH=/nonexistent", "LC_ALL=hr_HR.UTF-8" } });
+    const auto result
+        = runCalc(WorkedExample, ProcessOptions { .environment = { "LOCPATH=/nonexistent", "LC_ALL=hr_HR.UTF-8" } });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, results("8.569", "6.249"));
     EXPECT_NE(result.err.find("'hr_HR.UTF-8' is not installed"), std::string::npos) << result.err;

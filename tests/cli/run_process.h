@@ -15,8 +15,9 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-    std::string input; // standard input
-    std::vector<std::string> environment; // NAME=value, added to (or replacing in) this process's
+    std::string input {}; // standard input
+    std::vector<std::string> environment {}; // NAME=value, added to (or replacing in) this process's
+    std::string outputPath {}; // standard output goes here instead, when given
 };
 
 ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
