@@ -2,8 +2,21 @@
 
 namespace tervalo {
 
-ConversionError::ConversionError(std::string_view text)
-    : CalculationError("'" + std::string(text) + "' is not a valid floating point value")
+namespace {
+
+std::string conversionMessage(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' is not a valid floating point value";
+    return message;
+}
+
+} // namespace
+
+ConversionError::ConversionError(std::string_view text) : CalculationError(conversionMessage(text))
 {
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -54,9 +55,18 @@ EncodedSymbol encode(char32_t c)
     return e;
 }
 
-// Checks the grammar and, when it holds, writes the number in the C syntax
-// that strtold reads: "-123.45e-6". Returns false for a text that is no number.
-template <typename Sink> bool scan(std::string_view text, char32_t decimalSymbol, Sink&& put)
+// The parts of a number that passed the grammar.
+struct NumberParts {
+    bool negative = false;
+    std::string_view integer; // digits before the symbol
+    std::string_view fraction; // digits after it
+    std::string_view exponent; // exponent digits, possibly none
+    bool negativeExponent = false;
+    int exponentValue = 0; // below 5,000: digits stop at 500
+};
+
+// Checks the grammar; false for a text that is no number.
+bool scan(std::string_view text, char32_t decimalSymbol, NumberParts& parts)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -66,87 +76,156 @@ template <typename Sink> bool scan(std::string_view text, char32_t decimalSymbol
     const EncodedSymbol symbol = encode(decimalSymbol);
     std::size_t i = 0;
     const std::size_t n = text.size();
+    const auto digitsFrom = [&](std::size_t start) {
+        while (i < n && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
 
     if (text[i] == '+' || text[i] == '-') {
-        if (text[i] == '-')
-            put('-');
+        parts.negative = text[i] == '-';
         ++i;
     }
-    const std::size_t integerStart = i;
-    while (i < n && isDigit(text[i]))
-        ++i;
-    const bool hasInteger = i > integerStart;
-    if (hasInteger)
-        put(text.substr(integerStart, i - integerStart));
-    else
-        put('0');
-
+    parts.integer = digitsFrom(i);
     bool hasSymbol = false;
     if (text.substr(i).starts_with(symbol.view())) {
         hasSymbol = true;
         i += symbol.size;
-        const std::size_t fractionStart = i;
-        while (i < n && isDigit(text[i]))
-            ++i;
-        if (i > fractionStart) {
-            put('.');
-            put(text.substr(fractionStart, i - fractionStart));
-        }
+        parts.fraction = digitsFrom(i);
     }
-    if (!hasInteger && !hasSymbol)
+    if (parts.integer.empty() && !hasSymbol)
         return false;
 
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        bool negative = false;
         if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negative = text[i] == '-';
+            parts.negativeExponent = text[i] == '-';
             ++i;
         }
-        const std::size_t digitsStart = i;
-        int exponent = 0;
+        const std::size_t start = i;
         while (i < n && isDigit(text[i])) {
-            if (exponent >= ExponentLimit)
+            if (parts.exponentValue >= ExponentLimit)
                 return false;
-            exponent = exponent * 10 + (text[i] - '0');
+            parts.exponentValue = parts.exponentValue * 10 + (text[i] - '0');
             ++i;
         }
-        if (i > digitsStart) {
-            put(negative ? std::string_view("e-") : std::string_view("e"));
-            put(text.substr(digitsStart, i - digitsStart));
-        }
+        parts.exponent = text.substr(start, i - start);
     }
     return i == n;
 }
 
-// Collects the C-syntax number, on the stack for every ordinary text.
-class NumberBuffer {
-public:
-    void operator()(char c) { append(std::string_view(&c, 1)); }
-    void operator()(std::string_view part) { append(part); }
-    const char* c_str()
-    {
-        append(std::string_view("", 1));
-        return m_long.empty() ? m_short : m_long.data();
-    }
+// Up to 19 significant digits fit a 64-bit integer exactly, and every power
+// of ten up to 10^27 is exact in the 64-bit significand, so one multiply or
+// divide rounds the value once, to the same extended value that a full
+// decimal conversion gives. Returns false when the number is outside that.
+bool readExactly(const NumberParts& parts, long double& value)
+{
+    static constexpr long double PowersOfTen[] = {
+        1e0L,
+        1e1L,
+        1e2L,
+        1e3L,
+        1e4L,
+        1e5L,
+        1e6L,
+        1e7L,
+        1e8L,
+        1e9L,
+        1e10L,
+        1e11L,
+        1e12L,
+        1e13L,
+        1e14L,
+        1e15L,
+        1e16L,
+        1e17L,
+        1e18L,
+        1e19L,
+        1e20L,
+        1e21L,
+        1e22L,
+        1e23L,
+        1e24L,
+        1e25L,
+        1e26L,
+        1e27L,
+    };
+    constexpr int MaxDigits = 19;
+    constexpr int MaxPower = 27;
 
-private:
-    void append(std::string_view part)
-    {
-        if (m_long.empty() && m_size + part.size() <= sizeof m_short) {
-            std::copy(part.begin(), part.end(), m_short + m_size);
-            m_size += part.size();
-            return;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int pendingZeros = 0; // zeros not yet multiplied in: they may be trailing
+    int scale = parts.negativeExponent ? -parts.exponentValue : parts.exponentValue;
+    const auto take = [&](std::string_view run, bool isFraction) {
+        for (char c : run) {
+            if (isFraction)
+                --scale;
+            if (c == '0') {
+                if (digits > 0)
+                    ++pendingZeros;
+                continue;
+            }
+            digits += pendingZeros + 1;
+            if (digits > MaxDigits)
+                return false;
+            for (; pendingZeros > 0; --pendingZeros)
+                mantissa *= 10;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         }
-        if (m_long.empty())
-            m_long.assign(m_short, m_size);
-        m_long.append(part);
+        return true;
+    };
+    if (!take(parts.integer, false) || !take(parts.fraction, true))
+        return false;
+    scale += pendingZeros;
+    if (mantissa == 0) {
+        value = parts.negative ? -0.0L : 0.0L;
+        return true;
     }
+    if (scale > MaxPower || scale < -MaxPower)
+        return false;
+    const long double exact = static_cast<long double>(mantissa);
+    value = scale >= 0 ? exact * PowersOfTen[scale] : exact / PowersOfTen[-scale];
+    if (parts.negative)
+        value = -value;
+    return true;
+}
 
-    char m_short[64];
-    std::size_t m_size = 0;
-    std::string m_long;
+// Significant decimal digits d1d2... of a positive value, with
+// value = 0.d1d2... * 10^exponent.
+struct Digits {
+    char digits[18];
+    int count;
+    int exponent;
 };
+
+// From to_chars' scientific form "d.ddde+XX".
+Digits digitsOf(const char* text, const char* end)
+{
+    Digits d {};
+    const char* mark = std::find(text, end, 'e');
+    d.digits[d.count++] = text[0];
+    for (const char* c = text + 2; c < mark; ++c)
+        d.digits[d.count++] = *c;
+    int power = 0;
+    std::from_chars(mark + 1 + (mark[1] == '+'), end, power);
+    d.exponent = power + 1;
+    return d;
+}
+
+Digits shortestDigits(double value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    return digitsOf(text, written.ptr);
+}
+
+Digits exactDigits(double value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 17);
+    return digitsOf(text, written.ptr);
+}
 
 locale_t cLocale()
 {
@@ -158,17 +237,35 @@ locale_t cLocale()
 
 bool isNumberSyntax(std::string_view text, char32_t decimalSymbol)
 {
-    return scan(text, decimalSymbol, [](auto) {});
+    NumberParts parts;
+    return scan(text, decimalSymbol, parts);
 }
 
 long double readNumber(std::string_view text, char32_t decimalSymbol)
 {
-    NumberBuffer number;
-    if (!scan(text, decimalSymbol, number))
+    NumberParts parts;
+    if (!scan(text, decimalSymbol, parts))
         throw ConversionError(text);
-    const char* digits = number.c_str();
+    long double value = 0.0L;
+    if (readExactly(parts, value))
+        return value;
+
+    // Everything else goes through strtold in the C locale, in C syntax.
+    std::string number;
+    number.reserve(parts.integer.size() + parts.fraction.size() + parts.exponent.size() + 5);
+    if (parts.negative)
+        number += '-';
+    number += parts.integer.empty() ? std::string_view("0") : parts.integer;
+    if (!parts.fraction.empty()) {
+        number += '.';
+        number += parts.fraction;
+    }
+    if (!parts.exponent.empty()) {
+        number += parts.negativeExponent ? "e-" : "e";
+        number += parts.exponent;
+    }
     errno = 0;
-    const long double value = strtold_l(digits, nullptr, cLocale());
+    value = strtold_l(number.c_str(), nullptr, cLocale());
     if (errno == ERANGE) {
         if (std::isinf(value))
             throw ConversionError(text);
@@ -204,25 +301,27 @@ std::string formatResult(double value, char32_t decimalSymbol)
     if (value == 0.0)
         return zero;
 
-    // 18 significant digits of the exact binary value, ties to even:
-    // "d.ddddddddddddddddde+XX".
-    char scientific[40];
-    const auto written = std::to_chars(
-        scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific, 17);
-    char digits[18];
-    digits[0] = scientific[0];
-    std::copy(scientific + 2, scientific + 19, digits + 1);
-    int exponent = 0;
-    std::from_chars(scientific + 20 + (scientific[20] == '+'), written.ptr, exponent);
-    int e = exponent + 1; // value = 0.d1d2... * 10^e
-
-    const int precision = std::min(e + 3, 10);
+    // The digits to round, with value = 0.d1d2... * 10^e. The shortest digits
+    // that read back as this double serve when they run on past the first
+    // dropped digit: a rounding boundary between them and the exact value
+    // would itself be a shorter digit string that reads back as this double.
+    // Otherwise, 18 significant digits of the exact binary value, ties to even.
+    Digits digits = shortestDigits(std::fabs(value));
+    int e = digits.exponent;
+    int precision = std::min(e + 3, 10);
     if (precision < 0)
         return zero;
+    if (digits.count <= precision + 1) {
+        digits = exactDigits(std::fabs(value));
+        e = digits.exponent;
+        precision = std::min(e + 3, 10);
+        if (precision < 0)
+            return zero;
+    }
     char kept[10];
     int count = precision;
-    std::copy(digits, digits + count, kept);
-    if (digits[count] >= '5') {
+    std::copy(digits.digits, digits.digits + count, kept);
+    if (digits.digits[count] >= '5') {
         int i = count - 1;
         while (i >= 0 && kept[i] == '9')
             kept[i--] = '0';
