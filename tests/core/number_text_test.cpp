@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -73,6 +74,37 @@ TEST(NumberEntry, ExponentDigitsStopAtFiveHundred)
     EXPECT_EQ(tervalo::readNumber("1e0000000000000000000012", U'.'), 1e12L);
     EXPECT_THROW(tervalo::readNumber("1e-5000", U'.'), tervalo::ConversionError);
     EXPECT_THROW(tervalo::readNumber("1e5000", U'.'), tervalo::ConversionError);
+}
+
+TEST(NumberEntry, RoundsOnceToExtendedAtTheEdgesOfTheShortPath)
+{
+    // Up to 19 digits and 10^27 the value is read with one extended multiply
+    // or divide; past that by a full decimal conversion. Both must round the
+    // exact decimal value once, as strtold does (the tests run in the C locale).
+    const char* texts[] = {
+        "9999999999999999999",
+        "99999999999999999999",
+        "1234567890123456789e27",
+        "1234567890123456789e28",
+        "1234567890123456789e-27",
+        "1234567890123456789e-28",
+        "0.1",
+        "0.3e-27",
+        "7e-28",
+        "1000000000000000000000",
+        "0.00000000000000000012345678901234567891",
+        "18446744073709551615",
+        "1.8446744073709551616e19",
+        "123456789012345678.9e10",
+        "4.9e-324",
+        "2.2250738585072011e-308",
+        "1.7976931348623157e308",
+        "100e-29",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(tervalo::readNumber(text, U'.'), std::strtold(text, nullptr));
+    }
 }
 
 TEST(NumberEntry, RejectsWithTheWholeText)
