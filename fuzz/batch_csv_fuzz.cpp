@@ -1,0 +1,117 @@
+// The batch CSV reader on any bytes. The first byte picks the reader's buffer
+// size (small ones cross refills inside a field), the rest is the input. The
+// reader must never crash; it either reads the whole input as records or
+// stops with an error that names a line of the input; the records it read,
+// written back and read again, come back the same; and a small buffer reads
+// the same records as a large one, up to an error of its own.
+
+#include "cli/csv_reader.h"
+#include "cli/csv_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Larger than any input the fuzzer makes (-max_len stays below it), so that a
+// large-buffer read never runs out of room; a megabyte per read would cost
+// most of the run in clearing memory.
+constexpr std::size_t LargeBuffer = 1 << 16;
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Reading {
+    Records records;
+    std::optional<long> errorLine;
+};
+
+[[noreturn]] void fail(const char* problem)
+{
+    std::fprintf(stderr, "batch csv: %s\n", problem);
+    std::abort();
+}
+
+Reading readAll(std::string_view input, std::size_t bufferSize)
+{
+    Reading reading;
+    static char empty[1];
+    std::FILE* file = fmemopen(input.empty() ? empty : const_cast<char*>(input.data()), input.size(), "r");
+    if (!file)
+        fail("fmemopen failed");
+    try {
+        tervalo::cli::CsvReader reader(file, bufferSize);
+        while (reader.next()) {
+            std::vector<std::string> record;
+            for (std::string_view field : reader.fields())
+                record.emplace_back(field);
+            reading.records.push_back(std::move(record));
+        }
+    } catch (const tervalo::cli::CsvFormatError& error) {
+        const std::string prefix = "line " + std::to_string(error.line()) + ": ";
+        if (std::strncmp(error.what(), prefix.c_str(), prefix.size()) != 0)
+            fail("error message does not start with its line");
+        reading.errorLine = error.line();
+    }
+    std::fclose(file);
+    return reading;
+}
+
+std::string writeAll(const Records& records)
+{
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&bytes, &size);
+    if (!file)
+        fail("open_memstream failed");
+    {
+        tervalo::cli::CsvWriter writer(file, 4096);
+        for (const auto& record : records) {
+            for (const std::string& field : record)
+                writer.field(field);
+            writer.endRecord();
+        }
+        writer.flush();
+    }
+    std::fclose(file);
+    std::string text(bytes, size);
+    std::free(bytes);
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::size_t smallBuffer = 1 + data[0] % 16;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const Reading large = readAll(input, LargeBuffer);
+    if (large.errorLine) {
+        long lines = 1;
+        for (char c : input)
+            lines += c == '\n';
+        if (*large.errorLine < 1 || *large.errorLine > lines)
+            fail("error names a line that is not in the input");
+    }
+
+    const Reading again = readAll(writeAll(large.records), LargeBuffer);
+    if (again.errorLine || again.records != large.records)
+        fail("records written and read again differ");
+
+    const Reading small = readAll(input, smallBuffer);
+    if (small.records.size() > large.records.size()
+        || !std::equal(small.records.begin(), small.records.end(), large.records.begin()))
+        fail("a small buffer reads other records");
+    if (!small.errorLine && (large.errorLine || small.records.size() != large.records.size()))
+        fail("a small buffer reads to the end where a large one does not");
+    return 0;
+}
