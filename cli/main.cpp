@@ -98,9 +98,9 @@ Sizing table (--table):
   unless --max-velocity is given; there is no pressure-drop limit unless
   --max-pressure-drop is given. Limits are numbers, not negative, read like
   the fields and compared with the magnitude of the exact results (a
-  velocity shown as 20.000 may still exceed 20). Incomplete inputs, an unknown medium or a
-  field that cannot be read are reported once on standard error; a fault of
-  the formulas for one size is shown in its row.
+  velocity shown as 20.000 may still exceed 20). Incomplete inputs, an
+  unknown medium or a field that cannot be read are reported once on
+  standard error; a fault of the formulas for one size is shown in its row.
 
 Exit status:
   0  every point computed
