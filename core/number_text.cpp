@@ -203,13 +203,18 @@ struct Digits {
 Digits digitsOf(const char* text, const char* end)
 {
     Digits d {};
-    const char* mark = std::find(text, end, 'e');
     d.digits[d.count++] = text[0];
-    for (const char* c = text + 2; c < mark; ++c)
-        d.digits[d.count++] = *c;
+    const char* c = text + 1;
+    if (*c == '.') {
+        for (++c; *c != 'e'; ++c)
+            d.digits[d.count++] = *c;
+    }
+    ++c; // the 'e'
+    const bool negative = *c++ == '-';
     int power = 0;
-    std::from_chars(mark + 1 + (mark[1] == '+'), end, power);
-    d.exponent = power + 1;
+    for (; c < end; ++c)
+        power = power * 10 + (*c - '0');
+    d.exponent = (negative ? -power : power) + 1;
     return d;
 }
 
@@ -295,11 +300,14 @@ std::string encodeDecimalSymbol(char32_t decimalSymbol)
 std::string formatResult(double value, char32_t decimalSymbol)
 {
     const EncodedSymbol symbol = encode(decimalSymbol);
-    std::string zero = "0";
-    zero.append(symbol.view());
-    zero.append("000");
+    const auto zero = [&symbol] {
+        std::string text = "0";
+        text.append(symbol.view());
+        text.append("000");
+        return text;
+    };
     if (value == 0.0)
-        return zero;
+        return zero();
 
     // The digits to round, with value = 0.d1d2... * 10^e. The shortest digits
     // that read back as this double serve when they run on past the first
@@ -310,13 +318,13 @@ std::string formatResult(double value, char32_t decimalSymbol)
     int e = digits.exponent;
     int precision = std::min(e + 3, 10);
     if (precision < 0)
-        return zero;
+        return zero();
     if (digits.count <= precision + 1) {
         digits = exactDigits(std::fabs(value));
         e = digits.exponent;
         precision = std::min(e + 3, 10);
         if (precision < 0)
-            return zero;
+            return zero();
     }
     char kept[10];
     int count = precision;
@@ -336,33 +344,39 @@ std::string formatResult(double value, char32_t decimalSymbol)
     while (count > 0 && kept[count - 1] == '0')
         --count;
     if (count == 0)
-        return zero;
+        return zero();
 
-    std::string text;
+    // At most a sign, ten digits, a four-byte symbol and three decimals, or
+    // the exponent form with nine decimals and a three-digit power.
+    char text[32];
+    char* out = text;
+    const auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
     if (value < 0)
-        text += '-';
+        *out++ = '-';
     if (e > 10) {
-        text += kept[0];
+        *out++ = kept[0];
         if (count > 1) {
-            text.append(symbol.view());
-            text.append(kept + 1, kept + count);
+            put(symbol.view());
+            put(std::string_view(kept + 1, static_cast<std::size_t>(count - 1)));
         }
-        char power[8];
-        const auto end = std::to_chars(power, power + sizeof power, e - 1).ptr;
-        text += 'E';
-        text.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 3 - (end - power))), '0');
-        text.append(power, end);
-        return text;
+        *out++ = 'E';
+        const int power = e - 1;
+        if (power < 100)
+            *out++ = '0';
+        if (power < 10)
+            *out++ = '0';
+        out = std::to_chars(out, text + sizeof text, power).ptr;
+        return std::string(text, out);
     }
     const auto digitAt = [&](int index) { return index >= 0 && index < count ? kept[index] : '0'; };
     if (e <= 0)
-        text += '0';
+        *out++ = '0';
     for (int i = 0; i < e; ++i)
-        text += digitAt(i);
-    text.append(symbol.view());
+        *out++ = digitAt(i);
+    put(symbol.view());
     for (int i = e; i < e + 3; ++i)
-        text += digitAt(i);
-    return text;
+        *out++ = digitAt(i);
+    return std::string(text, out);
 }
 
 } // namespace tervalo
