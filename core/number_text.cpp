@@ -68,10 +68,15 @@ struct NumberParts {
 // Checks the grammar; false for a text that is no number.
 bool scan(std::string_view text, char32_t decimalSymbol, NumberParts& parts)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    if (begin == end)
         return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = std::string_view(begin, static_cast<std::size_t>(end - begin));
 
     const EncodedSymbol symbol = encode(decimalSymbol);
     std::size_t i = 0;
@@ -79,7 +84,7 @@ bool scan(std::string_view text, char32_t decimalSymbol, NumberParts& parts)
     const auto digitsFrom = [&](std::size_t start) {
         while (i < n && isDigit(text[i]))
             ++i;
-        return text.substr(start, i - start);
+        return std::string_view(text.data() + start, i - start);
     };
 
     if (text[i] == '+' || text[i] == '-') {
@@ -88,7 +93,7 @@ bool scan(std::string_view text, char32_t decimalSymbol, NumberParts& parts)
     }
     parts.integer = digitsFrom(i);
     bool hasSymbol = false;
-    if (text.substr(i).starts_with(symbol.view())) {
+    if (n - i >= symbol.size && std::equal(symbol.bytes, symbol.bytes + symbol.size, text.data() + i)) {
         hasSymbol = true;
         i += symbol.size;
         parts.fraction = digitsFrom(i);
@@ -109,7 +114,7 @@ bool scan(std::string_view text, char32_t decimalSymbol, NumberParts& parts)
             parts.exponentValue = parts.exponentValue * 10 + (text[i] - '0');
             ++i;
         }
-        parts.exponent = text.substr(start, i - start);
+        parts.exponent = std::string_view(text.data() + start, i - start);
     }
     return i == n;
 }
