@@ -35,14 +35,21 @@ case "${1:-}" in
   run)
     install_missing
     build default
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "== no display to open the window on: set DISPLAY, or run it with xvfb-run -a ./build/app/tervalo" >&2
+      exit 1
+    fi
     echo "== starting tervalo"
     exec ./build/app/tervalo
     ;;
   test)
     install_missing
     build default
-    echo "== testing"
+    echo "== testing (default)"
     ctest --preset default -j "$(nproc)"
+    build asan
+    echo "== testing (AddressSanitizer, UndefinedBehaviorSanitizer)"
+    ctest --preset asan -j "$(nproc)"
     ;;
   *)
     echo "usage: $0 run|test" >&2
