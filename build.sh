@@ -50,6 +50,8 @@ case "${1:-}" in
     build asan
     echo "== testing (AddressSanitizer, UndefinedBehaviorSanitizer)"
     ctest --preset asan -j "$(nproc)"
+    echo "== fuzzing (number entry, batch CSV reader: ${FUZZ_SECONDS:-60} s each)"
+    fuzz/smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
     ;;
   *)
     echo "usage: $0 run|test" >&2
