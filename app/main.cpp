@@ -1,13 +1,15 @@
+#include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    tervalo::platform::Application application(argc, argv);
     substituteWindowFont();
-    TForm1 form;
-    form.show();
-    return application.exec();
+    // Building the window raises no change event.
+    TForm1* Form1 = application.createForm<TForm1>();
+    Form1->zeroInputs();
+    // Shows the window, centred, on its first page with the focus on the tab
+    // strip, and runs until it is closed.
+    return application.run();
 }

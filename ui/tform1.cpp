@@ -108,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     tabStrip->setFocus(Qt::OtherFocusReason);
 
     placeWindow();
+    connectHandlers();
 }
 
 tervalo::FilterKind TForm1::activeFilter() const

@@ -2,15 +2,18 @@
 
 // The main window Form1: one page per filter type, each with a size list, a
 // medium list, three entry fields, a calculate button and two result labels.
-// Events travel one way round: a control's signal (a list changed, a field
-// left, a key typed, a button clicked, the page switched) goes to one of the
-// window's handlers, which reads the controls of the active page through
+// Events travel one way round: a control's signal or event (a list changed, a
+// field left, a key typed, a button clicked, the page switched), made exact by
+// the plumbing of list_events.h and focus_events.h, enters one of the five
+// handlers below through the application's guarded dispatch, so that no
+// exception ever unwinds through Qt and every error reaches the error box. A
+// handler reads the controls of the active page through
 // controlsOf(activeFilter()), whichever twin raised it, carries the
-// selections and numbers into the calculation state, calculates, and writes
-// the two result texts back with setResultText. Handlers are connected at the
-// end of the constructor, after the pages are built, so that building the
-// window raises no change event; the lists are filled with their signals
-// blocked as well.
+// selections and numbers into the one CalculatorState, and calls Calculate,
+// which writes the two result texts back with setResultText or clears them.
+// Handlers are connected at the end of the constructor, after the pages are
+// built, so that building the window raises no change event; the lists are
+// filled with their signals blocked as well.
 
 #include "core/calculator.h"
 #include "ui_tform1.h"
@@ -50,7 +53,26 @@ public:
     // empty text leaves it one space wide.
     void setResultText(QLabel* label, const QString& text);
 
+    // Start-up: BoreDiameter, RelativeDensity, Flow, Pressure and Temperature
+    // to zero once more, after the window is built and before the loop runs.
+    void zeroInputs();
+
+    // The handlers. Each may throw tervalo::CalculationError; the window's
+    // connections enter them through the guarded dispatch. Sender is the
+    // object the calculation runs for: only a QPushButton draws the warning.
+    void ComboBox1Change(QObject* Sender);
+    void ComboBox2Change(QObject* Sender);
+    void EditExit(QObject* Sender);
+    void EditKeyPress(QObject* Sender, QChar Key);
+    void TabSheet1Enter(QObject* Sender);
+
+    void Calculate(QObject* Sender);
+    void UpdateResistanceTerm();
+
 private:
+    void connectHandlers();
+    char32_t decimalSymbol() const;
+
     void applyFonts();
     void applyTextColours();
     void fillLists();
@@ -58,4 +80,5 @@ private:
     void placeWindow();
 
     Ui::TForm1 m_ui;
+    tervalo::CalculatorState m_state;
 };
