@@ -8,6 +8,7 @@
 
 #include "bench/paired_report.h"
 #include "core/calculator.h"
+#include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
@@ -57,6 +58,18 @@ void typeAndTab(QWidget* control, const char* text)
     QTest::keyClick(control, Qt::Key_Tab);
 }
 
+// A row picked as a user picks one from the keyboard: the list focused and
+// Down pressed until the row is selected (the size list has no completion,
+// and text typed into it selects nothing), then Tab.
+bool pickByArrows(QComboBox* list, int row)
+{
+    list->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step <= row && list->currentIndex() != row; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Tab);
+    return list->currentIndex() == row;
+}
+
 // Tab from the focused field, then, when painting counts, every event that it
 // posted, the labels' repaint among them. Returns the seconds it took.
 double tabOut(QWidget* field, Painting painting)
@@ -79,27 +92,63 @@ void reenter(QWidget* field, const char* text)
     QCoreApplication::processEvents();
 }
 
-QString expectedDrop(const char* temperature)
+constexpr int DN50 = 1;
+constexpr int Zrak = 0;
+
+char32_t decimalSymbol()
 {
-    const tervalo::OperatingPoint point { tervalo::FilterKind::Straight, 1, 0, { "100", "2", temperature } };
-    return QString::fromStdString(tervalo::evaluate(point, U'.').pressureDrop);
+    return tervalo::platform::Application::instance()->decimalSymbol();
 }
 
-void editExitRoundTrip(benchmark::State& state, Painting painting)
+// Both labels as tervalo::evaluate writes them for the page: DN50, air, 100,
+// 2 and the given temperature.
+QString expectedLabels(const char* temperature)
 {
-    TForm1 form;
-    showAndActivate(form);
-    const TForm1::PageControls page = form.controlsOf(tervalo::FilterKind::Straight);
-    typeAndTab(page.sizeList, "DN50");
-    typeAndTab(page.mediumList, "Zrak");
+    const tervalo::OperatingPoint point { tervalo::FilterKind::Straight, DN50, Zrak, { "100", "2", temperature } };
+    const tervalo::Evaluation results = tervalo::evaluate(point, decimalSymbol());
+    if (results.verdict != tervalo::Verdict::Computed)
+        qFatal("tervalo::evaluate computed nothing for the benchmark's page");
+    return QString::fromStdString(results.pressureDrop) + QLatin1Char('|') + QString::fromStdString(results.velocity);
+}
+
+QString shownLabels(const TForm1::PageControls& page)
+{
+    return page.pressureDrop->text() + QLatin1Char('|') + page.velocity->text();
+}
+
+// Fills the straight page as a user does and leaves the temperature field
+// once; returns why it failed, or nothing.
+QString fillPage(const TForm1::PageControls& page)
+{
+    if (!pickByArrows(page.sizeList, DN50) || page.sizeList->currentText() != QLatin1String("DN50"))
+        return QStringLiteral("Down on the size list did not select DN50");
+    // The medium list completes from its rows: typing the name selects it.
+    page.mediumList->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page.mediumList, QStringLiteral("Zrak"));
+    if (page.mediumList->currentIndex() != Zrak)
+        return QStringLiteral("typing Zrak into the medium list did not select it");
+    QTest::keyClick(page.mediumList, Qt::Key_Tab);
     typeAndTab(page.flow, "100");
     typeAndTab(page.pressure, "2");
     page.temperature->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(page.temperature, QString::fromLatin1(Temperatures[0]));
     tabOut(page.temperature, Painting::Included);
-    if (page.pressureDrop->text() != expectedDrop(Temperatures[0])) {
-        state.SkipWithError("Tab out of a complete page left the result label without the pressure drop: "
-                            "the window's handlers are not there yet");
+    if (QApplication::focusWidget() != page.calculate)
+        return QStringLiteral("Tab out of the temperature field did not reach the calculate button");
+    if (shownLabels(page) != expectedLabels(Temperatures[0]))
+        return QStringLiteral("Tab out of a complete page showed \"%1\", tervalo::evaluate gives \"%2\"")
+            .arg(shownLabels(page), expectedLabels(Temperatures[0]));
+    return {};
+}
+
+void editExitRoundTrip(benchmark::State& state, Painting painting)
+{
+    TForm1 form;
+    form.zeroInputs();
+    showAndActivate(form);
+    const TForm1::PageControls page = form.controlsOf(tervalo::FilterKind::Straight);
+    if (const QString failure = fillPage(page); !failure.isEmpty()) {
+        state.SkipWithError(failure.toStdString().c_str());
         return;
     }
 
@@ -111,8 +160,8 @@ void editExitRoundTrip(benchmark::State& state, Painting painting)
         state.SetIterationTime(tabOut(page.temperature, painting));
         ++round;
     }
-    if (page.pressureDrop->text() != expectedDrop(Temperatures[(round - 1) % 2]))
-        state.SkipWithError("the last round trip left a wrong pressure drop");
+    if (shownLabels(page) != expectedLabels(Temperatures[(round - 1) % 2]))
+        state.SkipWithError("the last round trip left wrong result labels");
     state.counters["label paints per trip"]
         = benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
 }
@@ -179,7 +228,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    // The program's own application object, as the window runs under it: the
+    // handlers take its decimal symbol and report through its error display.
+    tervalo::platform::Application application(argc, argv);
     substituteWindowFont();
     benchmark::RegisterBenchmark("EditExit/labels", editExitRoundTrip, Painting::Excluded)->UseManualTime();
     benchmark::RegisterBenchmark("EditExit/painted", editExitRoundTrip, Painting::Included)->UseManualTime();
