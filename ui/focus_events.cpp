@@ -28,9 +28,16 @@ bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         const QWidget* next = QApplication::focusWidget();
         if (next && next != m_field && next->window() == m_field->window()) {
+            QPointer<QLineEdit> nextField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             const bool ranToEnd = m_left();
-            if (!ranToEnd && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            if (!ranToEnd && reason == Qt::MouseFocusReason)
                 ignorePendingButtonPress();
+            // The error box took the focus before the next field got it by
+            // keyboard, and the focus comes back as a window activation:
+            // select its text as entering it by Tab does.
+            if (!ranToEnd && nextField && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+                nextField->selectAll();
         }
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -48,15 +55,17 @@ bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-PageSwitchEvents::PageSwitchEvents(QTabWidget* pages) : QObject(pages), m_pages(pages)
+PageSwitchEvents::PageSwitchEvents(QTabWidget* pages) : QObject(pages), m_pages(pages), m_tabStrip(pages->tabBar())
 {
     pages->installEventFilter(this);
-    pages->tabBar()->installEventFilter(this);
+    m_tabStrip->installEventFilter(this);
 }
 
 bool PageSwitchEvents::eventFilter(QObject* watched, QEvent* event)
 {
-    QTabBar* tabStrip = m_pages->tabBar();
+    // The tab strip outlives the page control's own destructor and still sends
+    // events then: only the pointers held from the start are used here.
+    QTabBar* tabStrip = m_tabStrip;
     if (watched == tabStrip) {
         if (event->type() == QEvent::Wheel)
             return true;

@@ -24,6 +24,7 @@
 #include <functional>
 
 class QLineEdit;
+class QTabBar;
 class QTabWidget;
 
 namespace tervalo::ui {
@@ -57,6 +58,7 @@ protected:
 
 private:
     QTabWidget* m_pages;
+    QTabBar* m_tabStrip;
 };
 
 // Drops the next mouse press on a button if it comes before the event loop

@@ -75,16 +75,6 @@ WindowDriver::WindowDriver()
 WindowDriver::~WindowDriver()
 {
     m_watcher.stop();
-    // The window's page-switch filter reads the page control's tab strip on
-    // every event, also the ones the tab strip gets while Qt destroys it, when
-    // the page control is a QTabWidget no longer (UBSan: a member call on an
-    // object of the wrong type). Until the window removes its filter in time,
-    // it is removed here, so that the sanitizer build checks the rest.
-    const QList<QObject*> children = m_form->findChildren<QObject*>();
-    for (QObject* child : children) {
-        if (qstrcmp(child->metaObject()->className(), "tervalo::ui::PageSwitchEvents") == 0)
-            delete child;
-    }
     m_form.reset();
     QCoreApplication::processEvents();
 }

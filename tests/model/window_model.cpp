@@ -268,18 +268,16 @@ void WindowModel::moveFocus(int to, bool byKeyboard)
 {
     if (m_focusKnown && m_focus == to)
         return;
-    const std::size_t boxesBefore = m_boxes.size();
     leaveFocusedField();
     m_focus = to;
     m_focusKnown = true;
     if (to == TabStrip)
         return;
     const Role role = static_cast<Role>(to);
-    // Whether a field entered by keyboard is still all selected once an error
-    // box of the field that was left has come and gone is not ruled.
-    const bool selectsAll = byKeyboard && m_boxes.size() == boxesBefore;
+    // A field entered by keyboard has all its text selected, also when an
+    // error box of the field that was left came in between.
     if (isField(role))
-        current().fields[to - 2].selectedFrom = selectsAll ? 0 : Unknown;
+        current().fields[to - 2].selectedFrom = byKeyboard ? 0 : Unknown;
     else if (isList(role))
         listText(role).selectedFrom = Unknown;
 }
