@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -56,13 +57,25 @@ void fillList(QComboBox* list, const QStringList& rows, const QString& startText
     list->lineEdit()->setCursorPosition(0);
 }
 
+// One of the window's own PNGs, read by Qt's built-in PNG reader. A reader
+// left to detect the format itself first loads every image format plugin
+// installed (GIF, ICO, JPEG and their libraries) to ask each whether it reads
+// PNG: time and some 200 kB of resident memory at start-up, for
+// images whose format is known.
+QImage readPng(const QString& resource)
+{
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The picture scaled into its box the way the box shows it: the largest size
 // that keeps the aspect ratio, truncated to whole pixels, by picking pixels
 // rather than blending them; then every pixel of exactly the colour of the
 // bitmap's bottom-left pixel turned transparent.
 QPixmap boxPicture(const QString& resource, QSize box)
 {
-    const QImage bitmap(resource);
+    const QImage bitmap = readPng(resource);
     if (bitmap.isNull())
         return {};
     const QRgb transparentColour = bitmap.pixel(0, bitmap.height() - 1);
@@ -88,7 +101,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icon.png")))));
 
     applyFonts();
     applyTextColours();
