@@ -96,6 +96,10 @@ QPixmap boxPicture(const QString& resource, QSize box)
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     initialiseResources();
+    // The window's font before its controls exist, so that they are built,
+    // and their texts laid out, in the font they show; set afterwards, it
+    // would reach every control already laid out in the default font.
+    setFont(windowFont());
     m_ui.setupUi(this);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -148,12 +152,12 @@ void TForm1::setResultText(QLabel* label, const QString& text)
     }
 }
 
-// The .ui file sets only which labels are bold; the pixel sizes are set here,
+// The .ui file sets only which labels are bold; the pixel sizes are set in
+// code (the window's before its controls are built, the buttons' here),
 // because a .ui font has point sizes only, and 8 points is 10.67 pixels at
 // 96 dpi, not the 11 the layout was drawn for.
 void TForm1::applyFonts()
 {
-    setFont(windowFont());
     QFont buttonFont;
     buttonFont.setPixelSize(ButtonFontPixels);
     m_ui.Button1->setFont(buttonFont);
