@@ -118,7 +118,9 @@ ExtendedRange::~ExtendedRange()
 
 std::string resultText(mpfr_srcptr value, std::string_view symbol, int significantDigits)
 {
-    const std::string zero = "0" + std::string(symbol) + "000";
+    std::string zero = "0";
+    zero += symbol;
+    zero += "000";
     if (mpfr_zero_p(value))
         return zero;
 

@@ -253,11 +253,15 @@ struct Tally {
         static const char* const names[]
             = { "pick", "arrow", "type-list", "backspace-list", "type-field", "enter", "tab", "click-control",
                   "click-button", "press-button", "click-tab", "ctrl-tab", "tab-arrow", "click-label", "symbol" };
-        std::string out = "  " + std::to_string(computed) + " with results shown, " + std::to_string(errorBoxes)
-            + " error boxes, " + std::to_string(warnings) + " warnings, " + std::to_string(pageSwitches)
-            + " page switches;";
-        for (std::size_t i = 0; i < applied.size(); ++i)
-            out += " " + std::string(names[i]) + " " + std::to_string(applied[i]);
+        std::string out = "  ";
+        out += std::to_string(computed) + " with results shown, " + std::to_string(errorBoxes) + " error boxes, "
+            + std::to_string(warnings) + " warnings, " + std::to_string(pageSwitches) + " page switches;";
+        for (std::size_t i = 0; i < applied.size(); ++i) {
+            out += ' ';
+            out += names[i];
+            out += ' ';
+            out += std::to_string(applied[i]);
+        }
         return out;
     }
 };

@@ -513,7 +513,8 @@ private slots:
         for (const auto& pair : pairs) {
             for (const auto& [left, right] : pair) {
                 const bool abutting = unitPiece(QLatin1String(left)) || unitPiece(QLatin1String(right));
-                QTest::addRow("%s before %s", left, right) << left << right << (abutting ? 0 : 1);
+                const QByteArray row = QByteArray(left) + " before " + right;
+                QTest::newRow(row.constData()) << left << right << (abutting ? 0 : 1);
             }
         }
     }
