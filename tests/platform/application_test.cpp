@@ -182,12 +182,7 @@ private slots:
         QCOMPARE(box.focused, "OK");
         QCOMPARE(box.labelText, shown);
         QCOMPARE(box.labelFormat, Qt::PlainText);
-        QVERIFY2((box.centre - box.screenCentre).manhattanLength() <= 2,
-            qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
-                           .arg(box.centre.x())
-                           .arg(box.centre.y())
-                           .arg(box.screenCentre.x())
-                           .arg(box.screenCentre.y())));
+        QVERIFY2(isCentred(box), centring(box).constData());
     }
 
     void errorBoxCloses_data()

@@ -77,12 +77,7 @@ private slots:
         QCOMPARE(box.defaultButton, "OK");
         QCOMPARE(box.focused, "OK");
         QCOMPARE(box.escapeButton, "Cancel");
-        QVERIFY2((box.centre - box.screenCentre).manhattanLength() <= 2,
-            qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
-                           .arg(box.centre.x())
-                           .arg(box.centre.y())
-                           .arg(box.screenCentre.x())
-                           .arg(box.screenCentre.y())));
+        QVERIFY2(isCentred(box), centring(box).constData());
         QCOMPARE(answer, WarningAnswer::Ok);
         // The window that was active before gets the focus back.
         QTRY_COMPARE(QApplication::activeWindow(), &m_window);

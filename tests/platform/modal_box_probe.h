@@ -83,6 +83,22 @@ inline SeenBox probeModalBox(const std::function<void()>& open, const std::funct
     return seen;
 }
 
+// Centred on the screen, give or take the rounding of an odd size.
+inline bool isCentred(const SeenBox& box)
+{
+    return (box.centre - box.screenCentre).manhattanLength() <= 2;
+}
+
+inline QByteArray centring(const SeenBox& box)
+{
+    return QStringLiteral("box centre %1,%2, screen centre %3,%4")
+        .arg(box.centre.x())
+        .arg(box.centre.y())
+        .arg(box.screenCentre.x())
+        .arg(box.screenCentre.y())
+        .toUtf8();
+}
+
 inline std::function<void(QMessageBox*)> pressKey(Qt::Key key)
 {
     return [key](QMessageBox* box) {
