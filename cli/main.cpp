@@ -153,14 +153,14 @@ std::optional<double> readLimit(
 
 int runOnePoint(const std::vector<std::string>& values, char32_t symbol)
 {
-    Answer answer;
-    answerPoint({ values[0], values[1], values[2], { values[3], values[4], values[5] } }, symbol, answer);
+    PointAnswer answer;
+    answerTexts({ values[0], values[1], values[2], { values[3], values[4], values[5] } }, symbol, answer);
     if (answer.verdict != Verdict::Computed) {
         printLine(answer.message, stderr);
         return ExitNotComputed;
     }
-    printLine("Pad tlaka [mbar]: " + answer.pressureDrop, stdout);
-    printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocity, stdout);
+    printLine("Pad tlaka [mbar]: " + answer.pressureDropText, stdout);
+    printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText, stdout);
     return 0;
 }
 
@@ -197,18 +197,16 @@ int runBatchMode(const std::vector<std::string>& values, char32_t symbol)
 int runTable(const SizingRequest& request)
 {
     try {
-        const auto table = buildSizingTable(request);
-        if (!table) {
-            printLine(IncompleteWarning, stderr);
+        const SizingOutcome outcome = buildSizingTable(request);
+        if (!outcome.table) {
+            printLine(outcome.sharedMessage, stderr);
             return ExitNotComputed;
         }
-        const std::string text = renderSizingTable(*table, request);
+        const std::string text = renderSizingTable(*outcome.table, request);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return table->allComputed ? 0 : ExitNotComputed;
-    } catch (const CalculationError& error) {
-        printLine(withClosingPeriod(error.what()), stderr);
+        return outcome.table->allComputed ? 0 : ExitNotComputed;
     } catch (const UnknownLabelError& error) {
-        printLine(error.what(), stderr);
+        printLine(error.message(), stderr);
     }
     return ExitNotComputed;
 }

@@ -251,14 +251,17 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol)
     return scan(text, decimalSymbol, parts);
 }
 
-long double readNumber(std::string_view text, char32_t decimalSymbol)
+namespace {
+
+// readNumber's work; false where it throws ConversionError.
+bool readNumberInto(std::string_view text, char32_t decimalSymbol, long double& value)
 {
     NumberParts parts;
     if (!scan(text, decimalSymbol, parts))
-        throw ConversionError(text);
-    long double value = 0.0L;
+        return false;
+    value = 0.0L;
     if (readExactly(parts, value))
-        return value;
+        return true;
 
     // Everything else goes through strtold in the C locale, in C syntax.
     std::string number;
@@ -278,10 +281,32 @@ long double readNumber(std::string_view text, char32_t decimalSymbol)
     value = strtold_l(number.c_str(), nullptr, cLocale());
     if (errno == ERANGE) {
         if (std::isinf(value))
-            throw ConversionError(text);
-        return std::copysign(0.0L, value);
+            return false;
+        value = std::copysign(0.0L, value);
     }
+    return true;
+}
+
+} // namespace
+
+long double readNumber(std::string_view text, char32_t decimalSymbol)
+{
+    long double value = 0.0L;
+    if (!readNumberInto(text, decimalSymbol, value))
+        throw ConversionError(text);
     return value;
+}
+
+EntryFault tryEnterNumber(std::string_view text, char32_t decimalSymbol, double& value)
+{
+    long double extended = 0.0L;
+    if (!readNumberInto(text, decimalSymbol, extended))
+        return EntryFault::Unreadable;
+    const double stored = static_cast<double>(extended);
+    if (std::isinf(stored))
+        return EntryFault::Overflow;
+    value = stored;
+    return EntryFault::None;
 }
 
 double storeAsDouble(long double value)

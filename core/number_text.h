@@ -27,6 +27,11 @@ double storeAsDouble(long double value);
 // readNumber, then storeAsDouble.
 double enterNumber(std::string_view text, char32_t decimalSymbol);
 
+// enterNumber without throwing: Unreadable where it throws ConversionError,
+// Overflow where it throws OverflowError; value is set only for None.
+enum class EntryFault { None, Unreadable, Overflow };
+EntryFault tryEnterNumber(std::string_view text, char32_t decimalSymbol, double& value);
+
 // Whether readNumber's grammar accepts the text (range aside).
 bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
 
