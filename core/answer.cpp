@@ -6,7 +6,9 @@
 
 namespace tervalo {
 
-void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer)
+namespace {
+
+void clear(PointAnswer& answer)
 {
     answer.verdict = Verdict::Fault;
     answer.faultStage = FaultStage::None;
@@ -15,24 +17,18 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
     answer.pressureDrop = 0.0;
     answer.velocity = 0.0;
     answer.message.clear();
+}
 
-    // The window's steps, in its order: the size picked, the medium picked,
-    // a field left (the three fields taken in, the resistance term brought up
-    // to date), the button clicked.
-    CalculatorState state;
-    state.selectSize(point.filter, point.sizePosition);
-    state.selectMedium(point.mediumPosition);
-    if (const FieldFault fault = state.enterFields(point.fields, decimalSymbol)) {
-        answer.faultStage = FaultStage::Entry;
-        answer.message = fault.message();
-        return;
-    }
+// From the moment the fields have been taken in: the rest of leaving the
+// field, then the button.
+void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSymbol, PointAnswer& answer)
+{
     try {
         // Before the gate, as leaving a field does: a flow whose resistance
         // term overflows is reported when the field is left, even while a
         // medium or a field is still missing and the gate would refuse.
         state.UpdateResistanceTerm();
-        answer.verdict = state.calculate(completeness(point.fields));
+        answer.verdict = state.calculate(fields);
     } catch (const CalculationError& error) {
         answer.verdict = Verdict::Fault;
         answer.faultStage = FaultStage::Formulas;
@@ -49,10 +45,51 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
     answer.velocityText = formatResult(state.Velocity, decimalSymbol);
 }
 
+} // namespace
+
+void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer)
+{
+    clear(answer);
+    // The window's steps, in its order: the size picked, the medium picked,
+    // a field left (the three fields taken in, the resistance term brought up
+    // to date), the button clicked.
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    if (point.relativeDensity)
+        state.RelativeDensity = *point.relativeDensity;
+    else
+        state.selectMedium(point.mediumPosition);
+    if (const FieldFault fault = state.enterFields(point.fields, decimalSymbol)) {
+        answer.faultStage = FaultStage::Entry;
+        answer.message = fault.message();
+        return;
+    }
+    finish(state, completeness(point.fields), decimalSymbol, answer);
+}
+
 PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
 {
     PointAnswer answer;
     answerPoint(point, decimalSymbol, answer);
+    return answer;
+}
+
+void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer)
+{
+    clear(answer);
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    state.RelativeDensity = point.relativeDensity;
+    state.Flow = point.flow;
+    state.Pressure = point.pressure;
+    state.Temperature = point.temperature;
+    finish(state, FieldCompleteness::Complete, decimalSymbol, answer);
+}
+
+PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol)
+{
+    PointAnswer answer;
+    answerValues(point, decimalSymbol, answer);
     return answer;
 }
 

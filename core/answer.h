@@ -35,4 +35,19 @@ PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol);
 // their capacity.
 void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer);
 
+// A point whose numbers are already read (a chart's flows, a search for the
+// largest flow): the same calculation as answerPoint from the moment the
+// fields have been taken in. A relative density of 0 is no medium chosen.
+struct PointValues {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = NoPosition;
+    double relativeDensity = 0.0;
+    double flow = 0.0;
+    double pressure = 0.0;
+    double temperature = 0.0;
+};
+
+void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer);
+PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol);
+
 } // namespace tervalo

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -183,6 +184,10 @@ struct OperatingPoint {
     int sizePosition = NoPosition;
     int mediumPosition = NoPosition;
     FieldTexts fields;
+    // A gas of the user's own: its relative density (air = 1) enters the
+    // formulas where the medium table's value does, and the medium position
+    // is then not read.
+    std::optional<double> relativeDensity {};
 };
 
 } // namespace tervalo

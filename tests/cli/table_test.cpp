@@ -68,8 +68,9 @@ TEST(Table, EverySizeAnswersAsOnePoint)
                 EXPECT_EQ(inTable.message, one.message);
             }
         }
-        if (outcome.table)
+        if (outcome.table) {
             EXPECT_EQ(row, outcome.table->rows.size());
+        }
     }
 }
 

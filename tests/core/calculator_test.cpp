@@ -159,6 +159,37 @@ TEST(Answer, FaultsCarryTheirMessages)
     }
 }
 
+// A relative density given for the point, and numbers already read, take
+// the very path of the table's medium and the typed fields.
+TEST(Answer, OwnGasAndReadNumbersGiveTheTablesTexts)
+{
+    for (std::size_t medium = 0; medium < tervalo::MediumTable.size(); ++medium) {
+        SCOPED_TRACE(std::string(tervalo::MediumTable[medium].label));
+        for (const tervalo::FieldTexts fields : { tervalo::FieldTexts { "100", "2", "15" },
+                 tervalo::FieldTexts { "0.37", "1.01325", "-40" }, tervalo::FieldTexts { "4500", "7", "60" } }) {
+            OperatingPoint listed { FilterKind::Angled, 2, static_cast<int>(medium), fields };
+            const auto fromTable = answerPoint(listed, U'.');
+            OperatingPoint own = listed;
+            own.mediumPosition = tervalo::NoPosition;
+            own.relativeDensity = tervalo::MediumTable[medium].relativeDensity;
+            const auto fromDensity = answerPoint(own, U'.');
+            const auto fromValues = tervalo::answerValues(
+                { FilterKind::Angled, 2, tervalo::MediumTable[medium].relativeDensity,
+                    std::stod(std::string(fields.flow)), std::stod(std::string(fields.pressure)),
+                    std::stod(std::string(fields.temperature)) },
+                U'.');
+            ASSERT_EQ(fromTable.verdict, Verdict::Computed);
+            for (const auto* other : { &fromDensity, &fromValues }) {
+                EXPECT_EQ(other->pressureDropText, fromTable.pressureDropText);
+                EXPECT_EQ(other->velocityText, fromTable.velocityText);
+                EXPECT_EQ(other->pressureDrop, fromTable.pressureDrop);
+            }
+        }
+    }
+    EXPECT_EQ(
+        tervalo::answerValues({ FilterKind::Straight, DN50, 0.0, 100, 2, 15 }, U'.').verdict, Verdict::Incomplete);
+}
+
 TEST(Answer, MessageHoldsTheWholeFieldNulBytesIncluded)
 {
     const std::string flow("5\0x", 3);
