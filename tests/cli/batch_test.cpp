@@ -99,6 +99,26 @@ TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
     EXPECT_EQ(result.status, 1);
 }
 
+// A NUL byte inside a field is a character like any other: each message
+// carries the whole field and its closing period.
+TEST(Batch, NulBytesKeepTheWholeMessage)
+{
+    using namespace std::string_literals;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,5\0x,2,15\n"
+                              "straight,DN\0"
+                              "50,Zrak,100,2,15\n"
+                              "straight,DN50,Zr\0ak,100,2,15\n"s;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, { "message" }),
+        "message\n"
+        "'5\0x' is not a valid floating point value.\n"
+        "\"'DN\0"
+        "50' is not a size of the straight filter; its sizes are DN25, DN50, DN80, DN100, DN150.\"\n"
+        "\"'Zr\0ak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n"s);
+    EXPECT_EQ(result.status, 1);
+}
+
 TEST(Batch, MultiByteSeparator)
 {
     const std::string input = "filter,size,medium,flow,pressure,temperature\n"

@@ -136,9 +136,34 @@ TEST(Table, DefaultVelocityLimitOnly)
         "angled    DN80                  1.211           2.811  yes\n"
         "angled    DN100                 0.480           1.651  yes\n"
         "\n"
-        "Limits: velocity at most 20 m/s; no pressure-drop limit.\n"
+        "Limits: velocity at most 20.000 m/s; no pressure-drop limit.\n"
         "straight: DN50 is the smallest size within the limits.\n"
         "angled: DN50 is the smallest size within the limits.\n");
+}
+
+// The summary shows the limit that was read, in the results' format, not the
+// text as typed.
+TEST(Table, LimitsLineShowsTheNumbersRead)
+{
+    struct Case {
+        std::vector<std::string> limits;
+        const char* line;
+    };
+    const Case cases[] = {
+        { { "--max-velocity", " 2e1 " }, "Limits: velocity at most 20.000 m/s; no pressure-drop limit." },
+        { { "--max-velocity", "-0", "--max-pressure-drop", "0.00049" },
+            "Limits: velocity at most 0.000 m/s, pressure drop at most 0.000 mbar." },
+        { { "--max-velocity", "6.2486", "--max-pressure-drop", "1e1" },
+            "Limits: velocity at most 6.249 m/s, pressure drop at most 10.000 mbar." },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments { "table", "--decimal-separator", "." };
+        arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
+        arguments.insert(arguments.end(), { "Zrak", "100", "2", "15" });
+        const auto result = runCalc(arguments);
+        SCOPED_TRACE(c.line);
+        EXPECT_NE(result.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << result.out;
+    }
 }
 
 struct LimitCase {
