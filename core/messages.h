@@ -20,6 +20,26 @@ inline constexpr std::string_view OverflowMessage = "Floating point overflow";
 // included.
 std::string conversionMessage(std::string_view text);
 
+// The largest flow per size. Each ends in its own period. The limits on the
+// inputs keep both results growing with the flow: at -273 the pressure drop
+// divides by zero, and below it the drop turns negative.
+inline constexpr std::string_view MaxFlowTemperatureMessage
+    = "The temperature must be a number above -273 °C, where the pressure drop's divisor 273 + T is positive.";
+inline constexpr std::string_view MaxFlowPressureMessage = "The absolute pressure must be a number above 0 bar.";
+inline constexpr std::string_view MaxFlowRelativeDensityMessage
+    = "The relative density must be a number above 0 (air = 1).";
+inline constexpr std::string_view MaxFlowVelocityLimitMessage = "The velocity limit must be a number above 0 m/s.";
+inline constexpr std::string_view MaxFlowPressureDropLimitMessage
+    = "The pressure-drop limit must be a number above 0 mbar.";
+// "Not even 0.001 m³/h keeps within the limits.", with the decimal symbol.
+std::string noFlowWithinLimitsMessage(char32_t decimalSymbol);
+// The largest flow would be 2^43 m³/h or more, where flows 0.001 apart are no
+// longer told apart as doubles.
+std::string flowTooLargeMessage(char32_t decimalSymbol);
+// A formula's fault at a flow: "At <flow> m³/h the formulas fail: <message>",
+// the message with its closing period.
+std::string modelFaultMessage(std::string_view flowText, std::string_view message);
+
 // The text of the error box: the message with a period appended, unless it is
 // empty or already ends in a character whose code is at most that of '.'.
 std::string withClosingPeriod(std::string_view message);
