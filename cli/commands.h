@@ -9,6 +9,7 @@ namespace tervalo::cli {
 Command addPointCommand(CLI::App& tool);
 Command addBatchCommand(CLI::App& tool);
 Command addTableCommand(CLI::App& tool);
+Command addMaxFlowCommand(CLI::App& tool);
 
 // The whole tool: every subcommand on one CLI11 app, for main(), the manual
 // page and the shell completion, which are generated from it.

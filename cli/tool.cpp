@@ -62,6 +62,7 @@ Tool::Tool() : app(std::string(Description), "tervalo-calc")
     commands.push_back(addPointCommand(app));
     commands.push_back(addBatchCommand(app));
     commands.push_back(addTableCommand(app));
+    commands.push_back(addMaxFlowCommand(app));
 }
 
 std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool)
