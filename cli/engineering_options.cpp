@@ -45,8 +45,7 @@ std::string exactText(double value, char32_t symbol)
 {
     char buffer[800];
     for (int precision = 1; precision <= 767; ++precision) {
-        const auto result
-            = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
         std::string text(buffer, result.ptr);
         if (const auto point = text.find('.'); point != std::string::npos)
             text.replace(point, 1, encodeDecimalSymbol(symbol));
@@ -95,7 +94,7 @@ PressureOptions::PressureOptions(CLI::App& app)
 {
     app.add_flag("--gauge", m_gauge, "PRESSURE is bar gauge; the atmosphere is added to it");
     m_atmosphere = app.add_option("--atmosphere", m_atmosphereText,
-                           "The atmosphere added to a gauge pressure [bar] (default: 1.01325)")
+                          "The atmosphere added to a gauge pressure [bar] (default: 1.01325)")
                        ->type_name("P");
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
 #include "core/max_flow.h"
@@ -59,11 +60,6 @@ std::string_view bindingName(BindingLimit binding)
         break;
     }
     return "both";
-}
-
-nlohmann::ordered_json numberJson(const std::string& text, double value)
-{
-    return { { "text", text }, { "value", value } };
 }
 
 // A value that must be there and readable, as a field is read.
@@ -155,11 +151,10 @@ int runMaxFlow(const MaxFlowOptions& options)
             nlohmann::ordered_json entry { { "filter", row.filter->name }, { "size", row.size->label } };
             if (row.answer.verdict == Verdict::Computed) {
                 entry["verdict"] = "computed";
-                entry["max_flow"] = numberJson(row.answer.flowText, row.answer.flow);
+                entry["max_flow"] = resultJson(row.answer.flowText, row.answer.flow);
                 entry["binding_limit"] = bindingName(row.answer.binding);
-                entry["velocity"] = numberJson(row.answer.atFlow.velocityText, row.answer.atFlow.velocity);
-                entry["pressure_drop"]
-                    = numberJson(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop);
+                entry["velocity"] = resultJson(row.answer.atFlow.velocityText, row.answer.atFlow.velocity);
+                entry["pressure_drop"] = resultJson(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop);
                 entry["message"] = nullptr;
             } else {
                 allComputed = false;
@@ -172,8 +167,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             { "medium", gas.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.name) },
             { "relative_density", gas.relativeDensity },
             { "pressure",
-                { { "absolute", *pressure }, { "gauge", options.pressure->gauge() },
-                    { "text", pressureTyped } } },
+                { { "absolute", *pressure }, { "gauge", options.pressure->gauge() }, { "text", pressureTyped } } },
             { "temperature", *temperature },
             { "limits",
                 { { "max_velocity", limits.maxVelocity },
@@ -201,8 +195,9 @@ int runMaxFlow(const MaxFlowOptions& options)
     text += "\nGas: " + gas.describe(symbol) + "; pressure " + pressureShown + "; temperature " + temperatureShown
         + ".\n";
     text += "Limits: velocity at most " + formatResult(limits.maxVelocity, symbol) + " m/s";
-    text += limits.maxPressureDrop ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
-                                   : std::string("; no pressure-drop limit.\n");
+    text += limits.maxPressureDrop
+        ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
+        : std::string("; no pressure-drop limit.\n");
     printText(text);
     return allComputed ? ExitComputed : ExitNotComputed;
 }
@@ -220,8 +215,7 @@ Command addMaxFlowCommand(CLI::App& tool)
     options->maxPressureDrop
         = app->add_option("--max-pressure-drop", options->maxPressureDropText, "Pressure-drop limit [mbar]")
               ->type_name("MBAR");
-    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")
-        ->type_name("MS");
+    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
     options->format = std::make_unique<FormatOption>(*app);
     app->add_option("values", options->values, "[MEDIUM] PRESSURE TEMPERATURE")->type_name("VALUE");
     return { app, [options] { return runMaxFlow(*options); } };

@@ -1,7 +1,10 @@
 // tervalo-calc point: one operating point, as the window answers it.
 
 #include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "core/number_text.h"
 
 #include <memory>
 
@@ -23,11 +26,14 @@ constexpr std::string_view Footer = R"(Values:
                ignored; no thousands separators. Put -- before the values when
                one begins with '-' and then no digit, such as -.5.
 
+  With --relative-density or --mixture, MEDIUM is left out: five values.
+
 Output:
   Prints "Pad tlaka [mbar]: " and "Brzina strujanja na nazivnom promjeru [m/s]: "
   each with its result, as the window shows them. For incomplete inputs the
   window's warning, and for a fault its error message, go to standard error
-  with exit status 1.
+  with exit status 1. With --gauge a third line says which absolute pressure
+  was used. --format json prints one JSON document instead (see the README).
 
 Example:
   tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
@@ -36,25 +42,81 @@ Example:
 struct PointOptions {
     std::vector<std::string> values;
     std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<GasOptions> gas;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<FormatOption> format;
 };
+
+nlohmann::ordered_json nullOr(const std::string& text)
+{
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+}
 
 int runPoint(const PointOptions& options)
 {
-    const auto& values = options.values;
-    if (values.size() != 6) {
-        throw UsageError("point takes FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, not "
-            + std::to_string(values.size()) + (values.size() == 1 ? " value" : " values"));
+    const bool ownGas = options.gas->standsForMedium();
+    std::vector<std::string> values = options.values;
+    if (values.size() != (ownGas ? 5u : 6u)) {
+        throw UsageError(std::string("point takes FILTER SIZE ") + (ownGas ? "" : "MEDIUM ")
+            + "FLOW PRESSURE TEMPERATURE, not " + std::to_string(values.size())
+            + (values.size() == 1 ? " value" : " values"));
     }
+    if (ownGas)
+        values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
+
     PointAnswer answer;
-    answerTexts({ values[0], values[1], values[2], { values[3], values[4], values[5] } }, symbol, answer);
+    Gas gas;
+    PressureOptions::Field pressure { values[4], std::nullopt };
+    OperatingPoint point;
+    try {
+        point = readOperatingPoint({ values[0], values[1], values[2], {} });
+        gas = options.gas->resolve(values[2], symbol);
+        pressure = options.pressure->absolute(values[4], symbol);
+        point.relativeDensity = gas.ownRelativeDensity;
+        point.fields = { values[3], pressure.text, values[5] };
+        answerPoint(point, symbol, answer);
+    } catch (const UnknownLabelError& error) {
+        answer.verdict = Verdict::Fault;
+        answer.message = error.message();
+    }
+    if (pressure.fault && answer.faultStage != FaultStage::Entry) {
+        answer = PointAnswer {};
+        answer.verdict = Verdict::Fault;
+        answer.message = *pressure.fault;
+    }
+
+    const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
+    double absolute = 0.0;
+    const bool pressureRead
+        = !pressure.text.empty() && tryEnterNumber(pressure.text, symbol, absolute) == EntryFault::None;
+    if (options.format->json()) {
+        nlohmann::ordered_json inputs {
+            { "filter", values[0] },
+            { "size", nullOr(values[1]) },
+            { "medium", nullOr(gas.name) },
+            { "relative_density",
+                gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+            { "flow", values[3] },
+            { "pressure",
+                { { "text", values[4] }, { "gauge", options.pressure->gauge() },
+                    { "absolute", pressureRead ? nlohmann::ordered_json(absolute) : nlohmann::ordered_json() } } },
+            { "temperature", values[5] },
+        };
+        nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) } };
+        addAnswer(document, answer);
+        printJson(document);
+        return status;
+    }
     if (answer.verdict != Verdict::Computed) {
         printLine(answer.message, stderr);
-        return ExitNotComputed;
+        return status;
     }
     printLine("Pad tlaka [mbar]: " + answer.pressureDropText);
     printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
-    return ExitComputed;
+    if (options.pressure->gauge())
+        printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
+    return status;
 }
 
 } // namespace
@@ -65,6 +127,9 @@ Command addPointCommand(CLI::App& tool)
     CLI::App* app = tool.add_subcommand("point", "The pressure drop and velocity of one operating point");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
+    options->gas = std::make_unique<GasOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->format = std::make_unique<FormatOption>(*app);
     app->add_option("values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, see below")
         ->type_name("VALUE");
     return { app, [options] { return runPoint(*options); } };

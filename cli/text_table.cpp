@@ -6,7 +6,9 @@
 
 namespace tervalo::cli {
 
-TextTable::TextTable(std::vector<TextColumn> columns) : m_columns(std::move(columns)) { }
+TextTable::TextTable(std::vector<TextColumn> columns) : m_columns(std::move(columns))
+{
+}
 
 void TextTable::addRow(std::vector<std::string> cells)
 {
