@@ -31,6 +31,8 @@ inline constexpr std::string_view RelativeDensityMessage = "The relative density
 inline constexpr std::string_view MaxFlowVelocityLimitMessage = "The velocity limit must be a number above 0 m/s.";
 inline constexpr std::string_view MaxFlowPressureDropLimitMessage
     = "The pressure-drop limit must be a number above 0 mbar.";
+inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
+
 // A gas of one's own. Each ends in its own period; a text the user typed is
 // quoted as typed, spaces around it aside.
 std::string mixtureEmptyMessage(char32_t decimalSymbol);
