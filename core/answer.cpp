@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/pressure.h"
 
 namespace tervalo {
 
@@ -63,6 +64,18 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
         answer.faultStage = FaultStage::Entry;
         answer.message = fault.message();
         return;
+    }
+    // A gauge field becomes absolute before anything reads it; an empty field
+    // stays empty (its pressure 0) for the gate. An overflow of the sum is
+    // the pressure field's overflow, reported after the fields' own faults.
+    if (point.atmosphere && !point.fields.pressure.empty()) {
+        try {
+            state.Pressure = absoluteFromGauge(state.Pressure, *point.atmosphere);
+        } catch (const OverflowError&) {
+            answer.faultStage = FaultStage::Entry;
+            answer.message = FieldFault { FieldFault::Kind::Overflow, point.fields.pressure }.message();
+            return;
+        }
     }
     finish(state, completeness(point.fields), decimalSymbol, answer);
 }

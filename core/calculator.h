@@ -188,6 +188,9 @@ struct OperatingPoint {
     // formulas where the medium table's value does, and the medium position
     // is then not read.
     std::optional<double> relativeDensity {};
+    // Set: the pressure field is gauge bar, and the pressure that enters the
+    // formulas is absoluteFromGauge(field, atmosphere) (core/pressure.h).
+    std::optional<double> atmosphere {};
 };
 
 } // namespace tervalo

@@ -110,7 +110,7 @@ MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol)
     if (!(query.pressure > 0.0) || !std::isfinite(query.pressure))
         return fault(std::string(MaxFlowPressureMessage));
     if (!(query.relativeDensity > 0.0) || !std::isfinite(query.relativeDensity))
-        return fault(std::string(MaxFlowRelativeDensityMessage));
+        return fault(std::string(RelativeDensityMessage));
     if (!(query.limits.maxVelocity > 0.0))
         return fault(std::string(MaxFlowVelocityLimitMessage));
     if (query.limits.maxPressureDrop && !(*query.limits.maxPressureDrop > 0.0))

@@ -327,6 +327,33 @@ std::string encodeDecimalSymbol(char32_t decimalSymbol)
     return std::string(encode(decimalSymbol).view());
 }
 
+std::string shortestText(double value, char32_t decimalSymbol)
+{
+    const EncodedSymbol symbol = encode(decimalSymbol);
+    const auto withSymbol = [&symbol](const char* begin, const char* end) {
+        std::string text(begin, end);
+        const auto point = text.find('.');
+        if (point != std::string::npos)
+            text.replace(point, 1, symbol.view());
+        return text;
+    };
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text = withSymbol(buffer, result.ptr);
+    double readBack = 0.0;
+    // Seventeen significant digits always read back: they lie well inside
+    // the half ulp around the double, so the extended rounding cannot move
+    // them across a midpoint.
+    for (int precision = 1; precision <= 17; ++precision) {
+        if (tryEnterNumber(text, decimalSymbol, readBack) == EntryFault::None && readBack == value
+            && std::signbit(readBack) == std::signbit(value))
+            return text;
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+        text = withSymbol(buffer, result.ptr);
+    }
+    return text;
+}
+
 std::string formatResult(double value, char32_t decimalSymbol)
 {
     const EncodedSymbol symbol = encode(decimalSymbol);

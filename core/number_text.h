@@ -41,6 +41,15 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
 // and the exponent form "1.23456789E010" from eleven digits before the point.
 std::string formatResult(double value, char32_t decimalSymbol);
 
+// The shortest text that number entry reads back as exactly this finite
+// double: std::to_chars's shortest form (the shorter of plain digits and an
+// "e" exponent, "1e+20"), with the decimal symbol for the point; where the
+// two roundings of number entry would read those digits as a neighbour, the
+// fewest further significant digits that read back. For inputs as read and
+// values derived from them (an absolute pressure from a gauge one), not for
+// results, which formatResult shows.
+std::string shortestText(double value, char32_t decimalSymbol);
+
 // The UTF-8 bytes of a decimal symbol.
 std::string encodeDecimalSymbol(char32_t decimalSymbol);
 

@@ -221,7 +221,7 @@ TEST(MaxFlow, FaultsForInputsWhereTheResultsDoNotGrowWithTheFlowAndForLimitsOutO
     };
     const std::string temperature(tervalo::MaxFlowTemperatureMessage);
     const std::string pressure(tervalo::MaxFlowPressureMessage);
-    const std::string density(tervalo::MaxFlowRelativeDensityMessage);
+    const std::string density(tervalo::RelativeDensityMessage);
     const struct {
         const char* name;
         MaxFlowQuery query;
