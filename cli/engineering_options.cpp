@@ -2,63 +2,25 @@
 
 #include "cli/point_text.h"
 #include "core/calculator.h"
+#include "core/gas.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include "core/pressure.h"
 
 namespace tervalo::cli {
 
 namespace {
 
-// A value read like a field: the decimal symbol, the same grammar and range.
-double readValue(std::string_view option, const std::string& text, char32_t symbol)
+[[noreturn]] void refuse(std::string_view option, const std::string& message)
 {
-    double value = 0.0;
-    switch (tryEnterNumber(text, symbol, value)) {
-    case EntryFault::None:
-        return value;
-    case EntryFault::Unreadable:
-        throw UsageError(std::string(option) + ": " + withClosingPeriod(conversionMessage(text)));
-    case EntryFault::Overflow:
-        break;
-    }
-    throw UsageError(std::string(option) + ": " + withClosingPeriod(OverflowMessage));
-}
-
-double readPositive(std::string_view option, const std::string& text, char32_t symbol)
-{
-    const double value = readValue(option, text, symbol);
-    if (!(value > 0.0))
-        throw UsageError(std::string(option) + " must be above 0: '" + text + "'");
-    return value;
+    throw UsageError(std::string(option) + ": " + message);
 }
 
 } // namespace
 
-// The digits that round-trip through a single rounding may not survive
-// number entry's two (to extended, then to double) when they lie next to a
-// midpoint; more digits then close in on the double itself.
-std::string exactText(double value, char32_t symbol)
-{
-    char buffer[800];
-    for (int precision = 1; precision <= 767; ++precision) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-        std::string text(buffer, result.ptr);
-        if (const auto point = text.find('.'); point != std::string::npos)
-            text.replace(point, 1, encodeDecimalSymbol(symbol));
-        double back = 0.0;
-        if (tryEnterNumber(text, symbol, back) == EntryFault::None && back == value)
-            return text;
-    }
-    return {};
-}
-
 std::string Gas::describe(char32_t decimalSymbol) const
 {
-    const std::string density = "relative density " + exactText(relativeDensity, decimalSymbol);
+    const std::string density = "relative density " + shortestText(relativeDensity, decimalSymbol);
     if (name.empty())
         return density;
     return name + " (" + density + ")";
@@ -69,6 +31,12 @@ GasOptions::GasOptions(CLI::App& app)
     m_relativeDensity = app.add_option("--relative-density", m_relativeDensityText,
                                "A gas of one's own, by its relative density (air = 1), in place of MEDIUM")
                             ->type_name("D");
+    m_mixture = app.add_option("--mixture", m_mixtureText,
+                       "A blend of the listed gases by volume, in place of MEDIUM: \"Propan=40,Butan=60\" "
+                       "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
+                       "';' when ',' is the decimal separator)")
+                    ->type_name("SPEC");
+    m_relativeDensity->excludes(m_mixture);
 }
 
 bool GasOptions::standsForMedium() const
@@ -79,9 +47,16 @@ bool GasOptions::standsForMedium() const
 Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
 {
     Gas gas;
-    if (m_relativeDensity->count() > 0) {
-        gas.ownRelativeDensity = readPositive("--relative-density", m_relativeDensityText, decimalSymbol);
-        gas.relativeDensity = *gas.ownRelativeDensity;
+    if (standsForMedium()) {
+        const bool mixture = m_mixture->count() > 0;
+        const GasReading reading = mixture ? readMixture(m_mixtureText, decimalSymbol)
+                                           : readRelativeDensity(m_relativeDensityText, decimalSymbol);
+        if (!reading.relativeDensity)
+            refuse(mixture ? "--mixture" : "--relative-density", reading.message);
+        gas.ownRelativeDensity = reading.relativeDensity;
+        gas.relativeDensity = *reading.relativeDensity;
+        if (mixture)
+            gas.name = m_mixtureText;
         return gas;
     }
     gas.mediumPosition = readMediumPosition(medium);
@@ -98,37 +73,26 @@ PressureOptions::PressureOptions(CLI::App& app)
                        ->type_name("P");
 }
 
-double PressureOptions::atmosphere(char32_t decimalSymbol) const
+std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
 {
+    if (!m_gauge)
+        return std::nullopt;
     if (m_atmosphere->count() == 0)
-        return 1.01325;
-    return readPositive("--atmosphere", m_atmosphereText, decimalSymbol);
-}
-
-PressureOptions::Field PressureOptions::absolute(const std::string& typed, char32_t decimalSymbol) const
-{
-    if (!m_gauge || typed.empty())
-        return { typed, std::nullopt };
-    double gauge = 0.0;
-    // A text that number entry refuses stays as typed: the point reports it
-    // as the window reports a field, in the fields' order.
-    if (tryEnterNumber(typed, decimalSymbol, gauge) != EntryFault::None)
-        return { typed, std::nullopt };
-    const long double sum = static_cast<long double>(gauge) + static_cast<long double>(atmosphere(decimalSymbol));
-    const double absolute = static_cast<double>(sum);
-    if (std::isinf(absolute))
-        return { typed, withClosingPeriod(OverflowMessage) };
-    return { exactText(absolute, decimalSymbol), std::nullopt };
+        return StandardAtmosphere;
+    const PressureReading reading = readAtmosphere(m_atmosphereText, decimalSymbol);
+    if (!reading.absolute)
+        refuse("--atmosphere", reading.message);
+    return reading.absolute;
 }
 
 std::string PressureOptions::describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const
 {
-    std::string text = exactText(absolutePressure, decimalSymbol) + " bar absolute";
-    if (m_gauge) {
+    std::string text = shortestText(absolutePressure, decimalSymbol) + " bar absolute";
+    if (const auto added = atmosphere(decimalSymbol)) {
         double gauge = 0.0;
         tryEnterNumber(typed, decimalSymbol, gauge);
-        text += " (" + exactText(gauge, decimalSymbol) + " bar gauge + "
-            + exactText(atmosphere(decimalSymbol), decimalSymbol) + " bar atmosphere)";
+        text += " (" + shortestText(gauge, decimalSymbol) + " bar gauge + " + shortestText(*added, decimalSymbol)
+            + " bar atmosphere)";
     }
     return text;
 }

@@ -13,10 +13,6 @@
 
 namespace tervalo::cli {
 
-// The shortest text that number entry reads back as exactly this double,
-// with the decimal symbol: how the subcommands show a value they were given.
-std::string exactText(double value, char32_t decimalSymbol);
-
 // The gas of a point: a medium of the list, or the user's own.
 struct Gas {
     std::string name; // the medium's label, the mixture as given, or empty
@@ -24,7 +20,8 @@ struct Gas {
     std::optional<double> ownRelativeDensity; // set for the user's own
     double relativeDensity = 0.0; // the value that enters the formulas; 0 = none chosen
 
-    // "Zrak (relative density 1)", "relative density 0.62", ...
+    // "Zrak (relative density 1)", "relative density 0.62",
+    // "Propan=40,Butan=60 (relative density 1.8612)".
     std::string describe(char32_t decimalSymbol) const;
 };
 
@@ -51,18 +48,11 @@ class PressureOptions {
 public:
     explicit PressureOptions(CLI::App& app);
     bool gauge() const { return m_gauge; }
-    // The pressure field as the point takes it: the text itself for an
-    // absolute pressure; for a gauge pressure the absolute value as a text
-    // that number entry reads back exactly, or an entry fault (the typed text
-    // quoted, as for any field). Empty stays empty.
-    struct Field {
-        std::string text;
-        std::optional<std::string> fault;
-    };
-    Field absolute(const std::string& typed, char32_t decimalSymbol) const;
+    // The atmosphere to add, for a gauge pressure only; a bad --atmosphere is
+    // a UsageError.
+    std::optional<double> atmosphere(char32_t decimalSymbol) const;
     // "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)".
     std::string describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const;
-    double atmosphere(char32_t decimalSymbol) const;
 
 private:
     bool m_gauge = false;

@@ -8,6 +8,7 @@
 #include "core/max_flow.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/pressure.h"
 
 #include <algorithm>
 #include <memory>
@@ -110,13 +111,17 @@ int runMaxFlow(const MaxFlowOptions& options)
         return ExitNotComputed;
     }
     const std::string& pressureTyped = options.values[first];
-    const PressureOptions::Field pressureField = options.pressure->absolute(pressureTyped, symbol);
     std::string message;
-    const auto pressure = readField(pressureField.text, symbol, message);
+    std::optional<double> pressure;
+    if (pressureTyped.empty()) {
+        message = std::string(IncompleteWarning);
+    } else {
+        const PressureReading reading = readPressure(pressureTyped, symbol, options.pressure->atmosphere(symbol));
+        pressure = reading.absolute;
+        message = reading.message;
+    }
     const auto temperature = pressure ? readField(options.values[first + 1], symbol, message) : std::nullopt;
-    if (pressureField.fault)
-        message = *pressureField.fault;
-    if (!pressure || !temperature || pressureField.fault) {
+    if (!pressure || !temperature) {
         printLine(message, stderr);
         return ExitNotComputed;
     }
@@ -144,7 +149,7 @@ int runMaxFlow(const MaxFlowOptions& options)
 
     bool allComputed = true;
     const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
-    const std::string temperatureShown = exactText(*temperature, symbol) + " °C";
+    const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
     if (options.format->json()) {
         nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
         for (const Row& row : rows) {

@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "core/number_text.h"
+#include "core/pressure.h"
 
 #include <memory>
 
@@ -65,31 +66,25 @@ int runPoint(const PointOptions& options)
         values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
 
+    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
     PointAnswer answer;
     Gas gas;
-    PressureOptions::Field pressure { values[4], std::nullopt };
-    OperatingPoint point;
     try {
-        point = readOperatingPoint({ values[0], values[1], values[2], {} });
+        OperatingPoint point = readOperatingPoint({ values[0], values[1], values[2], {} });
         gas = options.gas->resolve(values[2], symbol);
-        pressure = options.pressure->absolute(values[4], symbol);
         point.relativeDensity = gas.ownRelativeDensity;
-        point.fields = { values[3], pressure.text, values[5] };
+        point.atmosphere = atmosphere;
+        point.fields = { values[3], values[4], values[5] };
         answerPoint(point, symbol, answer);
     } catch (const UnknownLabelError& error) {
         answer.verdict = Verdict::Fault;
         answer.message = error.message();
     }
-    if (pressure.fault && answer.faultStage != FaultStage::Entry) {
-        answer = PointAnswer {};
-        answer.verdict = Verdict::Fault;
-        answer.message = *pressure.fault;
-    }
 
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
-    double absolute = 0.0;
-    const bool pressureRead
-        = !pressure.text.empty() && tryEnterNumber(pressure.text, symbol, absolute) == EntryFault::None;
+    const PressureReading pressure = readPressure(values[4], symbol, atmosphere);
+    const bool pressureRead = !values[4].empty() && pressure.absolute.has_value();
+    const double absolute = pressure.absolute.value_or(0.0);
     if (options.format->json()) {
         nlohmann::ordered_json inputs {
             { "filter", values[0] },
