@@ -107,4 +107,18 @@ std::string modelFaultMessage(std::string_view flowText, std::string_view messag
     return text;
 }
 
+std::string serviceModelFaultMessage(std::string_view point, std::string_view message)
+{
+    std::string text = "At the ";
+    text.append(point).append(" point the formulas fail: ").append(message);
+    return text;
+}
+
+std::string serviceZeroDropMessage(std::string_view point)
+{
+    std::string text = "At the ";
+    text.append(point).append(" point the model's pressure drop rounds to 0 mbar; nothing scales to or from it.");
+    return text;
+}
+
 } // namespace tervalo
