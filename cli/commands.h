@@ -10,6 +10,7 @@ Command addPointCommand(CLI::App& tool);
 Command addBatchCommand(CLI::App& tool);
 Command addTableCommand(CLI::App& tool);
 Command addMaxFlowCommand(CLI::App& tool);
+Command addServiceCommand(CLI::App& tool);
 
 // The whole tool: every subcommand on one CLI11 app, for main(), the manual
 // page and the shell completion, which are generated from it.

@@ -97,6 +97,26 @@ std::string PressureOptions::describe(double absolutePressure, const std::string
     return text;
 }
 
+std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
+{
+    double value = 0.0;
+    if (text.empty()) {
+        message = std::string(IncompleteWarning);
+        return std::nullopt;
+    }
+    switch (tryEnterNumber(text, symbol, value)) {
+    case EntryFault::None:
+        return value;
+    case EntryFault::Unreadable:
+        message = withClosingPeriod(conversionMessage(text));
+        break;
+    case EntryFault::Overflow:
+        message = withClosingPeriod(OverflowMessage);
+        break;
+    }
+    return std::nullopt;
+}
+
 FormatOption::FormatOption(CLI::App& app)
 {
     app.add_option("--format", m_format, "Output format: text (default) or json")

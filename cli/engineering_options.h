@@ -60,6 +60,10 @@ private:
     std::string m_atmosphereText;
 };
 
+// A value that must be there and readable, as a field is read: nullopt, and
+// the message the window would show (the warning for an empty text), when not.
+std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message);
+
 // --format text|json.
 class FormatOption {
 public:

@@ -63,27 +63,6 @@ std::string_view bindingName(BindingLimit binding)
     return "both";
 }
 
-// A value that must be there and readable, as a field is read.
-std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
-{
-    double value = 0.0;
-    if (text.empty()) {
-        message = std::string(IncompleteWarning);
-        return std::nullopt;
-    }
-    switch (tryEnterNumber(text, symbol, value)) {
-    case EntryFault::None:
-        return value;
-    case EntryFault::Unreadable:
-        message = withClosingPeriod(conversionMessage(text));
-        break;
-    case EntryFault::Overflow:
-        message = withClosingPeriod(OverflowMessage);
-        break;
-    }
-    return std::nullopt;
-}
-
 int runMaxFlow(const MaxFlowOptions& options)
 {
     const std::size_t expected = options.gas->standsForMedium() ? 2 : 3;

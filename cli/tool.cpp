@@ -63,6 +63,7 @@ Tool::Tool() : app(std::string(Description), "tervalo-calc")
     commands.push_back(addBatchCommand(app));
     commands.push_back(addTableCommand(app));
     commands.push_back(addMaxFlowCommand(app));
+    commands.push_back(addServiceCommand(app));
 }
 
 std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool)
