@@ -1,5 +1,7 @@
 #include "ui/tform1.h"
 
+#include "ui/accessibility.h"
+#include "ui/appearance.h"
 #include "ui/window_font.h"
 
 #include <QComboBox>
@@ -10,7 +12,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -19,8 +20,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initialiseResources()
@@ -69,18 +70,37 @@ QImage readPng(const QString& resource)
     return reader.read();
 }
 
-// The picture scaled into its box the way the box shows it: the largest size
-// that keeps the aspect ratio, truncated to whole pixels, by picking pixels
-// rather than blending them; then every pixel of exactly the colour of the
-// bitmap's bottom-left pixel turned transparent.
-QPixmap boxPicture(const QString& resource, QSize box)
+// The drawing of a picture for a screen of the given device pixel ratio: the
+// assets hold each picture drawn at 1x, 2x and 3x (NAME.png, NAME@2x.png,
+// NAME@3x.png); the smallest one with at least one pixel for every device
+// pixel is taken, so that nothing is blown up on a scaled screen.
+int drawingScale(qreal devicePixelRatio)
 {
-    const QImage bitmap = readPng(resource);
+    constexpr qreal rounding = 1e-6;
+    return std::clamp(static_cast<int>(std::ceil(devicePixelRatio - rounding)), 1, 3);
+}
+
+QString drawingOf(const QString& name, qreal devicePixelRatio)
+{
+    const int scale = drawingScale(devicePixelRatio);
+    return QStringLiteral(":/%1%2.png").arg(name, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
+}
+
+// The picture scaled into its box the way the box shows it: the largest size
+// that keeps the aspect ratio, truncated to whole device pixels, by picking
+// pixels rather than blending them; then every pixel of exactly the colour of
+// the bitmap's bottom-left pixel turned transparent. At a device pixel ratio
+// of 1 that is the 1x drawing in the box's own pixels.
+QPixmap boxPicture(const QString& name, QSize box, qreal devicePixelRatio)
+{
+    const QImage bitmap = readPng(drawingOf(name, devicePixelRatio));
     if (bitmap.isNull())
         return {};
+    const QSize deviceBox(static_cast<int>(box.width() * devicePixelRatio + 1e-6),
+        static_cast<int>(box.height() * devicePixelRatio + 1e-6));
     const QRgb transparentColour = bitmap.pixel(0, bitmap.height() - 1);
     QImage scaled
-        = bitmap.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
+        = bitmap.scaled(deviceBox, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < scaled.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
         for (int x = 0; x < scaled.width(); ++x) {
@@ -88,7 +108,18 @@ QPixmap boxPicture(const QString& resource, QSize box)
                 line[x] = qRgba(0, 0, 0, 0);
         }
     }
-    return QPixmap::fromImage(scaled);
+    QPixmap picture = QPixmap::fromImage(scaled);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+// The icon drawn at 1x, 2x and 3x, for the window manager to pick from.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (qreal scale : { 1.0, 2.0, 3.0 })
+        icon.addPixmap(QPixmap::fromImage(readPng(drawingOf(QStringLiteral("icon"), scale))));
+    return icon;
 }
 
 } // namespace
@@ -105,15 +136,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icon.png")))));
+    setWindowIcon(programIcon());
 
     applyFonts();
-    applyTextColours();
+    // No text colour is set: every text takes the text colour of its own
+    // palette, the one that goes with the background it stands on (window
+    // text on the page, text on a field's or list's base, button text on the
+    // button). On a light theme that is the black the layout was drawn with;
+    // on a dark one it stays readable.
     fillList(m_ui.ComboBox1, labelsOf(tervalo::sizeTable(tervalo::FilterKind::Straight)), SizeStartText);
     fillList(m_ui.ComboBox2, labelsOf(tervalo::MediumTable), MediumStartText);
     fillList(m_ui.ComboBox3, labelsOf(tervalo::sizeTable(tervalo::FilterKind::Angled)), SizeStartText);
     fillList(m_ui.ComboBox4, labelsOf(tervalo::MediumTable), MediumStartText);
     showPictures();
+    tervalo::ui::nameListEditParts(this);
+    tervalo::ui::keepFixedLayout(this);
     for (QLabel* result : { m_ui.Label11, m_ui.Label12, m_ui.Label19, m_ui.Label21 })
         setResultText(result, QString());
 
@@ -171,28 +208,12 @@ void TForm1::applyFonts()
     }
 }
 
-// Text is black, except in the raised "3"s (Label33, Label26), the angled
-// page's "[m" and "/h]" (Label25, Label27) and Button2, which follow the
-// system's window-text colour.
-void TForm1::applyTextColours()
-{
-    const std::initializer_list<QWidget*> controls { m_ui.Label1, m_ui.Label2, m_ui.Label3, m_ui.Label5, m_ui.Label6,
-        m_ui.Label7, m_ui.Label8, m_ui.Label9, m_ui.Label10, m_ui.Label11, m_ui.Label12, m_ui.Label22, m_ui.Label34,
-        m_ui.Label13, m_ui.Label14, m_ui.Label15, m_ui.Label16, m_ui.Label17, m_ui.Label18, m_ui.Label19, m_ui.Label20,
-        m_ui.Label21, m_ui.Label23, m_ui.Label24, m_ui.ComboBox1, m_ui.ComboBox2, m_ui.ComboBox3, m_ui.ComboBox4,
-        m_ui.Edit1, m_ui.Edit2, m_ui.Edit3, m_ui.Edit4, m_ui.Edit5, m_ui.Edit6, m_ui.Button1 };
-    for (QWidget* control : controls) {
-        QPalette palette = control->palette();
-        for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            palette.setColor(role, Qt::black);
-        control->setPalette(palette);
-    }
-}
-
+// Drawn for the screen the window opens on.
 void TForm1::showPictures()
 {
-    m_ui.Image1->setPixmap(boxPicture(QStringLiteral(":/filter_straight.png"), m_ui.Image1->size()));
-    m_ui.Image2->setPixmap(boxPicture(QStringLiteral(":/filter_angled.png"), m_ui.Image2->size()));
+    const qreal ratio = devicePixelRatioF();
+    m_ui.Image1->setPixmap(boxPicture(QStringLiteral("filter_straight"), m_ui.Image1->size(), ratio));
+    m_ui.Image2->setPixmap(boxPicture(QStringLiteral("filter_angled"), m_ui.Image2->size(), ratio));
 }
 
 // The client area in the middle of the screen's free area; the frame, which

@@ -74,7 +74,6 @@ private:
     char32_t decimalSymbol() const;
 
     void applyFonts();
-    void applyTextColours();
     void fillLists();
     void showPictures();
     void placeWindow();
