@@ -50,10 +50,18 @@ QStyle* fusion()
     return style;
 }
 
-void fitEditTexts(QWidget* window)
+enum class Start { AsTheyAre, FromScratch };
+
+void fitEditTexts(QWidget* window, Start start)
 {
     for (QComboBox* list : window->findChildren<QComboBox*>()) {
         relayOutEditPart(list);
+        if (QLineEdit* edit = list->lineEdit(); edit && start == Start::FromScratch) {
+            // What the last style or fit set: Fusion's edit parts have no
+            // text margins and the list's font.
+            edit->setTextMargins(0, 0, 0, 0);
+            edit->setFont(QFont());
+        }
         fitEditText(list);
     }
 }
@@ -75,7 +83,7 @@ public:
 private:
     void keep()
     {
-        fitEditTexts(m_window);
+        fitEditTexts(m_window, Start::AsTheyAre);
         QStyle* replacement = fusion();
         if (layoutFits(m_window) || !replacement || m_window->style() == replacement)
             return;
@@ -86,7 +94,7 @@ private:
         m_window->setStyle(replacement);
         for (QWidget* control : m_window->findChildren<QWidget*>())
             control->setStyle(replacement);
-        fitEditTexts(m_window);
+        fitEditTexts(m_window, Start::FromScratch);
     }
 
     QWidget* m_window;
