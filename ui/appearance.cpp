@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -39,14 +40,15 @@ void relayOutEditPart(QComboBox* list)
     QCoreApplication::sendEvent(list, &resize);
 }
 
+// One Fusion for every window that needs it, owned by the application.
 QStyle* fusion()
 {
-    static QStyle* style = [] {
-        QStyle* created = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (created)
-            created->setParent(QCoreApplication::instance());
-        return created;
-    }();
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (style)
+            style->setParent(QCoreApplication::instance());
+    }
     return style;
 }
 
