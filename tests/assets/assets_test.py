@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-"""The desktop icon: the committed files are what assets/draw_pictures.py
-draws, and the scalable SVG looks like the PNGs at every size.
+"""The drawn assets: the window's pictures keep their keyed-out white outside
+the drawings at every resolution; the desktop icon's committed files are what
+assets/draw_pictures.py draws, and its SVG looks like its PNGs at every size.
 
-    tests/assets/icons_test.py ASSETS_DIR
+    tests/assets/assets_test.py ASSETS_DIR
+
+The window leaves out every pixel of a picture that has exactly the colour of
+its bottom-left pixel; that white must therefore reach no pixel that cannot
+be reached from the picture's edge through white, or the page would show
+through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png, with
+their sizes 1, 2 and 3 times the 1x size.
 
 Checks icons/hicolor/NxN/tervalo.png for N = 16 to 256 (N x N, RGBA, the
 corners transparent) and icons/tervalo.svg byte for byte against a fresh
@@ -23,6 +30,7 @@ import tempfile
 import zlib
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
+PICTURES = {"filter_straight": (120, 192), "filter_angled": (113, 140), "icon": (32, 32)}
 
 
 def read_png(path):
@@ -71,6 +79,37 @@ def premultiplied(pixel):
     return (r * a / 255, g * a / 255, b * a / 255, a)
 
 
+def enclosed_keyed_pixels(rows):
+    """Pixels of the bottom-left colour that no path of that colour joins to
+    the picture's edge."""
+    height, width = len(rows), len(rows[0])
+    keyed = rows[-1][0]
+    seen = [[False] * width for _ in range(height)]
+    stack = [(x, y) for x in range(width) for y in (0, height - 1)] + \
+            [(x, y) for y in range(height) for x in (0, width - 1)]
+    while stack:
+        x, y = stack.pop()
+        if 0 <= x < width and 0 <= y < height and not seen[y][x] and rows[y][x] == keyed:
+            seen[y][x] = True
+            stack += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return sum(1 for y in range(height) for x in range(width) if rows[y][x] == keyed and not seen[y][x])
+
+
+def check_pictures(assets, failures):
+    for name, (width, height) in PICTURES.items():
+        for scale in (1, 2, 3):
+            path = os.path.join(assets, name + ("" if scale == 1 else "@%dx" % scale) + ".png")
+            w, h, rows = read_png(path)
+            if (w, h) != (width * scale, height * scale):
+                failures.append("%s is %dx%d, not %dx%d" % (path, w, h, width * scale, height * scale))
+            elif name != "icon":
+                if rows[-1][0][:3] != (255, 255, 255):
+                    failures.append("%s: the bottom-left pixel is not white" % path)
+                enclosed = enclosed_keyed_pixels(rows)
+                if enclosed:
+                    failures.append("%s: %d white pixels inside the drawing would be left out" % (path, enclosed))
+
+
 def main():
     assets = sys.argv[1]
     sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -78,6 +117,7 @@ def main():
     import draw_pictures
 
     failures = []
+    check_pictures(assets, failures)
     icons = os.path.join(assets, "icons")
     with tempfile.TemporaryDirectory() as fresh:
         svg = draw_pictures.SvgCanvas(32, 32)
@@ -128,7 +168,7 @@ def main():
     if not rendered:
         print("SKIP: rsvg-convert (Debian's librsvg2-bin) is not installed; the SVG was not rendered")
         return 77
-    print("PASS: the icon in %d sizes and as SVG" % len(SIZES))
+    print("PASS: the pictures at 1x, 2x and 3x; the icon in %d sizes and as SVG" % len(SIZES))
     return 0
 
 
