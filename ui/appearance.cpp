@@ -110,10 +110,11 @@ bool fitEditText(QComboBox* list)
     if (!edit || textFits(edit))
         return true;
     edit->setTextMargins(-LineEditInnerMargin, 0, 0, 0);
-    QFont font = edit->font();
+    // Only the stretch is set; everything else still comes from the list.
+    QFont narrower;
     for (int stretch = 99; !textFits(edit) && stretch >= NarrowestStretch; --stretch) {
-        font.setStretch(stretch);
-        edit->setFont(font);
+        narrower.setStretch(stretch);
+        edit->setFont(narrower);
     }
     return textFits(edit);
 }
