@@ -70,6 +70,51 @@ TEST(Batch, CornersOfTheFormat)
     EXPECT_EQ(result.status, 1);
 }
 
+// Blank lines in a row: each is a row of its own, named by its own line.
+struct BlankLinesCase {
+    const char* name;
+    std::string input; // after the header
+    std::vector<std::string> rows; // the output after the header
+};
+
+class BlankLines : public testing::TestWithParam<BlankLinesCase> { };
+
+TEST_P(BlankLines, EachNamedByItsLine)
+{
+    const std::string header = "filter,size,medium,flow,pressure,temperature";
+    const auto result = runCalc(
+        { "--batch", "--decimal-separator", "." }, ProcessOptions { .input = header + "\n" + GetParam().input });
+    std::string expected = header + ",pressure_drop,velocity,message\n";
+    for (const std::string& row : GetParam().rows)
+        expected += row + "\n";
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+std::string blank(int line)
+{
+    return ",,,,,,,,Line " + std::to_string(line) + " is blank; a row has 6 fields.";
+}
+
+const std::string Computed = "straight,DN50,Zrak,100,2,15,8.569,6.249,";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankLines,
+    testing::Values(
+        BlankLinesCase { "TwoAfterTheHeader", "\n\nstraight,DN50,Zrak,100,2,15\n", { blank(2), blank(3), Computed } },
+        BlankLinesCase { "ThreeBetweenRows", "straight,DN50,Zrak,100,2,15\n\n\n\nstraight,DN50,Zrak,100,2,15\n",
+            { Computed, blank(3), blank(4), blank(5), Computed } },
+        BlankLinesCase { "TwoRunsWithCrlf", "\r\n\r\nstraight,DN50,Zrak,100,2,15\r\n\r\n\r\nstraight\r\n",
+            { blank(2), blank(3), Computed, blank(5), blank(6),
+                "straight,,,,,,,,\"Line 7 has 1 field; a row has 6: "
+                "filter,size,medium,flow,pressure,temperature.\"" } },
+        // Line ends inside a quoted field count.
+        BlankLinesCase { "AfterAQuotedLineEnd", "straight,DN50,\"Zr\nak\",100,2,15\n\n\nstraight,DN50,Zrak,100,2,15",
+            { "straight,DN50,\"Zr\nak\",100,2,15,,,\"'Zr\nak' is not a medium; the media are Zrak, Zemni plin, "
+              "Metan, Propan, Butan.\"",
+                blank(4), blank(5), Computed } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
 {
     const std::string input = "\xEF\xBB\xBF"
