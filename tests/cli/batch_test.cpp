@@ -2,6 +2,7 @@
 // byte for byte, the corners of the CSV format, and input that cannot be read.
 
 #include "run_process.h"
+#include "utf8_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,48 @@ TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n");
     EXPECT_EQ(result.status, 1);
 }
+
+// A malformed sequence in a field, in the middle of a short one and at the
+// very end of the input after eight ASCII bytes: echoed and reported, the
+// rows after it answered.
+class MalformedField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(MalformedField, EchoedAndReported)
+{
+    const std::string& bad = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,100,2"
+        + bad + "5,15\nstraight,DN50,Zrak,100,2,12345678" + bad;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100,2"
+            + bad + "5,15,,,Line 2: the pressure field is not valid UTF-8.\nstraight,DN50,Zrak,100,2,12345678" + bad
+            + ",,,Line 3: the temperature field is not valid UTF-8.\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedField, testing::ValuesIn(tervalo::test::MalformedUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The characters at the limits pass as UTF-8 and reach the medium lookup.
+class BoundaryField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(BoundaryField, ReadAsUtf8)
+{
+    const std::string& medium = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\nstraight,DN50," + medium + ",100,2,15\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\nstraight,DN50," + medium
+            + ",100,2,15,,,\"'" + medium
+            + "' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundaryField, testing::ValuesIn(tervalo::test::BoundaryUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, MultiByteSeparator)
 {
