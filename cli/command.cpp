@@ -22,6 +22,12 @@ std::optional<char32_t> readSeparator(const std::string& text)
     const char32_t c = *symbol;
     if ((c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'e' || c == U'E' || c <= U' ' || c == 0x7f)
         return std::nullopt;
+    // The C1 controls and every other space: a no-break space between two
+    // digits would read "2 5" as 2.5, and locales group thousands with it.
+    const bool otherSpace = c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029
+        || c == 0x202F || c == 0x205F || c == 0x3000;
+    if ((c >= 0x80 && c <= 0x9F) || otherSpace)
+        return std::nullopt;
     return symbol;
 }
 

@@ -2,6 +2,7 @@
 // byte for byte, the corners of the CSV format, and input that cannot be read.
 
 #include "run_process.h"
+#include "utf8_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,51 @@ TEST(Batch, CornersOfTheFormat)
     EXPECT_EQ(result.status, 1);
 }
 
+// Blank lines in a row: each is a row of its own, named by its own line.
+struct BlankLinesCase {
+    const char* name;
+    std::string input; // after the header
+    std::vector<std::string> rows; // the output after the header
+};
+
+class BlankLines : public testing::TestWithParam<BlankLinesCase> { };
+
+TEST_P(BlankLines, EachNamedByItsLine)
+{
+    const std::string header = "filter,size,medium,flow,pressure,temperature";
+    const auto result = runCalc(
+        { "--batch", "--decimal-separator", "." }, ProcessOptions { .input = header + "\n" + GetParam().input });
+    std::string expected = header + ",pressure_drop,velocity,message\n";
+    for (const std::string& row : GetParam().rows)
+        expected += row + "\n";
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+std::string blank(int line)
+{
+    return ",,,,,,,,Line " + std::to_string(line) + " is blank; a row has 6 fields.";
+}
+
+const std::string Computed = "straight,DN50,Zrak,100,2,15,8.569,6.249,";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankLines,
+    testing::Values(
+        BlankLinesCase { "TwoAfterTheHeader", "\n\nstraight,DN50,Zrak,100,2,15\n", { blank(2), blank(3), Computed } },
+        BlankLinesCase { "ThreeBetweenRows", "straight,DN50,Zrak,100,2,15\n\n\n\nstraight,DN50,Zrak,100,2,15\n",
+            { Computed, blank(3), blank(4), blank(5), Computed } },
+        BlankLinesCase { "TwoRunsWithCrlf", "\r\n\r\nstraight,DN50,Zrak,100,2,15\r\n\r\n\r\nstraight\r\n",
+            { blank(2), blank(3), Computed, blank(5), blank(6),
+                "straight,,,,,,,,\"Line 7 has 1 field; a row has 6: "
+                "filter,size,medium,flow,pressure,temperature.\"" } },
+        // Line ends inside a quoted field count.
+        BlankLinesCase { "AfterAQuotedLineEnd", "straight,DN50,\"Zr\nak\",100,2,15\n\n\nstraight,DN50,Zrak,100,2,15",
+            { "straight,DN50,\"Zr\nak\",100,2,15,,,\"'Zr\nak' is not a medium; the media are Zrak, Zemni plin, "
+              "Metan, Propan, Butan.\"",
+                blank(4), blank(5), Computed } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
 {
     const std::string input = "\xEF\xBB\xBF"
@@ -118,6 +164,48 @@ TEST(Batch, NulBytesKeepTheWholeMessage)
         "\"'Zr\0ak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n"s);
     EXPECT_EQ(result.status, 1);
 }
+
+// A malformed sequence in a field, in the middle of a short one and at the
+// very end of the input after eight ASCII bytes: echoed and reported, the
+// rows after it answered.
+class MalformedField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(MalformedField, EchoedAndReported)
+{
+    const std::string& bad = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,100,2"
+        + bad + "5,15\nstraight,DN50,Zrak,100,2,12345678" + bad;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100,2"
+            + bad + "5,15,,,Line 2: the pressure field is not valid UTF-8.\nstraight,DN50,Zrak,100,2,12345678" + bad
+            + ",,,Line 3: the temperature field is not valid UTF-8.\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedField, testing::ValuesIn(tervalo::test::MalformedUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The characters at the limits pass as UTF-8 and reach the medium lookup.
+class BoundaryField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(BoundaryField, ReadAsUtf8)
+{
+    const std::string& medium = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\nstraight,DN50," + medium + ",100,2,15\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\nstraight,DN50," + medium
+            + ",100,2,15,,,\"'" + medium
+            + "' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundaryField, testing::ValuesIn(tervalo::test::BoundaryUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, MultiByteSeparator)
 {

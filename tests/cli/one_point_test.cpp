@@ -3,6 +3,7 @@
 // command-line mistakes.
 
 #include "run_process.h"
+#include "utf8_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,39 @@ TEST(Help, ToAFullDiskExitsWith2)
         EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
     }
 }
+// A separator that is a space, or not one UTF-8 character, is refused in
+// every mode before anything is read, so that "2 5" never reads as 2.5.
+std::vector<tervalo::test::Utf8Case> refusedSeparators()
+{
+    std::vector<tervalo::test::Utf8Case> cases { { "Space", " " }, { "Tab", "\t" }, { "NoBreakSpace", "\xC2\xA0" },
+        { "NarrowNoBreakSpace", "\xE2\x80\xAF" }, { "IdeographicSpace", "\xE3\x80\x80" }, { "C1Control", "\xC2\x85" } };
+    cases.insert(cases.end(), tervalo::test::MalformedUtf8.begin(), tervalo::test::MalformedUtf8.end());
+    return cases;
+}
+
+class RefusedSeparator : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(RefusedSeparator, IsAUsageErrorInEveryMode)
+{
+    const std::string& separator = GetParam().bytes;
+    const std::string number = "2" + separator + "5";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs {
+        { { "--decimal-separator", separator, "straight", "DN50", "Zrak", "100", number, "15" }, "" },
+        { { "--table", "--decimal-separator", separator, "Zrak", "100", number, "15" }, "" },
+        { { "--batch", "--decimal-separator", separator },
+            "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100," + number + ",15\n" },
+    };
+    for (const auto& [arguments, input] : runs) {
+        SCOPED_TRACE(arguments[0] == "--decimal-separator" ? "one point" : arguments[0]);
+        const auto result = runCalc(arguments, ProcessOptions { .input = input });
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("--decimal-separator takes one character"), std::string::npos) << result.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSeparator, testing::ValuesIn(refusedSeparators()),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, DocumentsEveryModeAndExitStatus)
 {

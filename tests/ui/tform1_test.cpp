@@ -3,6 +3,7 @@
 // fit of the texts in the font actually used; and a screenshot of each page.
 
 #include "core/calculator.h"
+#include "tests/platform/box_watchdog.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
@@ -655,5 +656,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
+TERVALO_WATCHED_TEST_MAIN(TForm1Test)
 #include "tform1_test.moc"
