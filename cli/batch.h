@@ -17,7 +17,7 @@ struct BatchSummary {
 // the wrong number of fields or bytes that are not UTF-8, is answered with a
 // message and the rest go on. Throws CsvFormatError for a wrong header or
 // broken quoting, InputError and OutputError for failed I/O; the rows before
-// the fault have been written by then.
+// the fault, blank lines included, have been written by then.
 BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol);
 
 } // namespace tervalo::cli

@@ -179,4 +179,19 @@ TEST(Batch, DirectoryIsUnreadable)
     EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
 }
 
+const std::string OutputHeader = "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n";
+const std::string Answer = "straight,DN50,Zrak,100,2,15,8.569,6.249,\n";
+
+TEST(Batch, BlankLinesBeforeAFaultAreAnswered)
+{
+    const std::string input = Header + Row + "\n\r\n" + "straight,DN50,\"Zrak\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        OutputHeader + Answer + ",,,,,,,,Line 3 is blank; a row has 6 fields.\n"
+            + ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    EXPECT_EQ(
+        result.err, "tervalo-calc: standard input: line 5: a quoted field is still open at the end of the input\n");
+    EXPECT_EQ(result.status, 2);
+}
+
 } // namespace
