@@ -87,10 +87,12 @@ std::string encodingMessage(long line, std::string_view column)
 
 BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
 {
-    CsvReader reader(input);
+    CsvReader reader(fileno(input));
     checkHeader(reader);
     RowWriter writer(output);
     writer.header();
+    // The answers go out whenever the reader would wait for more input.
+    reader.onWait([&writer] { writer.flush(); });
 
     BatchSummary summary;
     Answer answer;
