@@ -9,8 +9,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -147,30 +150,43 @@ TEST(Reader, ByteOrderMarkAtTheStartIsSkipped)
 
 // On a pipe the reader takes what has arrived: it returns a record as soon
 // as its line end is there, and calls the wait handler only before a read
-// that would wait. On a file it never waits.
+// that would wait. On a file it never waits. The handler writes the rest of
+// the input; should the reader wait without calling it, a second thread
+// writes the rest after two seconds, so that the test fails instead of
+// hanging.
 TEST(Reader, WaitsOnlyWhenNoInputIsReady)
 {
+    using namespace std::chrono_literals;
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
     const std::string first = "a,b\nc";
     ASSERT_EQ(write(pipeEnds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::promise<void> restWritten;
+    const auto writeRest = [&] {
+        EXPECT_EQ(write(pipeEnds[1], ",d\n", 3), 3);
+        close(pipeEnds[1]);
+        restWritten.set_value();
+    };
+    std::thread fallback([&, written = restWritten.get_future()] {
+        if (written.wait_for(2s) == std::future_status::timeout)
+            writeRest();
+    });
     CsvReader reader(pipeEnds[0]);
     int waits = 0;
     reader.onWait([&] {
-        ++waits;
-        ASSERT_EQ(write(pipeEnds[1], ",d\n", 3), 3);
-        close(pipeEnds[1]);
+        if (++waits == 1)
+            writeRest();
     });
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(std::vector<std::string>(reader.fields().begin(), reader.fields().end()),
-        std::vector<std::string>({ "a", "b" }));
+    const auto fields = [&] { return std::vector<std::string>(reader.fields().begin(), reader.fields().end()); };
+    EXPECT_TRUE(reader.next());
+    EXPECT_EQ(fields(), std::vector<std::string>({ "a", "b" }));
     EXPECT_EQ(waits, 0);
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(std::vector<std::string>(reader.fields().begin(), reader.fields().end()),
-        std::vector<std::string>({ "c", "d" }));
+    EXPECT_TRUE(reader.next());
+    EXPECT_EQ(fields(), std::vector<std::string>({ "c", "d" }));
     EXPECT_EQ(waits, 1);
     EXPECT_FALSE(reader.next());
     EXPECT_EQ(waits, 1);
+    fallback.join();
     close(pipeEnds[0]);
 
     const MemoryFile file(Text);
