@@ -190,11 +190,11 @@ struct HeaderCase {
     std::string header;
 };
 
-class HeaderForms : public testing::TestWithParam<HeaderCase> { };
+class BatchHeader : public testing::TestWithParam<HeaderCase> { };
 
 // Spreadsheets that quote every field and save "CSV UTF-8" put the byte
 // order mark before the first quote.
-TEST_P(HeaderForms, ReadLikeThePlainHeader)
+TEST_P(BatchHeader, ReadLikeThePlainHeader)
 {
     const auto result
         = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = GetParam().header + Row });
@@ -206,7 +206,7 @@ TEST_P(HeaderForms, ReadLikeThePlainHeader)
 const std::string Mark = "\xEF\xBB\xBF";
 const std::string QuotedHeader = "\"filter\",\"size\",\"medium\",\"flow\",\"pressure\",\"temperature\"\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderForms,
+INSTANTIATE_TEST_SUITE_P(Cases, BatchHeader,
     testing::Values(HeaderCase { "Plain", Header }, HeaderCase { "MarkPlain", Mark + Header },
         HeaderCase { "Quoted", QuotedHeader }, HeaderCase { "MarkQuoted", Mark + QuotedHeader },
         HeaderCase { "MarkFirstQuoted", Mark + "\"filter\",size,medium,flow,pressure,temperature\n" }),
@@ -230,12 +230,12 @@ struct RecordSizeCase {
     const char* lineEnd;
 };
 
-class RecordSize : public testing::TestWithParam<RecordSizeCase> { };
+class BatchRecordSize : public testing::TestWithParam<RecordSizeCase> { };
 
 constexpr std::size_t RecordLimit = 1 << 20;
 
 // The row computes: spaces after the temperature are ignored.
-TEST_P(RecordSize, OnlyARecordOverTheLimitIsRefused)
+TEST_P(BatchRecordSize, OnlyARecordOverTheLimitIsRefused)
 {
     const RecordSizeCase& c = GetParam();
     std::string record = Row.substr(0, Row.size() - 1);
@@ -255,7 +255,7 @@ TEST_P(RecordSize, OnlyARecordOverTheLimitIsRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordSize,
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRecordSize,
     testing::Values(RecordSizeCase { "LimitNoEnd", RecordLimit, "" }, RecordSizeCase { "LimitLf", RecordLimit, "\n" },
         RecordSizeCase { "LimitCrLf", RecordLimit, "\r\n" }, RecordSizeCase { "OverNoEnd", RecordLimit + 1, "" },
         RecordSizeCase { "OverLf", RecordLimit + 1, "\n" }, RecordSizeCase { "OverCrLf", RecordLimit + 1, "\r\n" }),
