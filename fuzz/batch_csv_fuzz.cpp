@@ -42,29 +42,33 @@ struct Reading {
     std::abort();
 }
 
-// The reader reads a descriptor: the input goes into a file in memory, one
-// for the whole run, rewritten for each reading.
-int inputFile(std::string_view input)
+// The reader reads a descriptor: the bytes go into a file in memory, one for
+// the whole run, which each reading reads from its start.
+int fileHolding(std::string_view bytes)
 {
+    // Overwritten and then cut to size, not emptied first, so that its pages
+    // stay allocated from one reading to the next.
     static const int fd = memfd_create("batch-csv-fuzz", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)
+    if (fd < 0)
         fail("cannot make a file in memory");
-    for (std::string_view left = input; !left.empty();) {
-        const ssize_t written = write(fd, left.data(), left.size());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (written <= 0)
             fail("cannot write the file in memory");
-        left.remove_prefix(static_cast<std::size_t>(written));
+        done += static_cast<std::size_t>(written);
     }
-    if (lseek(fd, 0, SEEK_SET) != 0)
-        fail("cannot rewind the file in memory");
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        fail("cannot cut the file in memory to size");
     return fd;
 }
 
-Reading readAll(std::string_view input, std::size_t limit)
+Reading readAll(int fd, std::size_t limit)
 {
+    if (lseek(fd, 0, SEEK_SET) != 0)
+        fail("cannot rewind the file in memory");
     Reading reading;
     try {
-        tervalo::cli::CsvReader reader(inputFile(input), limit);
+        tervalo::cli::CsvReader reader(fd, limit);
         while (reader.next()) {
             std::vector<std::string> record;
             for (std::string_view field : reader.fields())
@@ -113,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t smallLimit = 1 + data[0] % 16;
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const Reading large = readAll(input, LargeLimit);
+    const int inputFile = fileHolding(input);
+    const Reading large = readAll(inputFile, LargeLimit);
     if (large.errorLine) {
         long lines = 1;
         for (char c : input)
@@ -122,15 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("error names a line that is not in the input");
     }
 
-    const Reading again = readAll(writeAll(large.records), LargeLimit);
-    if (again.errorLine || again.records != large.records)
-        fail("records written and read again differ");
-
-    const Reading small = readAll(input, smallLimit);
+    const Reading small = readAll(inputFile, smallLimit);
     if (small.records.size() > large.records.size()
         || !std::equal(small.records.begin(), small.records.end(), large.records.begin()))
         fail("a small limit reads other records");
     if (!small.errorLine && (large.errorLine || small.records.size() != large.records.size()))
         fail("a small limit reads to the end where a large one does not");
+
+    const Reading again = readAll(fileHolding(writeAll(large.records)), LargeLimit);
+    if (again.errorLine || again.records != large.records)
+        fail("records written and read again differ");
     return 0;
 }
