@@ -3,6 +3,7 @@
 // and result text alone.
 
 #include "bench/paired_report.h"
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "core/number_text.h"
 
@@ -34,12 +35,8 @@ struct Results {
 
 Results workedExampleResults()
 {
-    tervalo::CalculatorState state;
-    state.selectSize(WorkedExample.filter, WorkedExample.sizePosition);
-    state.selectMedium(WorkedExample.mediumPosition);
-    state.takeInFields(WorkedExample.fields, U'.');
-    state.calculate(tervalo::completeness(WorkedExample.fields));
-    return { state.PressureDrop, state.Velocity };
+    const tervalo::PointAnswer answer = tervalo::answerPoint(WorkedExample, U'.');
+    return { answer.pressureDrop, answer.velocity };
 }
 
 // Results with an exponent form and with many leading zeros.
@@ -47,29 +44,13 @@ constexpr std::array<double, 2> UnusualResults { 123456789012345.678, 0.00012345
 
 void evaluatePoint(benchmark::State& state)
 {
+    tervalo::PointAnswer answer;
     for (auto _ : state) {
-        tervalo::Evaluation result = tervalo::evaluate(WorkedExample, U'.');
-        benchmark::DoNotOptimize(result);
+        tervalo::answerPoint(WorkedExample, U'.', answer);
+        benchmark::DoNotOptimize(answer);
     }
 }
 BENCHMARK(evaluatePoint);
-
-// The window's path through the state: size and medium picked, fields taken
-// in, calculated, texts made.
-void stateOperations(benchmark::State& state)
-{
-    for (auto _ : state) {
-        tervalo::CalculatorState calculator;
-        calculator.selectSize(WorkedExample.filter, WorkedExample.sizePosition);
-        calculator.selectMedium(WorkedExample.mediumPosition);
-        calculator.takeInFields(WorkedExample.fields, U'.');
-        calculator.UpdateResistanceTerm();
-        calculator.calculate(tervalo::completeness(WorkedExample.fields));
-        tervalo::ResultTexts texts = tervalo::resultTexts(calculator, U'.');
-        benchmark::DoNotOptimize(texts);
-    }
-}
-BENCHMARK(stateOperations);
 
 void baselinePoint(benchmark::State& state)
 {
@@ -157,7 +138,6 @@ constexpr tervalo::bench::Target WithinTwice { 2.0, std::nullopt };
 
 constexpr std::array Pairs {
     tervalo::bench::Pair { "(a) operating point: evaluate", "evaluatePoint", "baselinePoint", WithinTwice },
-    tervalo::bench::Pair { "(a) operating point: state operations", "stateOperations", "baselinePoint", WithinTwice },
     tervalo::bench::Pair { "(b) number entry: the three fields", "enterNumber/fields", "strtold/fields", {} },
     tervalo::bench::Pair { "(b) number entry: three long texts", "enterNumber/long", "strtold/long", {} },
     tervalo::bench::Pair { "(c) result text: the two results", "formatResult/results", "snprintf/results", {} },

@@ -15,7 +15,18 @@ namespace {
 
 constexpr std::array<std::string_view, 6> InputColumns { "filter", "size", "medium", "flow", "pressure",
     "temperature" };
-constexpr std::array<std::string_view, 3> ResultColumns { "pressure_drop", "velocity", "message" };
+// The columns after the input's, each with how it is taken from the answer;
+// a new column is one row here.
+struct ResultColumn {
+    std::string_view name;
+    std::string_view (*take)(const PointAnswer& answer);
+};
+
+constexpr std::array<ResultColumn, 3> ResultColumns { {
+    { "pressure_drop", [](const PointAnswer& answer) -> std::string_view { return answer.pressureDropText; } },
+    { "velocity", [](const PointAnswer& answer) -> std::string_view { return answer.velocityText; } },
+    { "message", [](const PointAnswer& answer) -> std::string_view { return answer.message; } },
+} };
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 void checkHeader(CsvReader& reader)
@@ -44,27 +55,37 @@ public:
     {
         for (const auto name : InputColumns)
             m_csv.field(name);
-        for (const auto name : ResultColumns)
-            m_csv.field(name);
+        for (const ResultColumn& column : ResultColumns)
+            m_csv.field(column.name);
         m_csv.endRecord();
     }
 
-    // Six input fields, padded with empty ones or cut to six.
-    void row(std::span<const std::string_view> fields, std::string_view drop, std::string_view velocity,
-        std::string_view message)
+    // Six input fields, padded with empty ones or cut to six, and the answer.
+    void row(std::span<const std::string_view> fields, const PointAnswer& answer)
     {
         for (std::size_t i = 0; i < InputColumns.size(); ++i)
             m_csv.field(i < fields.size() ? fields[i] : std::string_view());
-        m_csv.field(drop);
-        m_csv.field(velocity);
-        m_csv.field(message);
+        for (const ResultColumn& column : ResultColumns)
+            m_csv.field(column.take(answer));
         m_csv.endRecord();
+    }
+
+    // A row that no point answers: only its message.
+    void row(std::span<const std::string_view> fields, std::string message)
+    {
+        m_unanswered.message = std::move(message);
+        row(fields, m_unanswered);
     }
 
     void flush() { m_csv.flush(); }
 
 private:
     CsvWriter m_csv;
+    PointAnswer m_unanswered = [] {
+        PointAnswer answer;
+        answer.verdict = Verdict::Fault;
+        return answer;
+    }();
 };
 
 std::string blankLineMessage(long line)
@@ -95,7 +116,7 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
     reader.onWait([&writer] { writer.flush(); });
 
     BatchSummary summary;
-    Answer answer;
+    PointAnswer answer;
     // Blank lines are held back: at the end of the input they are no rows.
     // Whatever comes after them makes them rows, a fault that stops the batch
     // too.
@@ -103,7 +124,7 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
     long blankLines = 0;
     const auto answerBlankLines = [&] {
         for (; blankLines > 0; --blankLines, ++firstBlankLine) {
-            writer.row({}, {}, {}, blankLineMessage(firstBlankLine));
+            writer.row({}, blankLineMessage(firstBlankLine));
             ++summary.rows;
             ++summary.notComputed;
         }
@@ -128,7 +149,7 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
         answerBlankLines();
         ++summary.rows;
         if (fields.size() != InputColumns.size()) {
-            writer.row(fields, {}, {}, fieldCountMessage(reader.line(), fields.size()));
+            writer.row(fields, fieldCountMessage(reader.line(), fields.size()));
             ++summary.notComputed;
             continue;
         }
@@ -136,14 +157,14 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
         while (malformed < fields.size() && isValidUtf8(fields[malformed]))
             ++malformed;
         if (malformed < fields.size()) {
-            writer.row(fields, {}, {}, encodingMessage(reader.line(), InputColumns[malformed]));
+            writer.row(fields, encodingMessage(reader.line(), InputColumns[malformed]));
             ++summary.notComputed;
             continue;
         }
-        answerPoint({ fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } }, decimalSymbol, answer);
+        answerTexts({ fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } }, decimalSymbol, answer);
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;
-        writer.row(fields, answer.pressureDrop, answer.velocity, answer.message);
+        writer.row(fields, answer);
     }
     writer.flush();
     return summary;

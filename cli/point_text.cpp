@@ -1,9 +1,6 @@
 #include "cli/point_text.h"
 
-#include "core/errors.h"
-#include "core/number_text.h"
-
-#include <array>
+#include <string>
 
 namespace tervalo::cli {
 
@@ -32,17 +29,21 @@ template <typename Rows> std::string labelList(const Rows& rows)
 
 FilterKind readFilterKind(std::string_view text)
 {
-    if (text == "straight" || text == "0")
-        return FilterKind::Straight;
-    if (text == "angled" || text == "1")
-        return FilterKind::Angled;
-    throw UnknownLabelError(
-        quoted(text) + " is not a filter type; the filter types are straight (or 0) and angled (or 1).");
+    std::string names;
+    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+        const std::string index = std::to_string(i);
+        if (text == FilterTable[i].name || text == index)
+            return FilterTable[i].kind;
+        if (i > 0)
+            names += i + 1 < FilterTable.size() ? ", " : " and ";
+        names.append(FilterTable[i].name).append(" (or ").append(index).append(")");
+    }
+    throw UnknownLabelError(quoted(text) + " is not a filter type; the filter types are " + names + ".");
 }
 
 std::string_view filterName(FilterKind kind)
 {
-    return kind == FilterKind::Angled ? "angled" : "straight";
+    return filterRow(kind).name;
 }
 
 int readSizePosition(FilterKind kind, std::string_view label)
@@ -73,44 +74,18 @@ OperatingPoint readOperatingPoint(const PointTexts& texts)
     return { kind, readSizePosition(kind, texts.size), readMediumPosition(texts.medium), texts.fields };
 }
 
-void answerPoint(const PointTexts& texts, char32_t decimalSymbol, Answer& answer)
+void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer)
 {
-    answer.verdict = Verdict::Incomplete;
-    answer.pressureDrop.clear();
-    answer.velocity.clear();
-    answer.message.clear();
+    OperatingPoint point;
     try {
-        const OperatingPoint point = readOperatingPoint(texts);
-        // A batch may hold many mistyped numbers; answering them without
-        // throwing keeps it fast. The fields before the bad one are still
-        // read first, since a value out of range there is the fault the
-        // window reports.
-        const std::array<std::string_view, 3> fields { point.fields.flow, point.fields.pressure,
-            point.fields.temperature };
-        std::size_t bad = 0;
-        while (bad < fields.size() && (fields[bad].empty() || isNumberSyntax(fields[bad], decimalSymbol)))
-            ++bad;
-        if (bad < fields.size()) {
-            for (std::size_t i = 0; i < bad; ++i) {
-                if (!fields[i].empty())
-                    enterNumber(fields[i], decimalSymbol);
-            }
-            answer.message = withClosingPeriod(ConversionError(fields[bad]).what());
-            return;
-        }
-        const Evaluation result = evaluate(point, decimalSymbol);
-        if (result.verdict == Verdict::Computed) {
-            answer.verdict = Verdict::Computed;
-            answer.pressureDrop = result.pressureDrop;
-            answer.velocity = result.velocity;
-        } else {
-            answer.message = IncompleteWarning;
-        }
-    } catch (const CalculationError& error) {
-        answer.message = withClosingPeriod(error.what());
+        point = readOperatingPoint(texts);
     } catch (const UnknownLabelError& error) {
-        answer.message = error.what();
+        answer = PointAnswer {};
+        answer.verdict = Verdict::Fault;
+        answer.message = error.message();
+        return;
     }
+    answerPoint(point, decimalSymbol, answer);
 }
 
 } // namespace tervalo::cli

@@ -3,11 +3,13 @@
 // An operating point as texts, the way a CSV row or the command line gives
 // it, and the answer the window would give for it.
 
+#include "core/answer.h"
 #include "core/calculator.h"
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tervalo::cli {
 
@@ -22,7 +24,12 @@ struct PointTexts {
 // and lists the valid texts.
 class UnknownLabelError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UnknownLabelError(std::string message) : std::runtime_error(message), m_message(std::move(message)) { }
+    // The whole message; what() stops at a NUL byte that a label may hold.
+    const std::string& message() const { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 FilterKind readFilterKind(std::string_view text);
@@ -33,18 +40,9 @@ OperatingPoint readOperatingPoint(const PointTexts& texts);
 // "straight" or "angled".
 std::string_view filterName(FilterKind kind);
 
-inline constexpr std::string_view IncompleteWarning = "Niste definirali sve potrebne parametre za izračun.";
-
-// The answer for one point. Kept by the caller from row to row so that its
-// strings keep their capacity.
-struct Answer {
-    Verdict verdict = Verdict::Incomplete;
-    std::string pressureDrop; // empty unless computed
-    std::string velocity; // empty unless computed
-    std::string message; // empty when computed; otherwise the text of the window's box
-};
-
-// Never throws for a faulty point: the fault becomes the message.
-void answerPoint(const PointTexts& texts, char32_t decimalSymbol, Answer& answer);
+// The window's answer for a point given as texts. A filter, size or medium
+// that names no row is answered as a fault with the UnknownLabelError's
+// message; nothing is thrown.
+void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer);
 
 } // namespace tervalo::cli

@@ -2,7 +2,6 @@
 
 #include "cli/point_text.h"
 #include "cli/utf8.h"
-#include "core/errors.h"
 
 #include <algorithm>
 #include <array>
@@ -12,51 +11,30 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::array<FilterKind, 2> Kinds { FilterKind::Straight, FilterKind::Angled };
-
-bool withinLimits(const CalculatorState& state, const SizingRequest& request)
+bool withinLimits(const PointAnswer& answer, const SizingRequest& request)
 {
-    if (request.maxPressureDrop && std::fabs(state.PressureDrop) > *request.maxPressureDrop)
+    if (request.maxPressureDrop && std::fabs(answer.pressureDrop) > *request.maxPressureDrop)
         return false;
-    return std::fabs(state.Velocity) <= request.maxVelocity;
+    return std::fabs(answer.velocity) <= request.maxVelocity;
 }
 
-SizingRow computeRow(FilterKind kind, int position, int medium, const SizingRequest& request)
+// A number field's inputs are all the same for each size, so the fault of one
+// is the fault of all; so is a gate that a size cannot open.
+bool sharedBySizes(const PointAnswer& answer)
 {
-    SizingRow row;
-    row.kind = kind;
-    row.size = sizeTable(kind)[position].label;
-    try {
-        // The same steps as a fresh window, kept here for the stored numbers
-        // that the limits are compared with.
-        CalculatorState state;
-        state.selectSize(kind, position);
-        state.selectMedium(medium);
-        state.takeInFields(request.fields, request.decimalSymbol);
-        state.UpdateResistanceTerm();
-        row.verdict = state.calculate(completeness(request.fields));
-        if (row.verdict == Verdict::Computed) {
-            ResultTexts texts = resultTexts(state, request.decimalSymbol);
-            row.pressureDrop = std::move(texts.pressureDrop);
-            row.velocity = std::move(texts.velocity);
-            row.withinLimits = withinLimits(state, request);
-        } else {
-            row.message = IncompleteWarning;
-        }
-    } catch (const CalculationError& error) {
-        row.message = withClosingPeriod(error.what());
-    }
-    return row;
+    return answer.verdict == Verdict::Incomplete || answer.faultStage == FaultStage::Entry;
 }
 
-void pad(std::string& line, std::size_t width, std::string_view text, bool right)
+enum class Align { Left, Right };
+
+void pad(std::string& line, std::size_t width, std::string_view text, Align align)
 {
     const std::size_t count = characterCount(text);
     const std::size_t fill = width > count ? width - count : 0;
-    if (right)
+    if (align == Align::Right)
         line.append(fill, ' ');
     line.append(text);
-    if (!right)
+    if (align == Align::Left)
         line.append(fill, ' ');
 }
 
@@ -67,27 +45,34 @@ void trimEnd(std::string& line)
 
 } // namespace
 
-std::optional<SizingTable> buildSizingTable(const SizingRequest& request)
+SizingOutcome buildSizingTable(const SizingRequest& request)
 {
     const int medium = readMediumPosition(request.medium);
 
-    // Reading the fields and the gate do not depend on the size: settle them
-    // once, so that such a fault is reported once and not in every row.
-    CalculatorState probe;
-    probe.selectSize(FilterKind::Straight, 0);
-    probe.selectMedium(medium);
-    probe.takeInFields(request.fields, request.decimalSymbol);
-    if (!probe.passesGate(completeness(request.fields)))
-        return std::nullopt;
-
     SizingTable table;
-    for (const FilterKind kind : Kinds) {
-        for (std::size_t position = 0; position < sizeTable(kind).size(); ++position) {
-            table.rows.push_back(computeRow(kind, static_cast<int>(position), medium, request));
-            table.allComputed = table.allComputed && table.rows.back().verdict == Verdict::Computed;
+    bool allShared = true;
+    for (const FilterRow& filter : FilterTable) {
+        for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
+            SizingRow& row = table.rows.emplace_back();
+            row.kind = filter.kind;
+            row.size = filter.sizes[position].label;
+            answerPoint(
+                { filter.kind, static_cast<int>(position), medium, request.fields }, request.decimalSymbol, row.answer);
+            if (row.answer.faultStage == FaultStage::Entry)
+                return { std::nullopt, row.answer.message };
+            allShared = allShared && sharedBySizes(row.answer);
+            row.withinLimits = row.answer.verdict == Verdict::Computed && withinLimits(row.answer, request);
+            table.allComputed = table.allComputed && row.answer.verdict == Verdict::Computed;
         }
     }
-    return table;
+    if (allShared && !table.rows.empty())
+        return { std::nullopt, table.rows.front().answer.message };
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const auto kind = static_cast<std::size_t>(table.rows[i].kind);
+        if (table.rows[i].withinLimits && !table.smallest[kind])
+            table.smallest[kind] = i;
+    }
+    return { std::move(table), {} };
 }
 
 std::string renderSizingTable(const SizingTable& table, const SizingRequest& request)
@@ -100,15 +85,8 @@ std::string renderSizingTable(const SizingTable& table, const SizingRequest& req
     for (const SizingRow& row : table.rows) {
         widths[0] = std::max(widths[0], filterName(row.kind).size());
         widths[1] = std::max(widths[1], row.size.size());
-        widths[2] = std::max(widths[2], characterCount(row.pressureDrop));
-        widths[3] = std::max(widths[3], characterCount(row.velocity));
-    }
-
-    std::array<const SizingRow*, 2> smallest {};
-    for (const SizingRow& row : table.rows) {
-        const auto kind = static_cast<std::size_t>(row.kind);
-        if (row.withinLimits && !smallest[kind])
-            smallest[kind] = &row;
+        widths[2] = std::max(widths[2], characterCount(row.answer.pressureDropText));
+        widths[3] = std::max(widths[3], characterCount(row.answer.velocityText));
     }
 
     const std::string_view gap = "  ";
@@ -117,27 +95,28 @@ std::string renderSizingTable(const SizingTable& table, const SizingRequest& req
     for (std::size_t i = 0; i < headers.size(); ++i) {
         if (i > 0)
             line.append(gap);
-        pad(line, i < widths.size() ? widths[i] : 0, headers[i], i >= 2 && i < 4);
+        pad(line, i < widths.size() ? widths[i] : 0, headers[i], i >= 2 && i < 4 ? Align::Right : Align::Left);
     }
     trimEnd(line);
     text.append(line).append("\n");
 
-    for (const SizingRow& row : table.rows) {
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SizingRow& row = table.rows[i];
         line.clear();
-        pad(line, widths[0], filterName(row.kind), false);
+        pad(line, widths[0], filterName(row.kind), Align::Left);
         line.append(gap);
-        pad(line, widths[1], row.size, false);
+        pad(line, widths[1], row.size, Align::Left);
         line.append(gap);
-        if (row.verdict == Verdict::Computed) {
-            pad(line, widths[2], row.pressureDrop, true);
+        if (row.answer.verdict == Verdict::Computed) {
+            pad(line, widths[2], row.answer.pressureDropText, Align::Right);
             line.append(gap);
-            pad(line, widths[3], row.velocity, true);
+            pad(line, widths[3], row.answer.velocityText, Align::Right);
             line.append(gap);
             line.append(row.withinLimits ? "yes" : "no");
-            if (&row == smallest[static_cast<std::size_t>(row.kind)])
+            if (table.smallest[static_cast<std::size_t>(row.kind)] == i)
                 line.append("  <- smallest");
         } else {
-            line.append(row.message);
+            line.append(row.answer.message);
         }
         trimEnd(line);
         text.append(line).append("\n");
@@ -149,10 +128,10 @@ std::string renderSizingTable(const SizingTable& table, const SizingRequest& req
     else
         text.append("; no pressure-drop limit");
     text.append(".\n");
-    for (const FilterKind kind : Kinds) {
-        text.append(filterName(kind)).append(": ");
-        if (const SizingRow* row = smallest[static_cast<std::size_t>(kind)])
-            text.append(row->size).append(" is the smallest size within the limits.\n");
+    for (const FilterRow& filter : FilterTable) {
+        text.append(filter.name).append(": ");
+        if (const auto row = table.smallest[static_cast<std::size_t>(filter.kind)])
+            text.append(table.rows[*row].size).append(" is the smallest size within the limits.\n");
         else
             text.append("no size is within the limits.\n");
     }

@@ -1,10 +1,12 @@
 #pragma once
 
-// The sizing table: one operating point through every size of both filter
-// types, with the smallest size of each type that keeps within the limits.
+// The sizing table: one operating point through every size of every filter
+// type, with the smallest size of each type that keeps within the limits.
 
+#include "core/answer.h"
 #include "core/calculator.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,22 +30,27 @@ struct SizingRequest {
 struct SizingRow {
     FilterKind kind = FilterKind::Straight;
     std::string_view size;
-    Verdict verdict = Verdict::Incomplete;
-    std::string pressureDrop; // empty unless computed
-    std::string velocity; // empty unless computed
-    std::string message; // the fault, when not computed
+    PointAnswer answer; // what one point with this size gives
     bool withinLimits = false;
 };
 
 struct SizingTable {
-    std::vector<SizingRow> rows; // every straight size, then every angled size, in table order
+    std::vector<SizingRow> rows; // every size of each filter type, in table order
     bool allComputed = true;
+    // For each filter type, the index in rows of its smallest size within the
+    // limits, if any.
+    std::array<std::optional<std::size_t>, FilterTable.size()> smallest {};
 };
 
 // The outcome that no size changes: the medium is unknown (UnknownLabelError),
-// a field cannot be read (CalculationError), or the inputs are incomplete
-// (nullopt). Otherwise every row, a fault of the formulas kept in its row.
-std::optional<SizingTable> buildSizingTable(const SizingRequest& request);
+// or every size gives the same answer because the fields cannot be read or the
+// inputs are incomplete (that answer's message, returned as the error).
+// Otherwise every row as one point gives it, a fault kept in its row.
+struct SizingOutcome {
+    std::optional<SizingTable> table;
+    std::string sharedMessage; // when there is no table
+};
+SizingOutcome buildSizingTable(const SizingRequest& request);
 
 // Aligned columns, a mark on the smallest size of each type within the
 // limits, and a summary of the limits and the choice.

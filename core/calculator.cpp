@@ -1,9 +1,11 @@
 #include "core/calculator.h"
 
 #include "core/errors.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace tervalo {
 
@@ -23,11 +25,24 @@ long double divide(long double numerator, long double divisor)
 
 } // namespace
 
+FilterKind filterKindAt(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= FilterTable.size())
+        throw std::out_of_range("no filter type at this index");
+    return FilterTable[static_cast<std::size_t>(index)].kind;
+}
+
+const FilterRow& filterRow(FilterKind kind)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= FilterTable.size())
+        throw std::out_of_range("no such filter type");
+    return FilterTable[index];
+}
+
 std::span<const SizeRow> sizeTable(FilterKind kind)
 {
-    if (kind == FilterKind::Angled)
-        return AngledSizeTable;
-    return StraightSizeTable;
+    return filterRow(kind).sizes;
 }
 
 SizeLookup lookUpSize(FilterKind kind, int position)
@@ -90,14 +105,44 @@ void CalculatorState::selectMedium(int position)
     RelativeDensity = lookUpMedium(position);
 }
 
+std::string FieldFault::message() const
+{
+    switch (kind) {
+    case Kind::None:
+        break;
+    case Kind::Unreadable:
+        return withClosingPeriod(conversionMessage(text));
+    case Kind::Overflow:
+        return withClosingPeriod(OverflowMessage);
+    }
+    return {};
+}
+
+FieldFault CalculatorState::enterFields(const FieldTexts& fields, char32_t decimalSymbol)
+{
+    for (const auto& [text, value] : { std::pair { fields.flow, &Flow }, std::pair { fields.pressure, &Pressure },
+             std::pair { fields.temperature, &Temperature } }) {
+        if (text.empty())
+            continue;
+        switch (tryEnterNumber(text, decimalSymbol, *value)) {
+        case EntryFault::None:
+            break;
+        case EntryFault::Unreadable:
+            return { FieldFault::Kind::Unreadable, text };
+        case EntryFault::Overflow:
+            return { FieldFault::Kind::Overflow, text };
+        }
+    }
+    return {};
+}
+
 void CalculatorState::takeInFields(const FieldTexts& fields, char32_t decimalSymbol)
 {
-    if (!fields.flow.empty())
-        Flow = enterNumber(fields.flow, decimalSymbol);
-    if (!fields.pressure.empty())
-        Pressure = enterNumber(fields.pressure, decimalSymbol);
-    if (!fields.temperature.empty())
-        Temperature = enterNumber(fields.temperature, decimalSymbol);
+    const FieldFault fault = enterFields(fields, decimalSymbol);
+    if (fault.kind == FieldFault::Kind::Unreadable)
+        throw ConversionError(fault.text);
+    if (fault.kind == FieldFault::Kind::Overflow)
+        throw OverflowError();
 }
 
 void CalculatorState::UpdateResistanceTerm()
@@ -146,19 +191,6 @@ void CalculatorState::computeResults()
 ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol)
 {
     return { formatResult(state.PressureDrop, decimalSymbol), formatResult(state.Velocity, decimalSymbol) };
-}
-
-Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol)
-{
-    CalculatorState state;
-    state.selectSize(point.filter, point.sizePosition);
-    state.selectMedium(point.mediumPosition);
-    state.takeInFields(point.fields, decimalSymbol);
-    state.UpdateResistanceTerm();
-    if (state.calculate(completeness(point.fields)) == Verdict::Incomplete)
-        return {};
-    ResultTexts texts = resultTexts(state, decimalSymbol);
-    return { Verdict::Computed, std::move(texts.pressureDrop), std::move(texts.velocity) };
 }
 
 } // namespace tervalo

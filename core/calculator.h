@@ -1,11 +1,11 @@
 #pragma once
 
-// Evaluating one operating point from a fresh state:
+// Answering one operating point as a freshly opened window does (core/answer.h):
 //
 //     tervalo::OperatingPoint point{tervalo::FilterKind::Straight, 1, 0, {"100", "2", "15"}};
-//     tervalo::Evaluation result = tervalo::evaluate(point, U'.');  // throws CalculationError
-//     if (result.verdict == tervalo::Verdict::Computed)
-//         std::cout << result.pressureDrop << ' ' << result.velocity << '\n';  // 8.569 6.249
+//     tervalo::PointAnswer answer = tervalo::answerPoint(point, U'.');  // never throws
+//     if (answer.verdict == tervalo::Verdict::Computed)
+//         std::cout << answer.pressureDropText << ' ' << answer.velocityText << '\n';  // 8.569 6.249
 //
 // The tables, the calculation state and its operations. Every number is held
 // as a double and computed in x87 extended precision (long double); the last
@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_lim
 
 namespace tervalo {
 
-// Which filter type is active; equals the index of the window's page.
+// Which filter type is active; equals the index of the window's page and of
+// the filter's row in FilterTable.
 enum class FilterKind : int { Straight = 0, Angled = 1 };
 
 struct SizeRow {
@@ -61,6 +63,24 @@ inline constexpr std::array<MediumRow, 5> MediumTable { {
     { "Butan", 2.091 },
 } };
 
+// One row per filter type, in the order of FilterKind: its name on the command
+// line and its sizes.
+struct FilterRow {
+    FilterKind kind;
+    std::string_view name;
+    std::span<const SizeRow> sizes;
+};
+
+inline constexpr std::array<FilterRow, 2> FilterTable { {
+    { FilterKind::Straight, "straight", StraightSizeTable },
+    { FilterKind::Angled, "angled", AngledSizeTable },
+} };
+
+// The filter type of a page index or table row; throws std::out_of_range for
+// an index that names none.
+FilterKind filterKindAt(int index);
+const FilterRow& filterRow(FilterKind kind);
+
 // A list position counts rows from 0 in table order; -1 means nothing chosen.
 inline constexpr int NoPosition = -1;
 
@@ -91,7 +111,21 @@ enum class FieldCompleteness { Incomplete, Complete };
 // Only the lengths count: spaces or letters fill a field as well as a number.
 FieldCompleteness completeness(const FieldTexts& fields);
 
-enum class Verdict { Computed, Incomplete };
+// Computed: both results are there. Incomplete: the gate refused the inputs,
+// which the window answers with a warning from the button and silence
+// otherwise. Fault: an error the window reports in its error box; calculate()
+// throws those rather than returning this verdict.
+enum class Verdict { Computed, Incomplete, Fault };
+
+// The first field that number entry refused while the fields were taken in.
+struct FieldFault {
+    enum class Kind { None, Unreadable, Overflow } kind = Kind::None;
+    std::string_view text; // the field as typed
+
+    explicit operator bool() const { return kind != Kind::None; }
+    // The error box's text, closing period included.
+    std::string message() const;
+};
 
 // The numbers of one calculation, in this order for the whole run. A value
 // stays until the next operation that sets it.
@@ -115,6 +149,8 @@ struct CalculatorState {
     // its value alone. A fault stops at the faulting field: the ones before it
     // keep their new values, it and the ones after it their old ones.
     void takeInFields(const FieldTexts& fields, char32_t decimalSymbol);
+    // takeInFields without throwing: the same values stored, the fault returned.
+    FieldFault enterFields(const FieldTexts& fields, char32_t decimalSymbol);
 
     // ResistanceTerm := (Flow * Flow) * LossCoefficient. On overflow the old
     // term stays and OverflowError is thrown.
@@ -141,21 +177,20 @@ struct ResultTexts {
 
 ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol);
 
+// A point as a fresh window takes it: the page, the two list positions and
+// the three fields as typed.
 struct OperatingPoint {
     FilterKind filter = FilterKind::Straight;
     int sizePosition = NoPosition;
     int mediumPosition = NoPosition;
     FieldTexts fields;
+    // A gas of the user's own: its relative density (air = 1) enters the
+    // formulas where the medium table's value does, and the medium position
+    // is then not read.
+    std::optional<double> relativeDensity {};
+    // Set: the pressure field is gauge bar, and the pressure that enters the
+    // formulas is absoluteFromGauge(field, atmosphere) (core/pressure.h).
+    std::optional<double> atmosphere {};
 };
-
-struct Evaluation {
-    Verdict verdict = Verdict::Incomplete;
-    std::string pressureDrop; // empty unless computed
-    std::string velocity; // empty unless computed
-};
-
-// What a freshly opened window shows once the point is entered and the
-// calculate button is clicked. Faults are thrown as CalculationError.
-Evaluation evaluate(const OperatingPoint& point, char32_t decimalSymbol);
 
 } // namespace tervalo

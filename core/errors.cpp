@@ -2,8 +2,6 @@
 
 namespace tervalo {
 
-namespace {
-
 std::string conversionMessage(std::string_view text)
 {
     std::string message;
@@ -14,21 +12,19 @@ std::string conversionMessage(std::string_view text)
     return message;
 }
 
-} // namespace
-
 ConversionError::ConversionError(std::string_view text) : CalculationError(conversionMessage(text))
 {
 }
 
-DivisionByZeroError::DivisionByZeroError() : FloatingPointError("Floating point division by zero")
+DivisionByZeroError::DivisionByZeroError() : FloatingPointError(std::string(DivisionByZeroMessage))
 {
 }
 
-InvalidOperationError::InvalidOperationError() : FloatingPointError("Invalid floating point operation")
+InvalidOperationError::InvalidOperationError() : FloatingPointError(std::string(InvalidOperationMessage))
 {
 }
 
-OverflowError::OverflowError() : FloatingPointError("Floating point overflow")
+OverflowError::OverflowError() : FloatingPointError(std::string(OverflowMessage))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messages.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,9 +45,5 @@ class OverflowError : public FloatingPointError {
 public:
     OverflowError();
 };
-
-// The text of the error box: the message with a period appended, unless it is
-// empty or already ends in a character whose code is at most that of '.'.
-std::string withClosingPeriod(std::string_view message);
 
 } // namespace tervalo

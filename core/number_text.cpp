@@ -251,14 +251,17 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol)
     return scan(text, decimalSymbol, parts);
 }
 
-long double readNumber(std::string_view text, char32_t decimalSymbol)
+namespace {
+
+// readNumber's work; false where it throws ConversionError.
+bool readNumberInto(std::string_view text, char32_t decimalSymbol, long double& value)
 {
     NumberParts parts;
     if (!scan(text, decimalSymbol, parts))
-        throw ConversionError(text);
-    long double value = 0.0L;
+        return false;
+    value = 0.0L;
     if (readExactly(parts, value))
-        return value;
+        return true;
 
     // Everything else goes through strtold in the C locale, in C syntax.
     std::string number;
@@ -278,10 +281,32 @@ long double readNumber(std::string_view text, char32_t decimalSymbol)
     value = strtold_l(number.c_str(), nullptr, cLocale());
     if (errno == ERANGE) {
         if (std::isinf(value))
-            throw ConversionError(text);
-        return std::copysign(0.0L, value);
+            return false;
+        value = std::copysign(0.0L, value);
     }
+    return true;
+}
+
+} // namespace
+
+long double readNumber(std::string_view text, char32_t decimalSymbol)
+{
+    long double value = 0.0L;
+    if (!readNumberInto(text, decimalSymbol, value))
+        throw ConversionError(text);
     return value;
+}
+
+EntryFault tryEnterNumber(std::string_view text, char32_t decimalSymbol, double& value)
+{
+    long double extended = 0.0L;
+    if (!readNumberInto(text, decimalSymbol, extended))
+        return EntryFault::Unreadable;
+    const double stored = static_cast<double>(extended);
+    if (std::isinf(stored))
+        return EntryFault::Overflow;
+    value = stored;
+    return EntryFault::None;
 }
 
 double storeAsDouble(long double value)
@@ -300,6 +325,33 @@ double enterNumber(std::string_view text, char32_t decimalSymbol)
 std::string encodeDecimalSymbol(char32_t decimalSymbol)
 {
     return std::string(encode(decimalSymbol).view());
+}
+
+std::string shortestText(double value, char32_t decimalSymbol)
+{
+    const EncodedSymbol symbol = encode(decimalSymbol);
+    const auto withSymbol = [&symbol](const char* begin, const char* end) {
+        std::string text(begin, end);
+        const auto point = text.find('.');
+        if (point != std::string::npos)
+            text.replace(point, 1, symbol.view());
+        return text;
+    };
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text = withSymbol(buffer, result.ptr);
+    double readBack = 0.0;
+    // Seventeen significant digits always read back: they lie well inside
+    // the half ulp around the double, so the extended rounding cannot move
+    // them across a midpoint.
+    for (int precision = 1; precision <= 17; ++precision) {
+        if (tryEnterNumber(text, decimalSymbol, readBack) == EntryFault::None && readBack == value
+            && std::signbit(readBack) == std::signbit(value))
+            return text;
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+        text = withSymbol(buffer, result.ptr);
+    }
+    return text;
 }
 
 std::string formatResult(double value, char32_t decimalSymbol)

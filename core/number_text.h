@@ -27,6 +27,11 @@ double storeAsDouble(long double value);
 // readNumber, then storeAsDouble.
 double enterNumber(std::string_view text, char32_t decimalSymbol);
 
+// enterNumber without throwing: Unreadable where it throws ConversionError,
+// Overflow where it throws OverflowError; value is set only for None.
+enum class EntryFault { None, Unreadable, Overflow };
+EntryFault tryEnterNumber(std::string_view text, char32_t decimalSymbol, double& value);
+
 // Whether readNumber's grammar accepts the text (range aside).
 bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
 
@@ -35,6 +40,15 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
 // min(E + 3, 10) digits (half up); "0.000" for anything that rounds to zero,
 // and the exponent form "1.23456789E010" from eleven digits before the point.
 std::string formatResult(double value, char32_t decimalSymbol);
+
+// The shortest text that number entry reads back as exactly this finite
+// double: std::to_chars's shortest form (the shorter of plain digits and an
+// "e" exponent, "1e+20"), with the decimal symbol for the point; where the
+// two roundings of number entry would read those digits as a neighbour, the
+// fewest further significant digits that read back. For inputs as read and
+// values derived from them (an absolute pressure from a gauge one), not for
+// results, which formatResult shows.
+std::string shortestText(double value, char32_t decimalSymbol);
 
 // The UTF-8 bytes of a decimal symbol.
 std::string encodeDecimalSymbol(char32_t decimalSymbol);

@@ -20,7 +20,8 @@
 #include <QTabBar>
 
 #include <cmath>
-#include <initializer_list>
+#include <stdexcept>
+#include <string>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initialiseResources()
@@ -91,6 +92,16 @@ QPixmap boxPicture(const QString& resource, QSize box)
     return QPixmap::fromImage(scaled);
 }
 
+// The page's own control of a role; the .ui gives each one a "role" property.
+template <typename Control> Control* withRole(QWidget* page, const char* role)
+{
+    for (Control* control : page->findChildren<Control*>(Qt::FindDirectChildrenOnly)) {
+        if (control->property("role").toString() == QLatin1String(role))
+            return control;
+    }
+    throw std::logic_error(std::string("a page of the window has no control of role ") + role);
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -107,15 +118,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setFixedSize(ClientSize);
     setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icon.png")))));
 
+    findPages();
     applyFonts();
     applyTextColours();
-    fillList(m_ui.ComboBox1, labelsOf(tervalo::sizeTable(tervalo::FilterKind::Straight)), SizeStartText);
-    fillList(m_ui.ComboBox2, labelsOf(tervalo::MediumTable), MediumStartText);
-    fillList(m_ui.ComboBox3, labelsOf(tervalo::sizeTable(tervalo::FilterKind::Angled)), SizeStartText);
-    fillList(m_ui.ComboBox4, labelsOf(tervalo::MediumTable), MediumStartText);
+    fillLists();
     showPictures();
-    for (QLabel* result : { m_ui.Label11, m_ui.Label12, m_ui.Label19, m_ui.Label21 })
-        setResultText(result, QString());
 
     // A click on a tab focuses the tab strip, as Tab does; the strip has the
     // focus when the window opens.
@@ -130,16 +137,29 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 tervalo::FilterKind TForm1::activeFilter() const
 {
-    return m_ui.PageControl1->currentIndex() == 1 ? tervalo::FilterKind::Angled : tervalo::FilterKind::Straight;
+    return tervalo::filterKindAt(m_ui.PageControl1->currentIndex());
 }
 
 TForm1::PageControls TForm1::controlsOf(tervalo::FilterKind kind) const
 {
-    if (kind == tervalo::FilterKind::Angled)
-        return { m_ui.ComboBox3, m_ui.ComboBox4, m_ui.Edit4, m_ui.Edit5, m_ui.Edit6, m_ui.Label19, m_ui.Label21,
-            m_ui.Button2 };
-    return { m_ui.ComboBox1, m_ui.ComboBox2, m_ui.Edit1, m_ui.Edit2, m_ui.Edit3, m_ui.Label11, m_ui.Label12,
-        m_ui.Button1 };
+    return m_pages.at(static_cast<std::size_t>(kind));
+}
+
+// One page of the .ui per filter type, in the table's order, each holding one
+// control of every role; a page or role missing is a mistake in the .ui.
+void TForm1::findPages()
+{
+    QTabWidget* pages = m_ui.PageControl1;
+    if (static_cast<std::size_t>(pages->count()) != tervalo::FilterTable.size())
+        throw std::logic_error("the window needs one page per filter type");
+    for (int index = 0; index < pages->count(); ++index) {
+        QWidget* page = pages->widget(index);
+        m_pages.push_back({ page, withRole<QComboBox>(page, "sizeList"), withRole<QComboBox>(page, "mediumList"),
+            withRole<QLineEdit>(page, "flow"), withRole<QLineEdit>(page, "pressure"),
+            withRole<QLineEdit>(page, "temperature"), withRole<QLabel>(page, "pressureDrop"),
+            withRole<QLabel>(page, "velocity"), withRole<QPushButton>(page, "calculate"),
+            withRole<QLabel>(page, "picture") });
+    }
 }
 
 void TForm1::setResultText(QLabel* label, const QString& text)
@@ -171,28 +191,39 @@ void TForm1::applyFonts()
     }
 }
 
-// Text is black, except in the raised "3"s (Label33, Label26), the angled
-// page's "[m" and "/h]" (Label25, Label27) and Button2, which follow the
-// system's window-text colour.
+// Every text on a page is black, except where the .ui marks a control with
+// "windowTextColour" (the raised "3"s, the angled page's "[m" and "/h]" and
+// its button), which follow the system's window-text colour.
 void TForm1::applyTextColours()
 {
-    const std::initializer_list<QWidget*> controls { m_ui.Label1, m_ui.Label2, m_ui.Label3, m_ui.Label5, m_ui.Label6,
-        m_ui.Label7, m_ui.Label8, m_ui.Label9, m_ui.Label10, m_ui.Label11, m_ui.Label12, m_ui.Label22, m_ui.Label34,
-        m_ui.Label13, m_ui.Label14, m_ui.Label15, m_ui.Label16, m_ui.Label17, m_ui.Label18, m_ui.Label19, m_ui.Label20,
-        m_ui.Label21, m_ui.Label23, m_ui.Label24, m_ui.ComboBox1, m_ui.ComboBox2, m_ui.ComboBox3, m_ui.ComboBox4,
-        m_ui.Edit1, m_ui.Edit2, m_ui.Edit3, m_ui.Edit4, m_ui.Edit5, m_ui.Edit6, m_ui.Button1 };
-    for (QWidget* control : controls) {
-        QPalette palette = control->palette();
-        for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            palette.setColor(role, Qt::black);
-        control->setPalette(palette);
+    for (const PageControls& page : m_pages) {
+        for (QWidget* control : page.page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == page.picture || control->property("windowTextColour").toBool())
+                continue;
+            QPalette palette = control->palette();
+            for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+                palette.setColor(role, Qt::black);
+            control->setPalette(palette);
+        }
     }
 }
 
+void TForm1::fillLists()
+{
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+        const PageControls page = controlsOf(filter.kind);
+        fillList(page.sizeList, labelsOf(filter.sizes), SizeStartText);
+        fillList(page.mediumList, labelsOf(tervalo::MediumTable), MediumStartText);
+        setResultText(page.pressureDrop, QString());
+        setResultText(page.velocity, QString());
+    }
+}
+
+// Each page's picture names its resource in the .ui's "picture" property.
 void TForm1::showPictures()
 {
-    m_ui.Image1->setPixmap(boxPicture(QStringLiteral(":/filter_straight.png"), m_ui.Image1->size()));
-    m_ui.Image2->setPixmap(boxPicture(QStringLiteral(":/filter_angled.png"), m_ui.Image2->size()));
+    for (const PageControls& page : m_pages)
+        page.picture->setPixmap(boxPicture(page.picture->property("picture").toString(), page.picture->size()));
 }
 
 // The client area in the middle of the screen's free area; the frame, which

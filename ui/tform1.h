@@ -11,6 +11,10 @@
 // controlsOf(activeFilter()), whichever twin raised it, carries the
 // selections and numbers into the one CalculatorState, and calls Calculate,
 // which writes the two result texts back with setResultText or clears them.
+// Whether incomplete inputs draw the warning is decided where a handler is
+// entered: the button asks for it, a list, a field, Enter and the page
+// switch do not. Each page of the .ui is the page of the filter type at its
+// index, its controls found by their "role" property.
 // Handlers are connected at the end of the constructor, after the pages are
 // built, so that building the window raises no change event; the lists are
 // filled with their signals blocked as well.
@@ -20,6 +24,8 @@
 
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -34,6 +40,7 @@ public:
 
     // The twin controls of one page.
     struct PageControls {
+        QWidget* page;
         QComboBox* sizeList;
         QComboBox* mediumList;
         QLineEdit* flow;
@@ -42,7 +49,12 @@ public:
         QLabel* pressureDrop;
         QLabel* velocity;
         QPushButton* calculate;
+        QLabel* picture;
     };
+
+    // What Calculate does when the gate refuses the inputs: both clear the
+    // results; Warn shows the warning first.
+    enum class IncompleteInput { Warn, Clear };
 
     // The filter of the active page: the page index.
     tervalo::FilterKind activeFilter() const;
@@ -55,24 +67,30 @@ public:
 
     // Start-up: BoreDiameter, RelativeDensity, Flow, Pressure and Temperature
     // to zero once more, after the window is built and before the loop runs.
+    // Building the window sets none of them today; the reset keeps it so
+    // whatever a future constructor does, and nothing is computed before the
+    // user acts.
     void zeroInputs();
 
     // The handlers. Each may throw tervalo::CalculationError; the window's
     // connections enter them through the guarded dispatch. Sender is the
-    // object the calculation runs for: only a QPushButton draws the warning.
-    void ComboBox1Change(QObject* Sender);
-    void ComboBox2Change(QObject* Sender);
-    void EditExit(QObject* Sender);
+    // object the event came from.
+    void ComboBox1Change(QObject* Sender, IncompleteInput whenIncomplete);
+    void ComboBox2Change(QObject* Sender, IncompleteInput whenIncomplete);
+    void EditExit(QObject* Sender, IncompleteInput whenIncomplete);
+    // Enter calculates, never with the warning.
     void EditKeyPress(QObject* Sender, QChar Key);
+    // The page switch calculates for the new page, never with the warning.
     void TabSheet1Enter(QObject* Sender);
 
-    void Calculate(QObject* Sender);
+    void Calculate(QObject* Sender, IncompleteInput whenIncomplete);
     void UpdateResistanceTerm();
 
 private:
     void connectHandlers();
     char32_t decimalSymbol() const;
 
+    void findPages();
     void applyFonts();
     void applyTextColours();
     void fillLists();
@@ -80,5 +98,6 @@ private:
     void placeWindow();
 
     Ui::TForm1 m_ui;
+    std::vector<PageControls> m_pages; // by page index
     tervalo::CalculatorState m_state;
 };

@@ -2,12 +2,13 @@
 
 #include "ui/tform1.h"
 
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "ui/focus_events.h"
 #include "ui/list_events.h"
 #include "ui/platform/application.h"
 #include "ui/platform/decimal_symbol.h"
-#include "ui/platform/message_dialog.h"
+#include "ui/platform/warning_box.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,23 +20,9 @@
 
 namespace {
 
-const QString IncompleteWarning = QStringLiteral("Niste definirali sve potrebne parametre za izračun.");
-
 template <typename Handler> bool dispatch(Handler&& handler)
 {
     return tervalo::platform::Application::guarded(std::forward<Handler>(handler));
-}
-
-QObject* applicationObject()
-{
-    return QCoreApplication::instance();
-}
-
-// Exactly the button class: a list, a field, the page control and the
-// application object never ask for the warning.
-bool isCalculateButton(const QObject* sender)
-{
-    return sender && sender->metaObject() == &QPushButton::staticMetaObject;
 }
 
 // The three texts of a page, kept alive while the core reads them.
@@ -58,21 +45,23 @@ PageTexts textsOf(const TForm1::PageControls& page)
 void TForm1::connectHandlers()
 {
     using tervalo::ui::Completion;
-    for (const auto kind : { tervalo::FilterKind::Straight, tervalo::FilterKind::Angled }) {
-        const PageControls page = controlsOf(kind);
+    constexpr IncompleteInput Clear = IncompleteInput::Clear;
+    for (const PageControls& page : m_pages) {
         QComboBox* sizeList = page.sizeList;
         QComboBox* mediumList = page.mediumList;
         new tervalo::ui::ListEvents(
-            sizeList, Completion::None, [this, sizeList] { dispatch([&] { ComboBox1Change(sizeList); }); });
-        new tervalo::ui::ListEvents(
-            mediumList, Completion::FromRows, [this, mediumList] { dispatch([&] { ComboBox2Change(mediumList); }); });
+            sizeList, Completion::None, [this, sizeList] { dispatch([&] { ComboBox1Change(sizeList, Clear); }); });
+        new tervalo::ui::ListEvents(mediumList, Completion::FromRows,
+            [this, mediumList] { dispatch([&] { ComboBox2Change(mediumList, Clear); }); });
         for (QLineEdit* field : { page.flow, page.pressure, page.temperature }) {
             new tervalo::ui::FieldEvents(
-                field, [this, field] { return dispatch([&] { EditExit(field); }); },
+                field, [this, field] { return dispatch([&] { EditExit(field, Clear); }); },
                 [this, field](QChar key) { dispatch([&] { EditKeyPress(field, key); }); });
         }
+        // The one caller that asks for the warning.
         QPushButton* button = page.calculate;
-        connect(button, &QPushButton::clicked, this, [this, button] { dispatch([&] { EditExit(button); }); });
+        connect(button, &QPushButton::clicked, this,
+            [this, button] { dispatch([&] { EditExit(button, IncompleteInput::Warn); }); });
     }
     QTabWidget* pages = m_ui.PageControl1;
     new tervalo::ui::PageSwitchEvents(pages);
@@ -96,49 +85,48 @@ void TForm1::zeroInputs()
 }
 
 // The active page's list, whichever twin raised the change.
-void TForm1::ComboBox1Change(QObject* Sender)
+void TForm1::ComboBox1Change(QObject* Sender, IncompleteInput whenIncomplete)
 {
     const tervalo::FilterKind kind = activeFilter();
     m_state.selectSize(kind, controlsOf(kind).sizeList->currentIndex());
     UpdateResistanceTerm();
-    Calculate(Sender);
+    Calculate(Sender, whenIncomplete);
 }
 
-void TForm1::ComboBox2Change(QObject* Sender)
+void TForm1::ComboBox2Change(QObject* Sender, IncompleteInput whenIncomplete)
 {
     m_state.selectMedium(controlsOf(activeFilter()).mediumList->currentIndex());
-    Calculate(Sender);
+    Calculate(Sender, whenIncomplete);
 }
 
 // All three fields of the active page, not only the one that was left.
-void TForm1::EditExit(QObject* Sender)
+void TForm1::EditExit(QObject* Sender, IncompleteInput whenIncomplete)
 {
     const PageTexts texts = textsOf(controlsOf(activeFilter()));
     m_state.takeInFields(texts.view(), decimalSymbol());
     UpdateResistanceTerm();
-    Calculate(Sender);
+    Calculate(Sender, whenIncomplete);
 }
 
 // Enter takes the fields in first, as leaving a field does, so that the
 // number just typed counts; calculating with the values of the last field
-// left would show results that do not match the page. The application object
-// is the sender: Enter never draws the warning.
-void TForm1::EditKeyPress(QObject* /*Sender*/, QChar Key)
+// left would show results that do not match the page.
+void TForm1::EditKeyPress(QObject* Sender, QChar Key)
 {
     if (Key.unicode() == 13)
-        EditExit(applicationObject());
+        EditExit(Sender, IncompleteInput::Clear);
 }
 
 // The state takes the new page's size, medium and filled fields; the last of
 // the three calculations decides what the page shows.
 void TForm1::TabSheet1Enter(QObject* Sender)
 {
-    ComboBox1Change(Sender);
-    ComboBox2Change(Sender);
-    EditExit(applicationObject());
+    ComboBox1Change(Sender, IncompleteInput::Clear);
+    ComboBox2Change(Sender, IncompleteInput::Clear);
+    EditExit(Sender, IncompleteInput::Clear);
 }
 
-void TForm1::Calculate(QObject* Sender)
+void TForm1::Calculate(QObject* /*Sender*/, IncompleteInput whenIncomplete)
 {
     const PageControls page = controlsOf(activeFilter());
     // Only the lengths count, read in the order flow, pressure, temperature.
@@ -154,8 +142,9 @@ void TForm1::Calculate(QObject* Sender)
         return;
     }
     // The old results stay in view while the warning is up.
-    if (isCalculateButton(Sender))
-        tervalo::platform::showWarning(IncompleteWarning);
+    if (whenIncomplete == IncompleteInput::Warn)
+        tervalo::platform::showWarning(QString::fromUtf8(
+            tervalo::IncompleteWarning.data(), static_cast<qsizetype>(tervalo::IncompleteWarning.size())));
     setResultText(page.pressureDrop, QString());
     setResultText(page.velocity, QString());
 }

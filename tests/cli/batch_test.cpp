@@ -12,7 +12,9 @@
 
 namespace {
 
+using tervalo::test::AnswerColumns;
 using tervalo::test::CoProcess;
+using tervalo::test::keepColumns;
 using tervalo::test::ProcessOptions;
 using tervalo::test::readFile;
 using tervalo::test::runCalc;
@@ -53,7 +55,7 @@ TEST_P(KnownPoints, ReproducedByteForByte)
     ASSERT_EQ(input.substr(0, 45), "filter,size,medium,flow,pressure,temperature\n");
     const auto result
         = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { .input = input });
-    EXPECT_TRUE(result.out == expected) << "the output differs from " << GetParam().name;
+    EXPECT_TRUE(keepColumns(result.out, AnswerColumns) == expected) << "the output differs from " << GetParam().name;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1); // the files hold incomplete and faulty points
 }
@@ -68,7 +70,7 @@ TEST(Batch, CornersOfTheFormat)
 {
     const std::string fixtures = TERVALO_CLI_FIXTURES;
     const auto result = runCalc({ "--batch", "--decimal-separator", ",", fixtures + "/corners.csv" });
-    EXPECT_EQ(result.out, readFile(fixtures + "/corners-expected.csv"));
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns), readFile(fixtures + "/corners-expected.csv"));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1);
 }
@@ -80,7 +82,7 @@ TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
                               "straight,DN50,Zrak,100,2,15\n"
                               "angled,DN50,Zrak,100,2,15";
     const auto result = runCalc({ "--batch", "--decimal-separator", ".", "-" }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n"
         "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
@@ -93,10 +95,30 @@ TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
                               "straight,DN50,Zr\xE1k,100,2,15\n"
                               "straight,DN50,Zrak,100,2,15\n";
     const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zr\xE1k,100,2,15,,,Line 2: the medium field is not valid UTF-8.\n"
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+// A NUL byte inside a field is a character like any other: each message
+// carries the whole field and its closing period.
+TEST(Batch, NulBytesKeepTheWholeMessage)
+{
+    using namespace std::string_literals;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,5\0x,2,15\n"
+                              "straight,DN\0"
+                              "50,Zrak,100,2,15\n"
+                              "straight,DN50,Zr\0ak,100,2,15\n"s;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, { "message" }),
+        "message\n"
+        "'5\0x' is not a valid floating point value.\n"
+        "\"'DN\0"
+        "50' is not a size of the straight filter; its sizes are DN25, DN50, DN80, DN100, DN150.\"\n"
+        "\"'Zr\0ak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n"s);
     EXPECT_EQ(result.status, 1);
 }
 
@@ -106,7 +128,7 @@ TEST(Batch, MultiByteSeparator)
                               "straight,DN50,Zrak,100\xD9\xAB"
                               "0,2,15\n";
     const auto result = runCalc({ "--batch", "--decimal-separator", "\xD9\xAB" }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zrak,100\xD9\xAB"
         "0,2,15,8\xD9\xAB"

@@ -1,5 +1,7 @@
 #include "run_process.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -192,6 +194,62 @@ int CoProcess::finish()
     waitpid(m_pid, &wstatus, 0);
     m_pid = -1;
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+namespace {
+
+// The records of a CSV text, each as its raw field texts.
+std::vector<std::vector<std::string_view>> rawRecords(std::string_view csv)
+{
+    std::vector<std::vector<std::string_view>> records;
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == ',' || c == '\n')) {
+            fields.push_back(csv.substr(start, i - start));
+            start = i + 1;
+            if (c == '\n') {
+                records.push_back(std::move(fields));
+                fields.clear();
+            }
+        }
+    }
+    if (start < csv.size()) {
+        fields.push_back(csv.substr(start));
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
+} // namespace
+
+std::string keepColumns(std::string_view csv, const std::vector<std::string_view>& names)
+{
+    const auto records = rawRecords(csv);
+    if (records.empty())
+        return {};
+    std::vector<std::size_t> positions;
+    for (const std::string_view name : names) {
+        const auto& header = records.front();
+        positions.push_back(static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin()));
+    }
+    std::string text;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            if (positions[i] < records[r].size())
+                text.append(records[r][positions[i]]);
+            else if (r == 0)
+                text.append("<missing ").append(names[i]).append(">");
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace tervalo::test

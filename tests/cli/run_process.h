@@ -55,6 +55,19 @@ private:
     std::string m_pending;
 };
 
+// The batch output's columns that a test checks, by the names in its header,
+// in the order given: each record's fields exactly as written (quotes kept),
+// joined by commas, ending in LF. A column the header lacks is an empty field
+// named "<missing NAME>" in the header, so a comparison shows it. A test of
+// today's columns thus keeps passing when a column is added, and the new
+// column's test checks only it.
+std::string keepColumns(std::string_view csv, const std::vector<std::string_view>& names);
+
+// The columns of the batch output that the window's answer fills in, after
+// the six input columns.
+inline const std::vector<std::string_view> AnswerColumns { "filter", "size", "medium", "flow", "pressure",
+    "temperature", "pressure_drop", "velocity", "message" };
+
 // A file that is removed when this goes out of scope.
 class TemporaryFile {
 public:

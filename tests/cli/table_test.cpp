@@ -2,6 +2,9 @@
 
 #include "run_process.h"
 
+#include "cli/point_text.h"
+#include "cli/sizing_table.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -17,6 +20,73 @@ std::vector<std::string> lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+struct SharedPoint {
+    const char* name;
+    const char* medium;
+    tervalo::FieldTexts fields;
+};
+
+// Every row of the table is what one point with that size gives; where the
+// table gives no rows, every size gives one and the same answer, its message.
+TEST(Table, EverySizeAnswersAsOnePoint)
+{
+    const SharedPoint table[] = {
+        { "computed", "Zrak", { "100", "2", "15" } },
+        { "no medium", "", { "100", "2", "15" } },
+        { "overflowing term, no medium", "", { "1e200", "2", "15" } },
+        { "some sizes overflow, no medium", "", { "1e155", "2", "15" } },
+        { "velocity overflows", "Metan", { "1e150", "1e-300", "15" } },
+        { "division by zero", "Butan", { "100", "2", "-273" } },
+        { "unreadable pressure", "Zrak", { "100", "2 bar", "15" } },
+        { "pressure beyond the range", "Zrak", { "100", "1e400", "15" } },
+        { "empty temperature", "Zrak", { "100", "2", "" } },
+    };
+    for (const SharedPoint& point : table) {
+        SCOPED_TRACE(point.name);
+        tervalo::cli::SizingRequest request;
+        request.medium = point.medium;
+        request.fields = point.fields;
+        const tervalo::cli::SizingOutcome outcome = tervalo::cli::buildSizingTable(request);
+        std::size_t row = 0;
+        for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+            for (const tervalo::SizeRow& size : filter.sizes) {
+                SCOPED_TRACE(std::string(filter.name) + " " + std::string(size.label));
+                tervalo::PointAnswer one;
+                tervalo::cli::answerTexts({ filter.name, size.label, point.medium, point.fields }, U'.', one);
+                if (!outcome.table) {
+                    EXPECT_NE(one.verdict, tervalo::Verdict::Computed);
+                    EXPECT_EQ(one.message, outcome.sharedMessage);
+                    continue;
+                }
+                ASSERT_LT(row, outcome.table->rows.size());
+                const tervalo::PointAnswer& inTable = outcome.table->rows[row++].answer;
+                EXPECT_EQ(inTable.verdict, one.verdict);
+                EXPECT_EQ(inTable.pressureDropText, one.pressureDropText);
+                EXPECT_EQ(inTable.velocityText, one.velocityText);
+                EXPECT_EQ(inTable.message, one.message);
+            }
+        }
+        if (outcome.table) {
+            EXPECT_EQ(row, outcome.table->rows.size());
+        }
+    }
+}
+
+// The overflow of the resistance term comes when the field is left, before
+// the gate: with no medium, each size reports it in its row.
+TEST(Table, OverflowingTermWithoutMediumShowsInEveryRow)
+{
+    const auto result = runCalc({ "--table", "--decimal-separator", ".", "", "1e200", "2", "15" });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+    const auto rows = lines(result.out);
+    ASSERT_GE(rows.size(), 10u);
+    for (std::size_t i = 1; i <= 9; ++i)
+        EXPECT_TRUE(rows[i].ends_with("  Floating point overflow.")) << rows[i];
+    const auto one = runCalc({ "--decimal-separator", ".", "straight", "DN50", "", "1e200", "2", "15" });
+    EXPECT_EQ(one.err, "Floating point overflow.\n");
 }
 
 // Each row holds the filter, the size, then the two texts of one point.
@@ -66,9 +136,34 @@ TEST(Table, DefaultVelocityLimitOnly)
         "angled    DN80                  1.211           2.811  yes\n"
         "angled    DN100                 0.480           1.651  yes\n"
         "\n"
-        "Limits: velocity at most 20 m/s; no pressure-drop limit.\n"
+        "Limits: velocity at most 20.000 m/s; no pressure-drop limit.\n"
         "straight: DN50 is the smallest size within the limits.\n"
         "angled: DN50 is the smallest size within the limits.\n");
+}
+
+// The summary shows the limit that was read, in the results' format, not the
+// text as typed.
+TEST(Table, LimitsLineShowsTheNumbersRead)
+{
+    struct Case {
+        std::vector<std::string> limits;
+        const char* line;
+    };
+    const Case cases[] = {
+        { { "--max-velocity", " 2e1 " }, "Limits: velocity at most 20.000 m/s; no pressure-drop limit." },
+        { { "--max-velocity", "-0", "--max-pressure-drop", "0.00049" },
+            "Limits: velocity at most 0.000 m/s, pressure drop at most 0.000 mbar." },
+        { { "--max-velocity", "6.2486", "--max-pressure-drop", "1e1" },
+            "Limits: velocity at most 6.249 m/s, pressure drop at most 10.000 mbar." },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments { "table", "--decimal-separator", "." };
+        arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
+        arguments.insert(arguments.end(), { "Zrak", "100", "2", "15" });
+        const auto result = runCalc(arguments);
+        SCOPED_TRACE(c.line);
+        EXPECT_NE(result.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << result.out;
+    }
 }
 
 struct LimitCase {

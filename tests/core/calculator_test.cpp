@@ -1,3 +1,4 @@
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "core/errors.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
+using tervalo::answerPoint;
 using tervalo::CalculatorState;
-using tervalo::evaluate;
 using tervalo::FieldCompleteness;
 using tervalo::FilterKind;
 using tervalo::OperatingPoint;
@@ -35,15 +36,37 @@ TEST(Tables, LookupsAndTheEmptyPosition)
     EXPECT_EQ(tervalo::findMedium("zrak"), tervalo::NoPosition);
 }
 
-TEST(Evaluate, WorkedExampleWithEitherSymbol)
+TEST(Tables, EveryFilterTypeAtItsOwnIndex)
 {
-    const auto point = evaluate({ FilterKind::Straight, DN50, Zrak, { "100", "2", "15" } }, U'.');
+    for (std::size_t i = 0; i < tervalo::FilterTable.size(); ++i) {
+        const auto kind = tervalo::filterKindAt(static_cast<int>(i));
+        EXPECT_EQ(static_cast<std::size_t>(kind), i);
+        EXPECT_EQ(tervalo::sizeTable(kind).data(), tervalo::FilterTable[i].sizes.data());
+    }
+    EXPECT_EQ(tervalo::FilterTable[0].name, "straight");
+    EXPECT_EQ(tervalo::FilterTable[1].name, "angled");
+    EXPECT_THROW(tervalo::filterKindAt(-1), std::out_of_range);
+    EXPECT_THROW(tervalo::filterKindAt(static_cast<int>(tervalo::FilterTable.size())), std::out_of_range);
+}
+
+TEST(Answer, WorkedExampleWithEitherSymbol)
+{
+    const auto point = answerPoint({ FilterKind::Straight, DN50, Zrak, { "100", "2", "15" } }, U'.');
     EXPECT_EQ(point.verdict, Verdict::Computed);
-    EXPECT_EQ(point.pressureDrop, "8.569");
-    EXPECT_EQ(point.velocity, "6.249");
-    const auto comma = evaluate({ FilterKind::Straight, DN50, Zrak, { "100,0", "2", "15" } }, U',');
-    EXPECT_EQ(comma.pressureDrop, "8,569");
-    EXPECT_EQ(comma.velocity, "6,249");
+    EXPECT_EQ(point.pressureDropText, "8.569");
+    EXPECT_EQ(point.velocityText, "6.249");
+    EXPECT_EQ(point.message, "");
+    // The stored doubles behind the texts.
+    CalculatorState state;
+    state.selectSize(FilterKind::Straight, DN50);
+    state.selectMedium(Zrak);
+    state.takeInFields({ "100", "2", "15" }, U'.');
+    ASSERT_EQ(state.calculate(FieldCompleteness::Complete), Verdict::Computed);
+    EXPECT_EQ(point.pressureDrop, state.PressureDrop);
+    EXPECT_EQ(point.velocity, state.Velocity);
+    const auto comma = answerPoint({ FilterKind::Straight, DN50, Zrak, { "100,0", "2", "15" } }, U',');
+    EXPECT_EQ(comma.pressureDropText, "8,569");
+    EXPECT_EQ(comma.velocityText, "6,249");
 }
 
 struct GateCase {
@@ -52,7 +75,7 @@ struct GateCase {
     Verdict verdict;
 };
 
-TEST(Evaluate, GateNeedsSizeMediumFlowPressureAndThreeFilledFields)
+TEST(Answer, GateNeedsSizeMediumFlowPressureAndThreeFilledFields)
 {
     const GateCase table[] = {
         { "complete, temperature zero", { FilterKind::Straight, DN50, Zrak, { "100", "2", "0" } }, Verdict::Computed },
@@ -68,11 +91,15 @@ TEST(Evaluate, GateNeedsSizeMediumFlowPressureAndThreeFilledFields)
     };
     for (const GateCase& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(evaluate(row.point, U'.').verdict, row.verdict);
+        const auto answer = answerPoint(row.point, U'.');
+        EXPECT_EQ(answer.verdict, row.verdict);
+        if (row.verdict == Verdict::Incomplete) {
+            EXPECT_EQ(answer.message, tervalo::IncompleteWarning);
+        }
     }
-    const auto negative = evaluate({ FilterKind::Angled, 0, 4, { "100", "-2", "15" } }, U'.');
-    EXPECT_EQ(negative.pressureDrop.front(), '-');
-    EXPECT_EQ(negative.velocity.front(), '-');
+    const auto negative = answerPoint({ FilterKind::Angled, 0, 4, { "100", "-2", "15" } }, U'.');
+    EXPECT_EQ(negative.pressureDropText.front(), '-');
+    EXPECT_EQ(negative.velocityText.front(), '-');
 }
 
 TEST(Gate, OnlyTheLengthOfTheFieldsCounts)
@@ -92,44 +119,91 @@ struct FaultCase {
     const char* name;
     OperatingPoint point;
     const char* message;
+    tervalo::FaultStage stage;
 };
 
-TEST(Evaluate, FaultsCarryTheirMessages)
+TEST(Answer, FaultsCarryTheirMessages)
 {
+    using enum tervalo::FaultStage;
     const FaultCase table[] = {
         { "temperature -273", { FilterKind::Straight, DN50, Zrak, { "100", "2", "-273" } },
-            "Floating point division by zero" },
+            "Floating point division by zero.", Formulas },
         { "0/0 from an underflowed resistance term", { FilterKind::Straight, DN50, Zrak, { "1e-170", "2", "-273" } },
-            "Invalid floating point operation" },
+            "Invalid floating point operation.", Formulas },
         { "resistance term overflows", { FilterKind::Straight, DN50, Zrak, { "1e200", "2", "15" } },
-            "Floating point overflow" },
+            "Floating point overflow.", Formulas },
+        // Leaving the field brings the term up to date before any gate.
+        { "resistance term overflows while no medium is chosen",
+            { FilterKind::Straight, DN50, -1, { "1e200", "2", "15" } }, "Floating point overflow.", Formulas },
         { "pressure drop overflows", { FilterKind::Straight, DN50, Zrak, { "1e150", "1e200", "15" } },
-            "Floating point overflow" },
+            "Floating point overflow.", Formulas },
         { "velocity overflows", { FilterKind::Straight, DN50, Zrak, { "1e150", "1e-300", "15" } },
-            "Floating point overflow" },
+            "Floating point overflow.", Formulas },
         { "pressure beyond the double range", { FilterKind::Straight, DN50, Zrak, { "100", "1e400", "15" } },
-            "Floating point overflow" },
+            "Floating point overflow.", Entry },
         { "unreadable temperature", { FilterKind::Straight, DN50, Zrak, { "100", "2", "15 C" } },
-            "'15 C' is not a valid floating point value" },
+            "'15 C' is not a valid floating point value.", Entry },
+        { "unreadable flow before an overflowing pressure", { FilterKind::Straight, -1, -1, { "1,5", "1e400", "" } },
+            "'1,5' is not a valid floating point value.", Entry },
+        { "overflowing flow before an unreadable pressure", { FilterKind::Straight, -1, -1, { "1e400", "x", "" } },
+            "Floating point overflow.", Entry },
     };
     for (const FaultCase& row : table) {
         SCOPED_TRACE(row.name);
-        try {
-            evaluate(row.point, U'.');
-            ADD_FAILURE() << "no fault";
-        } catch (const tervalo::CalculationError& error) {
-            EXPECT_STREQ(error.what(), row.message);
+        const auto answer = answerPoint(row.point, U'.');
+        EXPECT_EQ(answer.verdict, Verdict::Fault);
+        EXPECT_EQ(answer.faultStage, row.stage);
+        EXPECT_EQ(answer.message, row.message);
+        EXPECT_EQ(answer.pressureDropText, "");
+        EXPECT_EQ(answer.velocityText, "");
+    }
+}
+
+// A relative density given for the point, and numbers already read, take
+// the very path of the table's medium and the typed fields.
+TEST(Answer, OwnGasAndReadNumbersGiveTheTablesTexts)
+{
+    for (std::size_t medium = 0; medium < tervalo::MediumTable.size(); ++medium) {
+        SCOPED_TRACE(std::string(tervalo::MediumTable[medium].label));
+        for (const tervalo::FieldTexts fields : { tervalo::FieldTexts { "100", "2", "15" },
+                 tervalo::FieldTexts { "0.37", "1.01325", "-40" }, tervalo::FieldTexts { "4500", "7", "60" } }) {
+            OperatingPoint listed { FilterKind::Angled, 2, static_cast<int>(medium), fields };
+            const auto fromTable = answerPoint(listed, U'.');
+            OperatingPoint own = listed;
+            own.mediumPosition = tervalo::NoPosition;
+            own.relativeDensity = tervalo::MediumTable[medium].relativeDensity;
+            const auto fromDensity = answerPoint(own, U'.');
+            const auto fromValues = tervalo::answerValues(
+                { FilterKind::Angled, 2, tervalo::MediumTable[medium].relativeDensity,
+                    std::stod(std::string(fields.flow)), std::stod(std::string(fields.pressure)),
+                    std::stod(std::string(fields.temperature)) },
+                U'.');
+            ASSERT_EQ(fromTable.verdict, Verdict::Computed);
+            for (const auto* other : { &fromDensity, &fromValues }) {
+                EXPECT_EQ(other->pressureDropText, fromTable.pressureDropText);
+                EXPECT_EQ(other->velocityText, fromTable.velocityText);
+                EXPECT_EQ(other->pressureDrop, fromTable.pressureDrop);
+            }
         }
     }
+    EXPECT_EQ(
+        tervalo::answerValues({ FilterKind::Straight, DN50, 0.0, 100, 2, 15 }, U'.').verdict, Verdict::Incomplete);
+}
+
+TEST(Answer, MessageHoldsTheWholeFieldNulBytesIncluded)
+{
+    const std::string flow("5\0x", 3);
+    const auto answer = answerPoint({ FilterKind::Straight, DN50, Zrak, { flow, "2", "15" } }, U'.');
+    EXPECT_EQ(answer.message, "'" + flow + "' is not a valid floating point value.");
 }
 
 TEST(Calculate, AbsoluteZeroOfTheVelocityIsNoFault)
 {
     // 273.15 + T is about 2.3e-14 here, because the constant is extended and T a double.
-    const auto point = evaluate({ FilterKind::Straight, DN50, Zrak, { "100", "2", "-273.15" } }, U'.');
+    const auto point = answerPoint({ FilterKind::Straight, DN50, Zrak, { "100", "2", "-273.15" } }, U'.');
     EXPECT_EQ(point.verdict, Verdict::Computed);
-    EXPECT_EQ(point.velocity, "0.000");
-    EXPECT_EQ(point.pressureDrop.front(), '-');
+    EXPECT_EQ(point.velocityText, "0.000");
+    EXPECT_EQ(point.pressureDropText.front(), '-');
 }
 
 TEST(Calculate, FaultLeavesEarlierResultsAndStopsBeforeTheRest)
@@ -181,9 +255,9 @@ TEST(Calculate, ResultsAlwaysBelongToTheCurrentFlow)
     ASSERT_EQ(state.calculate(FieldCompleteness::Complete), Verdict::Computed);
 
     const auto texts = tervalo::resultTexts(state, U'.');
-    const auto fresh = evaluate({ FilterKind::Straight, DN50, Zrak, { "250", "2", "15" } }, U'.');
-    EXPECT_EQ(texts.pressureDrop, fresh.pressureDrop);
-    EXPECT_EQ(texts.velocity, fresh.velocity);
+    const auto fresh = answerPoint({ FilterKind::Straight, DN50, Zrak, { "250", "2", "15" } }, U'.');
+    EXPECT_EQ(texts.pressureDrop, fresh.pressureDropText);
+    EXPECT_EQ(texts.velocity, fresh.velocityText);
 }
 
 } // namespace

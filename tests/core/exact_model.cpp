@@ -1,8 +1,12 @@
 #include "exact_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <stdexcept>
+#include <string>
 
 namespace exact_model {
 
@@ -24,7 +28,18 @@ struct SizeRow {
 constexpr SizeRow StraightSizes[]
     = { { 28, "0.3742" }, { 55, "0.0457" }, { 82, "0.00858" }, { 107, "0.00635" }, { 159, "0.00089" } };
 constexpr SizeRow AngledSizes[] = { { 28, "0.248" }, { 55, "0.0266" }, { 82, "0.00646" }, { 107, "0.00256" } };
-constexpr const char* Densities[] = { "1.0", "0.6", "0.55", "1.562", "2.091" };
+// By filter type, in the order of its number.
+const std::array<std::span<const SizeRow>, 2> SizesByFilter { StraightSizes, AngledSizes };
+constexpr std::array<const char*, 5> Densities { "1.0", "0.6", "0.55", "1.562", "2.091" };
+
+// A row the model has no value for is a point it cannot judge: a row added to
+// the calculator's tables must be added here too, from its own source.
+template <typename Rows> const auto& rowAt(const Rows& rows, int position)
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= rows.size())
+        throw std::out_of_range("the exact model has no row " + std::to_string(position));
+    return rows[static_cast<std::size_t>(position)];
+}
 
 const std::string OverflowMessage = "fault: Floating point overflow";
 const std::string DivisionByZeroMessage = "fault: Floating point division by zero";
@@ -216,12 +231,12 @@ std::string outcome(const Point& point, int significantDigits)
         mpfr_set_zero(field, 1);
 
     if (point.size >= 0) {
-        const SizeRow& row = point.filter == 0 ? StraightSizes[point.size] : AngledSizes[point.size];
+        const SizeRow& row = rowAt(rowAt(SizesByFilter, point.filter), point.size);
         bore = row.bore;
         mpfr_set_str(loss, row.loss, 10, MPFR_RNDN);
     }
     if (point.medium >= 0)
-        mpfr_set_str(density, Densities[point.medium], 10, MPFR_RNDN);
+        mpfr_set_str(density, rowAt(Densities, point.medium), 10, MPFR_RNDN);
 
     // Leaving the field: flow, pressure, temperature in that order, each
     // non-empty text stored; the first fault ends everything.

@@ -4,6 +4,7 @@
 
 #include "exact_model.h"
 
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "core/errors.h"
 #include "core/number_text.h"
@@ -104,10 +105,12 @@ public:
 
         Point p;
         p.symbol = symbol.utf8;
-        p.filter = uniform(0, 1);
-        const int sizes = p.filter == 0 ? 5 : 4;
+        // Positions from the calculator's own tables, so that a row added
+        // there is drawn (and must be known to the model).
+        p.filter = uniform(0, static_cast<int>(tervalo::FilterTable.size()) - 1);
+        const int sizes = static_cast<int>(tervalo::FilterTable[static_cast<std::size_t>(p.filter)].sizes.size());
         p.size = chance(0.05) ? -1 : uniform(0, sizes - 1);
-        p.medium = chance(0.05) ? -1 : uniform(0, 4);
+        p.medium = chance(0.05) ? -1 : uniform(0, static_cast<int>(tervalo::MediumTable.size()) - 1);
         if (chance(0.12) && p.size >= 0 && p.medium >= 0)
             return nearResultMidpoint(p);
         p.fields[0] = number(0, 4);
@@ -377,14 +380,21 @@ std::string coreOutcome(const Point& p, char32_t symbol)
 {
     const tervalo::OperatingPoint point { static_cast<tervalo::FilterKind>(p.filter), p.size, p.medium,
         { p.fields[0].text, p.fields[1].text, p.fields[2].text } };
-    try {
-        const tervalo::Evaluation result = tervalo::evaluate(point, symbol);
-        if (result.verdict == tervalo::Verdict::Computed)
-            return "computed " + result.pressureDrop + " " + result.velocity;
+    const tervalo::PointAnswer answer = tervalo::answerPoint(point, symbol);
+    switch (answer.verdict) {
+    case tervalo::Verdict::Computed:
+        return "computed " + answer.pressureDropText + " " + answer.velocityText;
+    case tervalo::Verdict::Incomplete:
         return "incomplete";
-    } catch (const tervalo::CalculationError& error) {
-        return std::string("fault: ") + error.what();
+    case tervalo::Verdict::Fault:
+        break;
     }
+    // The model's messages are the error's own, without the period the error
+    // box adds (every fault message ends in a letter, so it always gets one).
+    std::string message = answer.message;
+    if (message.ends_with('.'))
+        message.pop_back();
+    return "fault: " + message;
 }
 
 std::string coreEntered(const std::string& text, char32_t symbol)

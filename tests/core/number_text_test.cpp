@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -215,6 +217,57 @@ TEST(ResultText, FixedFormatTenDigitsThreeDecimals)
         EXPECT_EQ(formatResult(row.value, U','), withSymbol(row.text, U','));
     }
     EXPECT_EQ(formatResult(2.5, U'\u066B'), "2\u066B500");
+}
+
+TEST(ShortestText, TheFewestDigitsThatNumberEntryReadsBack)
+{
+    const struct {
+        double value;
+        const char* text;
+    } table[] = {
+        { 0.6, "0.6" },
+        { 2.01325, "2.01325" },
+        { 1.01325 + 0.5, "1.51325" },
+        { -40.0, "-40" },
+        { 0.0, "0" },
+        { -0.0, "-0" },
+        { 1e20, "1e+20" },
+        { 1.0 / 3.0, "0.3333333333333333" },
+        { DBL_MAX, "1.7976931348623157e+308" },
+        { DBL_TRUE_MIN, "5e-324" },
+    };
+    for (const auto& row : table) {
+        for (const char32_t symbol : Symbols) {
+            SCOPED_TRACE(row.text);
+            EXPECT_EQ(tervalo::shortestText(row.value, symbol), withSymbol(row.text, symbol));
+        }
+    }
+}
+
+// Number entry rounds twice, to extended and then to double, so the shortest
+// digits of the double can read back as its neighbour; one more digit then.
+TEST(ShortestText, MoreDigitsWhereTheShortestReadBackAsANeighbour)
+{
+    const char* shortest = "-1.706777165336792e-07";
+    const double value = std::strtod(shortest, nullptr);
+    ASSERT_NE(enterNumber(shortest, U'.'), value);
+    const std::string text = tervalo::shortestText(value, U'.');
+    EXPECT_EQ(enterNumber(text, U'.'), value);
+    EXPECT_EQ(text.size(), std::string(shortest).size() + 1) << text;
+
+    std::uint64_t state = 88172645463325252u;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double x;
+        std::memcpy(&x, &state, sizeof x);
+        if (!std::isfinite(x))
+            continue;
+        const std::string read = tervalo::shortestText(x, U',');
+        const double back = enterNumber(read, U',');
+        ASSERT_TRUE(back == x && std::signbit(back) == std::signbit(x)) << read;
+    }
 }
 
 TEST(ErrorText, PeriodIsAppendedUnlessTheLastCodeIsAtMostAPoint)

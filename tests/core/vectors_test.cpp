@@ -1,8 +1,8 @@
 // 1,200 operating points with the texts an exact rational model gives for
 // them, entered as into a fresh window and calculated with the button.
 
+#include "core/answer.h"
 #include "core/calculator.h"
-#include "core/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -76,18 +76,10 @@ TEST_P(Vectors, EveryPointGivesTheExactTexts)
         const auto kind = r[0] == "angled" ? tervalo::FilterKind::Angled : tervalo::FilterKind::Straight;
         const tervalo::OperatingPoint point { kind, tervalo::findSize(kind, r[1]), tervalo::findMedium(r[2]),
             { r[3], r[4], r[5] } };
-        std::string drop, velocity, message;
-        try {
-            const auto result = tervalo::evaluate(point, GetParam().decimalSymbol);
-            if (result.verdict == tervalo::Verdict::Computed) {
-                drop = result.pressureDrop;
-                velocity = result.velocity;
-            } else {
-                message = "Niste definirali sve potrebne parametre za izračun.";
-            }
-        } catch (const tervalo::CalculationError& error) {
-            message = tervalo::withClosingPeriod(error.what());
-        }
+        const tervalo::PointAnswer answer = tervalo::answerPoint(point, GetParam().decimalSymbol);
+        const std::string& drop = answer.pressureDropText;
+        const std::string& velocity = answer.velocityText;
+        const std::string& message = answer.message;
         const Record expected { r[6], r[7], r[8] };
         const Record actual { drop, velocity, message };
         if (actual != expected && ++mismatches <= 10) {

@@ -10,11 +10,12 @@
 // see: the label texts, list positions and texts, field texts, the focus and
 // the boxes that were shown.
 //
-// Two behaviours differ from the window as first designed, on purpose: a
-// calculation always brings the resistance term up to date with the current
-// flow and loss coefficient first, and Enter in a field takes in the page's
-// fields, as leaving the field does, before it calculates (still never with
-// the warning).
+// Two rules of the window are deliberate choices (the README's "Deliberate
+// behaviour choices"), and the model follows them: a calculation always
+// brings the resistance term up to date with the current flow and loss
+// coefficient first, and Enter in a field takes in the page's fields, as
+// leaving the field does, before it calculates (still never with the
+// warning).
 
 #include "core/calculator.h"
 

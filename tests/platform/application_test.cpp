@@ -101,28 +101,19 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("CALC.EXE") << "CALC.EXE"
-                                  << "Calc";
-        QTest::newRow("directory dropped") << "/usr/local/bin/tervalo"
-                                           << "tervalo";
-        QTest::newRow("first letter kept") << "./Tervalo"
-                                           << "Tervalo";
-        QTest::newRow("upper case after the first") << "/opt/TerVALO"
-                                                    << "Tervalo";
-        QTest::newRow("cut at the first dot") << "/usr/bin/a.b.c"
-                                              << "a";
-        QTest::newRow("dot in a directory") << "/opt/tervalo-1.0/Calc"
-                                            << "Calc";
-        QTest::newRow("letters beyond ASCII") << "/opt/ŠTEDNJA.bin"
-                                              << "Štednja";
-        QTest::newRow("hidden file") << "/home/ana/.Tervalo"
-                                     << ".tervalo";
-        QTest::newRow("hidden file with extension") << ".Tervalo.bin"
-                                                    << ".tervalo";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("directory only") << "/usr/bin/"
-                                        << "";
+        // clang-format off
+        QTest::newRow("CALC.EXE") << "CALC.EXE" << "Calc";
+        QTest::newRow("directory dropped") << "/usr/local/bin/tervalo" << "tervalo";
+        QTest::newRow("first letter kept") << "./Tervalo" << "Tervalo";
+        QTest::newRow("upper case after the first") << "/opt/TerVALO" << "Tervalo";
+        QTest::newRow("cut at the first dot") << "/usr/bin/a.b.c" << "a";
+        QTest::newRow("dot in a directory") << "/opt/tervalo-1.0/Calc" << "Calc";
+        QTest::newRow("letters beyond ASCII") << "/opt/ŠTEDNJA.bin" << "Štednja";
+        QTest::newRow("hidden file") << "/home/ana/.Tervalo" << ".tervalo";
+        QTest::newRow("hidden file with extension") << ".Tervalo.bin" << ".tervalo";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("directory only") << "/usr/bin/" << "";
+        // clang-format on
     }
 
     void titleFromFileName()
@@ -138,26 +129,18 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("period appended") << "Floating point overflow"
-                                         << "Floating point overflow.";
-        QTest::newRow("conversion") << "'12x' is not a valid floating point value"
-                                    << "'12x' is not a valid floating point value.";
-        QTest::newRow("ends in a period") << "Done."
-                                          << "Done.";
-        QTest::newRow("ends in a parenthesis") << "Stopped (at 3)"
-                                               << "Stopped (at 3)";
-        QTest::newRow("ends in a minus") << "a -"
-                                         << "a -";
-        QTest::newRow("ends in a slash") << "a/"
-                                         << "a/.";
-        QTest::newRow("ends in a digit") << "Code 7"
-                                         << "Code 7.";
-        QTest::newRow("ends in č") << "Izračun"
-                                   << "Izračun.";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("markup stays text") << "'<b>1</b>' is not a valid floating point value"
-                                           << "'<b>1</b>' is not a valid floating point value.";
+        // clang-format off
+        QTest::newRow("period appended") << "Floating point overflow" << "Floating point overflow.";
+        QTest::newRow("conversion") << "'12x' is not a valid floating point value" << "'12x' is not a valid floating point value.";
+        QTest::newRow("ends in a period") << "Done." << "Done.";
+        QTest::newRow("ends in a parenthesis") << "Stopped (at 3)" << "Stopped (at 3)";
+        QTest::newRow("ends in a minus") << "a -" << "a -";
+        QTest::newRow("ends in a slash") << "a/" << "a/.";
+        QTest::newRow("ends in a digit") << "Code 7" << "Code 7.";
+        QTest::newRow("ends in č") << "Izračun" << "Izračun.";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("markup stays text") << "'<b>1</b>' is not a valid floating point value" << "'<b>1</b>' is not a valid floating point value.";
+        // clang-format on
     }
 
     void errorBox()
@@ -188,11 +171,13 @@ private slots:
     void errorBoxCloses_data()
     {
         QTest::addColumn<std::function<void(QMessageBox*)>>("closeBox");
+        // clang-format off
         QTest::newRow("Enter") << pressKey(Qt::Key_Enter);
         QTest::newRow("Esc") << pressKey(Qt::Key_Escape);
         QTest::newRow("Space") << pressKey(Qt::Key_Space);
         QTest::newRow("close box") << closeWindow();
         QTest::newRow("OK clicked") << clickButton(QStringLiteral("OK"));
+        // clang-format on
     }
 
     void errorBoxCloses()
@@ -208,13 +193,12 @@ private slots:
     {
         QTest::addColumn<std::function<void()>>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("conversion error")
-            << std::function<void()>([] { throwConversion("12x"); }) << "'12x' is not a valid floating point value.";
-        QTest::newRow("arithmetic error")
-            << std::function<void()>([] { throw tervalo::OverflowError(); }) << "Floating point overflow.";
-        QTest::newRow("standard exception")
-            << std::function<void()>([] { throw std::out_of_range("Index out"); }) << "Index out.";
+        // clang-format off
+        QTest::newRow("conversion error") << std::function<void()>([] { throwConversion("12x"); }) << "'12x' is not a valid floating point value.";
+        QTest::newRow("arithmetic error") << std::function<void()>([] { throw tervalo::OverflowError(); }) << "Floating point overflow.";
+        QTest::newRow("standard exception") << std::function<void()>([] { throw std::out_of_range("Index out"); }) << "Index out.";
         QTest::newRow("no std::exception") << std::function<void()>([] { throw 42; }) << "An unknown error occurred.";
+        // clang-format on
     }
 
     void guardedShowsWhatIsThrown()

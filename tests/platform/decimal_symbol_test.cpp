@@ -13,12 +13,14 @@ private slots:
     {
         QTest::addColumn<QString>("decimalPoint");
         QTest::addColumn<uint>("symbol");
+        // clang-format off
         QTest::newRow("point") << "." << uint(U'.');
         QTest::newRow("comma") << "," << uint(U',');
         QTest::newRow("empty gives a point") << "" << uint(U'.');
         QTest::newRow("first of two") << ",." << uint(U',');
         QTest::newRow("Arabic separator") << QStringLiteral("\u066B") << uint(U'\u066B');
         QTest::newRow("surrogate pair") << QStringLiteral("\U0001D7CE,") << uint(U'\U0001D7CE');
+        // clang-format on
     }
 
     void fromText()
@@ -32,10 +34,12 @@ private slots:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<uint>("symbol");
+        // clang-format off
         QTest::newRow("C") << QLocale::c() << uint(U'.');
         QTest::newRow("hr_HR") << QLocale(QLocale::Croatian, QLocale::Croatia) << uint(U',');
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << uint(U',');
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << uint(U'.');
+        // clang-format on
     }
 
     void fromLocale()

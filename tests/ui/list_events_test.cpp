@@ -41,36 +41,18 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("changes");
-        QTest::newRow("z") << "z"
-                           << "zrak"
-                           << "rak" << 0 << 1;
-        QTest::newRow("zr: same row, no second change") << "zr"
-                                                        << "zrak"
-                                                        << "ak" << 0 << 1;
-        QTest::newRow("ze: the next row") << "ze"
-                                          << "zemni plin"
-                                          << "mni plin" << 1 << 2;
-        QTest::newRow("user's case kept") << "ZEMNI P"
-                                          << "ZEMNI Plin"
-                                          << "lin" << 1 << 2;
-        QTest::newRow("whole label") << "butan"
-                                     << "butan"
-                                     << "" << 4 << 1;
-        QTest::newRow("no row: typed") << "zx"
-                                       << "zx"
-                                       << "" << -1 << 2;
-        QTest::newRow("no row at all") << "q"
-                                       << "q"
-                                       << "" << -1 << 1;
-        QTest::newRow("Backspace deletes the selection") << "m<"
-                                                         << "m"
-                                                         << "" << -1 << 2;
-        QTest::newRow("Backspace, then the row again") << "m<e"
-                                                       << "metan"
-                                                       << "tan" << 2 << 3;
-        QTest::newRow("Backspace in an empty list") << "q<<<"
-                                                    << ""
-                                                    << "" << -1 << 4;
+        // clang-format off
+        QTest::newRow("z") << "z" << "zrak" << "rak" << 0 << 1;
+        QTest::newRow("zr: same row, no second change") << "zr" << "zrak" << "ak" << 0 << 1;
+        QTest::newRow("ze: the next row") << "ze" << "zemni plin" << "mni plin" << 1 << 2;
+        QTest::newRow("user's case kept") << "ZEMNI P" << "ZEMNI Plin" << "lin" << 1 << 2;
+        QTest::newRow("whole label") << "butan" << "butan" << "" << 4 << 1;
+        QTest::newRow("no row: typed") << "zx" << "zx" << "" << -1 << 2;
+        QTest::newRow("no row at all") << "q" << "q" << "" << -1 << 1;
+        QTest::newRow("Backspace deletes the selection") << "m<" << "m" << "" << -1 << 2;
+        QTest::newRow("Backspace, then the row again") << "m<e" << "metan" << "tan" << 2 << 3;
+        QTest::newRow("Backspace in an empty list") << "q<<<" << "" << "" << -1 << 4;
+        // clang-format on
     }
 
     void completion()

@@ -2,6 +2,7 @@
 // warning and who draws it, the error box, Enter in a field, the decimal
 // symbol.
 
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "tests/ui/event_support.h"
 
@@ -22,9 +23,10 @@ const QString ErrorCaption = QStringLiteral("Tform1_events");
 QString expected(FilterKind kind, int size, int medium, const char* flow, const char* pressure, const char* temperature,
     char32_t symbol = U'.')
 {
-    const tervalo::Evaluation result
-        = tervalo::evaluate({ kind, size, medium, { flow, pressure, temperature } }, symbol);
-    return QString::fromStdString(result.pressureDrop) + QLatin1Char('|') + QString::fromStdString(result.velocity);
+    const tervalo::PointAnswer result
+        = tervalo::answerPoint({ kind, size, medium, { flow, pressure, temperature } }, symbol);
+    return QString::fromStdString(result.pressureDropText) + QLatin1Char('|')
+        + QString::fromStdString(result.velocityText);
 }
 
 enum Action { TabOutOfField, EnterInField, PickSize, SwitchPage, ClickButton, SpaceOnButton, EnterOnButton };
@@ -70,24 +72,13 @@ private slots:
         QTest::addColumn<QString>("pressure");
         QTest::addColumn<QString>("temperature");
         QTest::addColumn<QString>("results");
-        QTest::newRow("DN50 Zrak 100 2 15") << 0 << "100"
-                                            << "2"
-                                            << "15"
-                                            << "8.569|6.249";
-        QTest::newRow("negative pressure") << 0 << "100"
-                                           << "-2"
-                                           << "15"
-                                           << "-8.569|-6.249";
-        QTest::newRow("spaces around a number") << 0 << " 100 "
-                                                << "2"
-                                                << "  15"
-                                                << "8.569|6.249";
-        QTest::newRow("temperature 0") << 0 << "100"
-                                       << "2"
-                                       << "0" << expected(FilterKind::Straight, DN50, Zrak, "100", "2", "0");
-        QTest::newRow("angled page") << 1 << "100"
-                                     << "2"
-                                     << "15" << expected(FilterKind::Angled, DN50, Zrak, "100", "2", "15");
+        // clang-format off
+        QTest::newRow("DN50 Zrak 100 2 15") << 0 << "100" << "2" << "15" << "8.569|6.249";
+        QTest::newRow("negative pressure") << 0 << "100" << "-2" << "15" << "-8.569|-6.249";
+        QTest::newRow("spaces around a number") << 0 << " 100 " << "2" << "  15" << "8.569|6.249";
+        QTest::newRow("temperature 0") << 0 << "100" << "2" << "0" << expected(FilterKind::Straight, DN50, Zrak, "100", "2", "0");
+        QTest::newRow("angled page") << 1 << "100" << "2" << "15" << expected(FilterKind::Angled, DN50, Zrak, "100", "2", "15");
+        // clang-format on
     }
 
     // Picking, typing and leaving the last field shows both results.
@@ -138,6 +129,7 @@ private slots:
     {
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("warnings");
+        // clang-format off
         QTest::newRow("Tab out of a field") << int(TabOutOfField) << 0;
         QTest::newRow("Enter in a field") << int(EnterInField) << 0;
         QTest::newRow("size picked") << int(PickSize) << 0;
@@ -145,6 +137,7 @@ private slots:
         QTest::newRow("button clicked") << int(ClickButton) << 1;
         QTest::newRow("Space on the button") << int(SpaceOnButton) << 1;
         QTest::newRow("Enter on the button") << int(EnterOnButton) << 1;
+        // clang-format on
     }
 
     // Every way to calculate on an incomplete page clears the labels; only a
@@ -215,18 +208,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("12x") << "12x"
-                             << "'12x' is not a valid floating point value.";
-        QTest::newRow("1 000") << "1 000"
-                               << "'1 000' is not a valid floating point value.";
-        QTest::newRow("1e5000") << "1e5000"
-                                << "'1e5000' is not a valid floating point value.";
-        QTest::newRow("sign alone") << "-"
-                                    << "'-' is not a valid floating point value.";
-        QTest::newRow("markup") << "<b>1</b>"
-                                << "'<b>1</b>' is not a valid floating point value.";
-        QTest::newRow("1e400") << "1e400"
-                               << "Floating point overflow.";
+        // clang-format off
+        QTest::newRow("12x") << "12x" << "'12x' is not a valid floating point value.";
+        QTest::newRow("1 000") << "1 000" << "'1 000' is not a valid floating point value.";
+        QTest::newRow("1e5000") << "1e5000" << "'1e5000' is not a valid floating point value.";
+        QTest::newRow("sign alone") << "-" << "'-' is not a valid floating point value.";
+        QTest::newRow("markup") << "<b>1</b>" << "'<b>1</b>' is not a valid floating point value.";
+        QTest::newRow("1e400") << "1e400" << "Floating point overflow.";
+        // clang-format on
     }
 
     // A flow that cannot be stored, left with Tab: the application's error
@@ -314,14 +303,12 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("pressure");
         QTest::addColumn<QString>("results"); // empty: the text is rejected
-        QTest::newRow("comma: 2,5") << "hr_HR"
-                                    << "2,5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2,5", "15", U',');
-        QTest::newRow("comma: 2.5") << "hr_HR"
-                                    << "2.5" << QString();
-        QTest::newRow("point: 2.5") << "en_US"
-                                    << "2.5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2.5", "15");
-        QTest::newRow("point: 2,5") << "en_US"
-                                    << "2,5" << QString();
+        // clang-format off
+        QTest::newRow("comma: 2,5") << "hr_HR" << "2,5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2,5", "15", U',');
+        QTest::newRow("comma: 2.5") << "hr_HR" << "2.5" << QString();
+        QTest::newRow("point: 2.5") << "en_US" << "2.5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2.5", "15");
+        QTest::newRow("point: 2,5") << "en_US" << "2,5" << QString();
+        // clang-format on
     }
 
     // The symbol is read again when the settings change; entry and results

@@ -2,9 +2,10 @@
 // pressed, a list changed, medium completion. A field holding 12x makes every
 // run of its handler visible as an error box.
 
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "tests/ui/event_support.h"
-#include "ui/platform/message_dialog.h"
+#include "ui/platform/warning_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,8 +35,10 @@ enum Move {
 
 QString expected(FilterKind kind, int size, int medium, const char* flow, const char* pressure, const char* temperature)
 {
-    const tervalo::Evaluation result = tervalo::evaluate({ kind, size, medium, { flow, pressure, temperature } }, U'.');
-    return QString::fromStdString(result.pressureDrop) + QLatin1Char('|') + QString::fromStdString(result.velocity);
+    const tervalo::PointAnswer result
+        = tervalo::answerPoint({ kind, size, medium, { flow, pressure, temperature } }, U'.');
+    return QString::fromStdString(result.pressureDropText) + QLatin1Char('|')
+        + QString::fromStdString(result.velocityText);
 }
 
 } // namespace
@@ -68,6 +71,7 @@ private slots:
         QTest::addColumn<int>("move");
         QTest::addColumn<int>("runs");
         QTest::addColumn<QString>("focusOn"); // where the focus ends; empty: not checked
+        // clang-format off
         QTest::newRow("Tab") << int(TabKey) << 1 << "Edit2";
         QTest::newRow("Shift+Tab") << int(ShiftTab) << 1 << "ComboBox2";
         QTest::newRow("click on a list") << int(ClickSizeList) << 1 << "ComboBox1";
@@ -81,6 +85,7 @@ private slots:
         QTest::newRow("click on the page") << int(ClickEmptyPage) << 0 << "Edit1";
         QTest::newRow("window deactivated") << int(OtherWindow) << 0 << "";
         QTest::newRow("a box opens") << int(BoxOpens) << 0 << "Edit1";
+        // clang-format on
     }
 
     // A field is left when the focus moves to another control of the window,
@@ -178,10 +183,12 @@ private slots:
         QTest::addColumn<int>("page");
         const int ctrl = int(Qt::ControlModifier);
         const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        // clang-format off
         QTest::newRow("Ctrl+Tab on the button") << "Button1" << int(Qt::Key_Tab) << ctrl << 1;
         QTest::newRow("Ctrl+Tab on a list") << "ComboBox2" << int(Qt::Key_Tab) << ctrl << 1;
         QTest::newRow("Ctrl+Shift+Tab wraps") << "Edit3" << int(Qt::Key_Backtab) << ctrlShift << 1;
         QTest::newRow("Right on the tab strip") << "tab strip" << int(Qt::Key_Right) << 0 << 1;
+        // clang-format on
     }
 
     // Every way to switch by key runs the page change, which takes in the
@@ -245,20 +252,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("results"); // "DN80": DN80's; empty: cleared
-        QTest::newRow("pick from the drop-down") << "pick"
-                                                 << "DN80" << 2 << "DN80";
-        QTest::newRow("arrow key") << "down"
-                                   << "DN80" << 2 << "DN80";
-        QTest::newRow("typing") << "type"
-                                << "DN50x" << -1 << "";
-        QTest::newRow("deleting") << "backspace"
-                                  << "DN5" << -1 << "";
-        QTest::newRow("cutting") << "cut"
-                                 << "" << -1 << "";
-        QTest::newRow("pasting a row's text") << "paste"
-                                              << "DN80" << -1 << "";
-        QTest::newRow("typing, then leaving") << "type and Tab"
-                                              << "DN50x" << -1 << "";
+        // clang-format off
+        QTest::newRow("pick from the drop-down") << "pick" << "DN80" << 2 << "DN80";
+        QTest::newRow("arrow key") << "down" << "DN80" << 2 << "DN80";
+        QTest::newRow("typing") << "type" << "DN50x" << -1 << "";
+        QTest::newRow("deleting") << "backspace" << "DN5" << -1 << "";
+        QTest::newRow("cutting") << "cut" << "" << -1 << "";
+        QTest::newRow("pasting a row's text") << "paste" << "DN80" << -1 << "";
+        QTest::newRow("typing, then leaving") << "type and Tab" << "DN50x" << -1 << "";
+        // clang-format on
     }
 
     // The size list raises its change for each of these, with the position

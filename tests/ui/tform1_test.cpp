@@ -191,7 +191,9 @@ private slots:
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(Controls)); ++i)
+            // clang-format off
             QTest::newRow(Controls[i].name) << i;
+        // clang-format on
     }
 
     void controls()
@@ -255,8 +257,10 @@ private slots:
     void tabOrder_data()
     {
         QTest::addColumn<int>("page");
+        // clang-format off
         QTest::newRow("TabSheet1") << 0;
         QTest::newRow("TabSheet2") << 1;
+        // clang-format on
     }
 
     // Tab from the tab strip runs through the page's controls in tab order
@@ -340,11 +344,12 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("startText");
         const QStringList media = labelsOf(tervalo::MediumTable);
-        QTest::newRow("ComboBox1") << "ComboBox1" << labelsOf(tervalo::StraightSizeTable)
-                                   << "Odaberite nazivni promjer";
+        // clang-format off
+        QTest::newRow("ComboBox1") << "ComboBox1" << labelsOf(tervalo::StraightSizeTable) << "Odaberite nazivni promjer";
         QTest::newRow("ComboBox2") << "ComboBox2" << media << "Odaberite medij";
         QTest::newRow("ComboBox3") << "ComboBox3" << labelsOf(tervalo::AngledSizeTable) << "Odaberite nazivni promjer";
         QTest::newRow("ComboBox4") << "ComboBox4" << media << "Odaberite medij";
+        // clang-format on
     }
 
     void lists()
@@ -376,8 +381,10 @@ private slots:
     void sizeListsDoNotComplete_data()
     {
         QTest::addColumn<QString>("name");
+        // clang-format off
         QTest::newRow("ComboBox1") << "ComboBox1";
         QTest::newRow("ComboBox3") << "ComboBox3";
+        // clang-format on
     }
 
     void sizeListsDoNotComplete()
@@ -400,7 +407,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char* name : { "Label11", "Label12", "Label19", "Label21" })
+            // clang-format off
             QTest::newRow(name) << name;
+        // clang-format on
     }
 
     // A result grows and shrinks to the right from its fixed left edge.
@@ -425,10 +434,10 @@ private slots:
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QSize>("bitmap");
         QTest::addColumn<QSize>("shown");
-        QTest::newRow("Image1") << "Image1"
-                                << ":/filter_straight.png" << QSize(120, 192) << QSize(71, 114);
-        QTest::newRow("Image2") << "Image2"
-                                << ":/filter_angled.png" << QSize(113, 140) << QSize(84, 105);
+        // clang-format off
+        QTest::newRow("Image1") << "Image1" << ":/filter_straight.png" << QSize(120, 192) << QSize(71, 114);
+        QTest::newRow("Image2") << "Image2" << ":/filter_angled.png" << QSize(113, 140) << QSize(84, 105);
+        // clang-format on
     }
 
     // Scaled by picking pixels, never blending: every shown pixel has the
@@ -514,7 +523,9 @@ private slots:
             for (const auto& [left, right] : pair) {
                 const bool abutting = unitPiece(QLatin1String(left)) || unitPiece(QLatin1String(right));
                 const QByteArray row = QByteArray(left) + " before " + right;
+                // clang-format off
                 QTest::newRow(row.constData()) << left << right << (abutting ? 0 : 1);
+                // clang-format on
             }
         }
     }
@@ -607,8 +618,10 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("picture");
+        // clang-format off
         QTest::newRow("TabSheet1") << 0 << "Image1";
         QTest::newRow("TabSheet2") << 1 << "Image2";
+        // clang-format on
     }
 
     // Each page rendered as it opens; where the picture is transparent the

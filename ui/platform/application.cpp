@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "ui/platform/decimal_symbol.h"
-#include "ui/platform/message_box.h"
+#include "ui/platform/error_box.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -61,13 +61,7 @@ void Application::showException(const std::exception& error)
 
 void Application::showError(std::string_view message)
 {
-    CentredMessageBox box(
-        QMessageBox::Critical, m_title, QString::fromStdString(withClosingPeriod(message)), QMessageBox::NoButton);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addFixedButton(QStringLiteral("OK"));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.run();
+    showErrorBox(m_title, message);
 }
 
 void Application::report(const std::exception* error) noexcept

@@ -1,4 +1,4 @@
-#include "ui/platform/message_box.h"
+#include "ui/platform/centred_box.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's message dialog: the warning about incomplete input.
+// The warning about incomplete input.
 
 #include <QString>
 

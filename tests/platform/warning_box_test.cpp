@@ -2,7 +2,7 @@
 
 #include "fixed_translator.h"
 #include "modal_box_probe.h"
-#include "ui/platform/message_dialog.h"
+#include "ui/platform/warning_box.h"
 
 #include <QDialogButtonBox>
 #include <QProxyStyle>
@@ -55,8 +55,10 @@ private slots:
     void warning_data()
     {
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("incomplete input") << Incomplete;
         QTest::newRow("markup stays text") << QStringLiteral("<b>1</b> & <i>2</i>");
+        // clang-format on
     }
 
     void warning()
@@ -86,11 +88,13 @@ private slots:
     void buttonOrderOnEveryDesktop_data()
     {
         QTest::addColumn<int>("layout");
+        // clang-format off
         QTest::newRow("Windows") << int(QDialogButtonBox::WinLayout);
         QTest::newRow("macOS") << int(QDialogButtonBox::MacLayout);
         QTest::newRow("KDE") << int(QDialogButtonBox::KdeLayout);
         QTest::newRow("GNOME") << int(QDialogButtonBox::GnomeLayout);
         QTest::newRow("Android") << int(QDialogButtonBox::AndroidLayout);
+        // clang-format on
     }
 
     void buttonOrderOnEveryDesktop()
@@ -108,6 +112,7 @@ private slots:
     {
         QTest::addColumn<std::function<void(QMessageBox*)>>("closeBox");
         QTest::addColumn<WarningAnswer>("answer");
+        // clang-format off
         QTest::newRow("Enter") << pressKey(Qt::Key_Enter) << WarningAnswer::Ok;
         QTest::newRow("Return") << pressKey(Qt::Key_Return) << WarningAnswer::Ok;
         QTest::newRow("Space on OK") << pressKey(Qt::Key_Space) << WarningAnswer::Ok;
@@ -115,6 +120,7 @@ private slots:
         QTest::newRow("Esc") << pressKey(Qt::Key_Escape) << WarningAnswer::Cancel;
         QTest::newRow("Cancel clicked") << clickButton(QStringLiteral("Cancel")) << WarningAnswer::Cancel;
         QTest::newRow("close box") << closeWindow() << WarningAnswer::Cancel;
+        // clang-format on
     }
 
     void answers()
@@ -134,4 +140,4 @@ private:
 };
 
 TERVALO_PLATFORM_TEST_MAIN(MessageDialogTest)
-#include "message_dialog_test.moc"
+#include "warning_box_test.moc"

@@ -1,6 +1,6 @@
-#include "ui/platform/message_dialog.h"
+#include "ui/platform/warning_box.h"
 
-#include "ui/platform/message_box.h"
+#include "ui/platform/centred_box.h"
 
 #include <QPushButton>
 

@@ -1,0 +1,109 @@
+#include "core/answer.h"
+
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+
+namespace tervalo {
+
+namespace {
+
+void clear(PointAnswer& answer)
+{
+    answer.verdict = Verdict::Fault;
+    answer.faultStage = FaultStage::None;
+    answer.pressureDropText.clear();
+    answer.velocityText.clear();
+    answer.pressureDrop = 0.0;
+    answer.velocity = 0.0;
+    answer.message.clear();
+}
+
+// From the moment the fields have been taken in: the rest of leaving the
+// field, then the button.
+void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSymbol, PointAnswer& answer)
+{
+    try {
+        // Before the gate, as leaving a field does: a flow whose resistance
+        // term overflows is reported when the field is left, even while a
+        // medium or a field is still missing and the gate would refuse.
+        state.UpdateResistanceTerm();
+        answer.verdict = state.calculate(fields);
+    } catch (const CalculationError& error) {
+        answer.verdict = Verdict::Fault;
+        answer.faultStage = FaultStage::Formulas;
+        answer.message = withClosingPeriod(error.what());
+        return;
+    }
+    if (answer.verdict != Verdict::Computed) {
+        answer.message = IncompleteWarning;
+        return;
+    }
+    answer.pressureDrop = state.PressureDrop;
+    answer.velocity = state.Velocity;
+    answer.pressureDropText = formatResult(state.PressureDrop, decimalSymbol);
+    answer.velocityText = formatResult(state.Velocity, decimalSymbol);
+}
+
+} // namespace
+
+void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer)
+{
+    clear(answer);
+    // The window's steps, in its order: the size picked, the medium picked,
+    // a field left (the three fields taken in, the resistance term brought up
+    // to date), the button clicked.
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    if (point.relativeDensity)
+        state.RelativeDensity = *point.relativeDensity;
+    else
+        state.selectMedium(point.mediumPosition);
+    if (const FieldFault fault = state.enterFields(point.fields, decimalSymbol)) {
+        answer.faultStage = FaultStage::Entry;
+        answer.message = fault.message();
+        return;
+    }
+    // A gauge field becomes absolute before anything reads it; an empty field
+    // stays empty (its pressure 0) for the gate. An overflow of the sum is
+    // the pressure field's overflow, reported after the fields' own faults.
+    if (point.atmosphere && !point.fields.pressure.empty()) {
+        try {
+            state.Pressure = absoluteFromGauge(state.Pressure, *point.atmosphere);
+        } catch (const OverflowError&) {
+            answer.faultStage = FaultStage::Entry;
+            answer.message = FieldFault { FieldFault::Kind::Overflow, point.fields.pressure }.message();
+            return;
+        }
+    }
+    finish(state, completeness(point.fields), decimalSymbol, answer);
+}
+
+PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
+{
+    PointAnswer answer;
+    answerPoint(point, decimalSymbol, answer);
+    return answer;
+}
+
+void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer)
+{
+    clear(answer);
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    state.RelativeDensity = point.relativeDensity;
+    state.Flow = point.flow;
+    state.Pressure = point.pressure;
+    state.Temperature = point.temperature;
+    finish(state, FieldCompleteness::Complete, decimalSymbol, answer);
+}
+
+PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol)
+{
+    PointAnswer answer;
+    answerValues(point, decimalSymbol, answer);
+    return answer;
+}
+
+} // namespace tervalo

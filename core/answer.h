@@ -1,0 +1,53 @@
+#pragma once
+
+// The one answer for an operating point: what a freshly opened window shows
+// once the point is entered and the calculate button is clicked. The command
+// line's point, its batch rows and its sizing table, the tests and the
+// benchmarks all ask it, so that they cannot drift apart.
+
+#include "core/calculator.h"
+
+#include <string>
+
+namespace tervalo {
+
+// Where a fault arose. A fault of number entry depends on the fields alone,
+// never on the size or the medium; one of the formulas (the resistance term,
+// the pressure drop, the velocity) may depend on both.
+enum class FaultStage { None, Entry, Formulas };
+
+struct PointAnswer {
+    Verdict verdict = Verdict::Incomplete;
+    FaultStage faultStage = FaultStage::None;
+    std::string pressureDropText; // as the window shows it; empty unless computed
+    std::string velocityText; // empty unless computed
+    double pressureDrop = 0.0; // mbar, the stored double; 0 unless computed
+    double velocity = 0.0; // m/s, the stored double; 0 unless computed
+    // Empty when computed; otherwise the warning or the error box's text,
+    // closing period included.
+    std::string message;
+};
+
+// Never throws for a point's numbers; a size or medium position outside its
+// table is a caller's mistake and throws std::out_of_range.
+PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol);
+// The same, into an answer kept from point to point so that its strings keep
+// their capacity.
+void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer);
+
+// A point whose numbers are already read (a chart's flows, a search for the
+// largest flow): the same calculation as answerPoint from the moment the
+// fields have been taken in. A relative density of 0 is no medium chosen.
+struct PointValues {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = NoPosition;
+    double relativeDensity = 0.0;
+    double flow = 0.0;
+    double pressure = 0.0;
+    double temperature = 0.0;
+};
+
+void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer);
+PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol);
+
+} // namespace tervalo

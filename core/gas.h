@@ -1,0 +1,51 @@
+#pragma once
+
+// A gas of one's own: a relative density given as a number, or a mixture of
+// the listed gases by volume. Either enters the formulas where the medium
+// table's value does (OperatingPoint::relativeDensity, PointValues).
+//
+// A mixture is entries gas=share, "Propan=40,Butan=60": each gas a label of
+// MediumTable exactly (spaces around it ignored), each share read by number
+// entry with the decimal symbol. Entries are separated by ',' or ';', except
+// that the decimal symbol itself never separates: with ',' as the decimal
+// symbol only ';' does ("Propan=40,5;Butan=59,5"). The shares are per cent
+// when they add up to 100 within 0.01, fractions when they add up to 1
+// within 0.0001 (the same 0.01 %); the sum is taken in extended precision,
+// and both bounds allow a further 1e-12 of the sum for the rounding of the
+// shares as read (at most five, none above the sum). The relative density
+// is the share-weighted sum, sum(share * table value) / 100 (or / 1), summed
+// in the table's order so that the order of the entries does not matter,
+// and stored as a double. The per cent and the fraction form of one blend
+// may differ in the last bit, as 40 / 100 and 0.4 do.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervalo {
+
+enum class ShareUnit { PerCent, Fraction };
+
+struct MixtureShare {
+    int mediumPosition; // the gas's row in MediumTable
+    double share; // as read, in ShareUnit
+};
+
+struct GasReading {
+    // Set when the text was read; otherwise message says why.
+    std::optional<double> relativeDensity;
+    // A mixture's entries in the order given; empty for a relative density.
+    std::vector<MixtureShare> shares;
+    ShareUnit unit = ShareUnit::PerCent;
+    std::string message; // closing period included; empty when read
+};
+
+// A relative density read like a field (number entry's grammar and range)
+// that must be above zero.
+GasReading readRelativeDensity(std::string_view text, char32_t decimalSymbol);
+
+// A mixture as above.
+GasReading readMixture(std::string_view text, char32_t decimalSymbol);
+
+} // namespace tervalo

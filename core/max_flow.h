@@ -1,0 +1,48 @@
+#pragma once
+
+// The largest flow per size: for a gas, a pressure and a temperature, the
+// largest flow with three decimals (m3/h at normal conditions) whose stored
+// velocity and pressure drop keep within the limits, compared as the sizing
+// table compares them (magnitudes of the stored doubles, a value at the limit
+// within it).
+
+#include "core/answer.h"
+#include "core/calculator.h"
+
+#include <optional>
+#include <string>
+
+namespace tervalo {
+
+struct FlowLimits {
+    double maxVelocity = 20.0; // m/s
+    std::optional<double> maxPressureDrop; // mbar; none when not given
+};
+
+// Which limit stops the flow from growing by 0.001 m3/h.
+enum class BindingLimit { Velocity, PressureDrop, Both };
+
+struct MaxFlowQuery {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = 0; // a row of the filter's size table
+    double relativeDensity = 1.0; // air = 1; must be positive
+    double pressure = 1.01325; // bar absolute; must be positive
+    double temperature = 15.0; // degrees Celsius; must be above -273
+    FlowLimits limits;
+};
+
+struct MaxFlowAnswer {
+    // Computed: flow and binding are set. Fault: message says why (inputs
+    // where the model is not monotone in the flow, no flow of 0.001 within
+    // the limits, a flow beyond what three decimals can hold exactly).
+    Verdict verdict = Verdict::Fault;
+    double flow = 0.0; // the flow, as number entry reads flowText
+    std::string flowText; // three decimals, with the decimal symbol
+    BindingLimit binding = BindingLimit::Velocity;
+    PointAnswer atFlow; // the answer at that flow
+    std::string message;
+};
+
+MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol);
+
+} // namespace tervalo

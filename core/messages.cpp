@@ -1,0 +1,110 @@
+#include "core/messages.h"
+
+#include "core/calculator.h"
+#include "core/number_text.h"
+
+namespace tervalo {
+
+namespace {
+
+std::string quoted(std::string_view text)
+{
+    std::string result = "'";
+    result.append(text);
+    result += '\'';
+    return result;
+}
+
+// The separator that never clashes with the decimal symbol.
+char mixtureSeparator(char32_t decimalSymbol)
+{
+    return decimalSymbol == U',' ? ';' : ',';
+}
+
+std::string shareOf(std::string_view label, std::string_view share)
+{
+    return "The share of " + std::string(label) + ", " + quoted(share) + ",";
+}
+
+} // namespace
+
+std::string mixtureEmptyMessage(char32_t decimalSymbol)
+{
+    const char separator = mixtureSeparator(decimalSymbol);
+    return std::string("The mixture is empty; give it as gas=share entries, such as Propan=40") + separator
+        + "Butan=60.";
+}
+
+std::string mixtureEmptyEntryMessage(std::size_t entryNumber)
+{
+    return "Entry " + std::to_string(entryNumber) + " of the mixture is empty.";
+}
+
+std::string mixtureNoShareMessage(std::string_view entry)
+{
+    return quoted(entry) + " has no share; give each gas as gas=share.";
+}
+
+std::string mixtureUnknownGasMessage(std::string_view label)
+{
+    std::string message = quoted(label) + " is not a listed gas; the gases are ";
+    for (std::size_t i = 0; i < MediumTable.size(); ++i) {
+        if (i > 0)
+            message += ", ";
+        message.append(MediumTable[i].label);
+    }
+    return message + ".";
+}
+
+std::string mixtureGasTwiceMessage(std::string_view label)
+{
+    return std::string(label) + " is given twice in the mixture.";
+}
+
+std::string mixtureShareUnreadableMessage(std::string_view label, std::string_view share, char32_t decimalSymbol)
+{
+    std::string message = shareOf(label, share) + " is not a number.";
+    if (share.find('=') != std::string_view::npos && (decimalSymbol == U',' || decimalSymbol == U';')) {
+        const char symbol = static_cast<char>(decimalSymbol);
+        message += std::string(" With '") + symbol + "' as the decimal symbol, separate the gases with '"
+            + (symbol == ',' ? ';' : ',') + "'.";
+    }
+    return message;
+}
+
+std::string mixtureShareOverflowMessage(std::string_view label, std::string_view share)
+{
+    return shareOf(label, share) + " is beyond the range of a number.";
+}
+
+std::string mixtureShareNegativeMessage(std::string_view label, std::string_view share)
+{
+    return shareOf(label, share) + " is negative.";
+}
+
+std::string mixtureSumMessage(std::string_view sumText, char32_t decimalSymbol)
+{
+    const std::string symbol = encodeDecimalSymbol(decimalSymbol);
+    return "The shares add up to " + std::string(sumText) + "; they must add up to 100 (per cent) within 0" + symbol
+        + "01, or to 1 (fractions) within 0" + symbol + "0001.";
+}
+
+std::string noFlowWithinLimitsMessage(char32_t decimalSymbol)
+{
+    return "Not even 0" + encodeDecimalSymbol(decimalSymbol) + "001 m³/h keeps within the limits.";
+}
+
+std::string flowTooLargeMessage(char32_t decimalSymbol)
+{
+    return "The largest flow within the limits is 8796093022208" + encodeDecimalSymbol(decimalSymbol)
+        + "000 m³/h (2^43) or more, beyond the flows whose three decimals a double holds apart.";
+}
+
+std::string modelFaultMessage(std::string_view flowText, std::string_view message)
+{
+    std::string text = "At ";
+    text.append(flowText).append(" m³/h the formulas fail: ").append(message);
+    return text;
+}
+
+} // namespace tervalo

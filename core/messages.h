@@ -1,0 +1,63 @@
+#pragma once
+
+// Every text the calculator shows, in one place: the window's warning, the
+// error messages of number entry and of the formulas. A message is kept as
+// shown before the error display adds its closing period (withClosingPeriod).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tervalo {
+
+// The warning for incomplete inputs; it ends in its own period.
+inline constexpr std::string_view IncompleteWarning = "Niste definirali sve potrebne parametre za izračun.";
+
+inline constexpr std::string_view DivisionByZeroMessage = "Floating point division by zero";
+inline constexpr std::string_view InvalidOperationMessage = "Invalid floating point operation";
+inline constexpr std::string_view OverflowMessage = "Floating point overflow";
+
+// "'<text>' is not a valid floating point value", the text whole, NUL bytes
+// included.
+std::string conversionMessage(std::string_view text);
+
+// The largest flow per size. Each ends in its own period. The limits on the
+// inputs keep both results growing with the flow: at -273 the pressure drop
+// divides by zero, and below it the drop turns negative.
+inline constexpr std::string_view MaxFlowTemperatureMessage
+    = "The temperature must be a number above -273 °C, where the pressure drop's divisor 273 + T is positive.";
+inline constexpr std::string_view MaxFlowPressureMessage = "The absolute pressure must be a number above 0 bar.";
+inline constexpr std::string_view RelativeDensityMessage = "The relative density must be a number above 0 (air = 1).";
+inline constexpr std::string_view MaxFlowVelocityLimitMessage = "The velocity limit must be a number above 0 m/s.";
+inline constexpr std::string_view MaxFlowPressureDropLimitMessage
+    = "The pressure-drop limit must be a number above 0 mbar.";
+inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
+
+// A gas of one's own. Each ends in its own period; a text the user typed is
+// quoted as typed, spaces around it aside.
+std::string mixtureEmptyMessage(char32_t decimalSymbol);
+std::string mixtureEmptyEntryMessage(std::size_t entryNumber); // counted from 1
+std::string mixtureNoShareMessage(std::string_view entry);
+std::string mixtureUnknownGasMessage(std::string_view label); // lists the gases
+std::string mixtureGasTwiceMessage(std::string_view label);
+// With a hint on the separator when the share holds an '=' because the
+// decimal symbol is ',' or ';'.
+std::string mixtureShareUnreadableMessage(std::string_view label, std::string_view share, char32_t decimalSymbol);
+std::string mixtureShareOverflowMessage(std::string_view label, std::string_view share);
+std::string mixtureShareNegativeMessage(std::string_view label, std::string_view share);
+std::string mixtureSumMessage(std::string_view sumText, char32_t decimalSymbol);
+
+// "Not even 0.001 m³/h keeps within the limits.", with the decimal symbol.
+std::string noFlowWithinLimitsMessage(char32_t decimalSymbol);
+// The largest flow would be 2^43 m³/h or more, where flows 0.001 apart are no
+// longer told apart as doubles.
+std::string flowTooLargeMessage(char32_t decimalSymbol);
+// A formula's fault at a flow: "At <flow> m³/h the formulas fail: <message>",
+// the message with its closing period.
+std::string modelFaultMessage(std::string_view flowText, std::string_view message);
+
+// The text of the error box: the message with a period appended, unless it is
+// empty or already ends in a character whose code is at most that of '.'.
+std::string withClosingPeriod(std::string_view message);
+
+} // namespace tervalo
