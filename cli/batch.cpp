@@ -108,28 +108,45 @@ std::string encodingMessage(long line, std::string_view column)
 
 BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
 {
-    CsvReader reader(input);
+    CsvReader reader(fileno(input));
     checkHeader(reader);
     RowWriter writer(output);
     writer.header();
+    // The answers go out whenever the reader would wait for more input.
+    reader.onWait([&writer] { writer.flush(); });
 
     BatchSummary summary;
     PointAnswer answer;
     // Blank lines are held back: at the end of the input they are no rows.
+    // Whatever comes after them makes them rows, a fault that stops the batch
+    // too.
     long firstBlankLine = 0;
     long blankLines = 0;
-    while (reader.next()) {
+    const auto answerBlankLines = [&] {
+        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
+            writer.row({}, blankLineMessage(firstBlankLine));
+            ++summary.rows;
+            ++summary.notComputed;
+        }
+    };
+    for (;;) {
+        try {
+            if (!reader.next())
+                break;
+        } catch (const CsvFormatError&) {
+            answerBlankLines();
+            throw;
+        } catch (const InputError&) {
+            answerBlankLines();
+            throw;
+        }
         const auto fields = reader.fields();
         if (reader.isBlank()) {
             if (blankLines++ == 0)
                 firstBlankLine = reader.line();
             continue;
         }
-        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
-            writer.row({}, blankLineMessage(firstBlankLine));
-            ++summary.rows;
-            ++summary.notComputed;
-        }
+        answerBlankLines();
         ++summary.rows;
         if (fields.size() != InputColumns.size()) {
             writer.row(fields, fieldCountMessage(reader.line(), fields.size()));

@@ -23,18 +23,25 @@ constexpr std::string_view Footer = R"(Input and output:
   the text of the window's box). The fields are read as the point
   subcommand reads its values. Fields are quoted only when they hold a
   comma, a quote, CR or LF; lines end in LF. Rows are read and written one at
-  a time, in order; a bad row never stops the rest:
+  a time, in order, and the answers are written out whenever no more input
+  is waiting: rows that arrive slowly on a pipe (from a co-process, from
+  tail -f) are each answered as soon as their line end has come. A bad row
+  never stops the rest:
     - a row with other than 6 fields is answered with a message naming its
       line, its first 6 fields echoed (missing ones empty);
     - a blank line is such a row, except at the end of the input, where blank
-      lines are no rows;
+      lines are no rows (so it is answered once the next line has come);
     - a field that is not valid UTF-8 is echoed as it is, and the row is
       answered with a message naming the line and the field.
   The input cannot be read, and the batch stops with exit status 2 and a
   message naming the line, for: a missing or unreadable file, a wrong header,
   a quote inside an unquoted field, text after a closing quote, a quoted
   field still open at the end of the input, a CR outside quotes without LF,
-  a record over 1 MiB or over 1000 fields. The rows before it are written.
+  a record over 1 MiB or over 1000 fields. A record's size is its bytes as
+  they stand in the input, quotes and line ends inside quoted fields
+  included, the line end that ends it not counted, so that a record of
+  exactly 1048576 bytes is read. The rows before it are written, blank lines
+  included.
 
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 using tervalo::test::AnswerColumns;
+using tervalo::test::CoProcess;
 using tervalo::test::keepColumns;
 using tervalo::test::ProcessOptions;
 using tervalo::test::readFile;
@@ -287,6 +290,108 @@ TEST(Batch, DirectoryIsUnreadable)
     const auto result = runCalc({ "--batch", "--decimal-separator", ".", "/" });
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
+}
+
+const std::string OutputHeader = "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n";
+const std::string Answer = "straight,DN50,Zrak,100,2,15,8.569,6.249,\n";
+
+struct HeaderCase {
+    const char* name;
+    std::string header;
+};
+
+class BatchHeader : public testing::TestWithParam<HeaderCase> { };
+
+// Spreadsheets that quote every field and save "CSV UTF-8" put the byte
+// order mark before the first quote.
+TEST_P(BatchHeader, ReadLikeThePlainHeader)
+{
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = GetParam().header + Row });
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, OutputHeader + Answer);
+    EXPECT_EQ(result.status, 0);
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
+const std::string QuotedHeader = "\"filter\",\"size\",\"medium\",\"flow\",\"pressure\",\"temperature\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchHeader,
+    testing::Values(HeaderCase { "Plain", Header }, HeaderCase { "MarkPlain", Mark + Header },
+        HeaderCase { "Quoted", QuotedHeader }, HeaderCase { "MarkQuoted", Mark + QuotedHeader },
+        HeaderCase { "MarkFirstQuoted", Mark + "\"filter\",size,medium,flow,pressure,temperature\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batch, BlankLinesBeforeAFaultAreAnswered)
+{
+    const std::string input = Header + Row + "\n\r\n" + "straight,DN50,\"Zrak\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        OutputHeader + Answer + ",,,,,,,,Line 3 is blank; a row has 6 fields.\n"
+            + ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    EXPECT_EQ(
+        result.err, "tervalo-calc: standard input: line 5: a quoted field is still open at the end of the input\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+struct RecordSizeCase {
+    const char* name;
+    std::size_t bytes; // of the record, its line end not counted
+    const char* lineEnd;
+};
+
+class BatchRecordSize : public testing::TestWithParam<RecordSizeCase> { };
+
+constexpr std::size_t RecordLimit = 1 << 20;
+
+// The row computes: spaces after the temperature are ignored.
+TEST_P(BatchRecordSize, OnlyARecordOverTheLimitIsRefused)
+{
+    const RecordSizeCase& c = GetParam();
+    std::string record = Row.substr(0, Row.size() - 1);
+    record.resize(c.bytes, ' ');
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = Header + record + c.lineEnd });
+    if (c.bytes <= RecordLimit) {
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == OutputHeader + record + ",8.569,6.249,\n") << result.out.size() << " bytes out";
+    } else {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+            "tervalo-calc: standard input: line 2: the record is longer than 1048576 bytes, its line end not "
+            "counted\n");
+        EXPECT_EQ(result.out, OutputHeader);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRecordSize,
+    testing::Values(RecordSizeCase { "LimitNoEnd", RecordLimit, "" }, RecordSizeCase { "LimitLf", RecordLimit, "\n" },
+        RecordSizeCase { "LimitCrLf", RecordLimit, "\r\n" }, RecordSizeCase { "OverNoEnd", RecordLimit + 1, "" },
+        RecordSizeCase { "OverLf", RecordLimit + 1, "\n" }, RecordSizeCase { "OverCrLf", RecordLimit + 1, "\r\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A co-process: each row is written only after the answer to the one before
+// has been read back, so a tool that waits for more input never answers.
+TEST(Batch, AnswersEachRowBeforeTheNextArrives)
+{
+    using namespace std::chrono_literals;
+    CoProcess calc({ "--batch", "--decimal-separator", "." });
+    ASSERT_TRUE(calc.write(Header));
+    ASSERT_EQ(calc.readLine(5s), OutputHeader);
+    ASSERT_TRUE(calc.write(Row));
+    ASSERT_EQ(calc.readLine(5s), Answer);
+    // A row in two pieces, the first ending inside a quoted field.
+    ASSERT_TRUE(calc.write("angled,DN50,\"Zr"));
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(calc.write("ak\",100,2,15\r\n"));
+    ASSERT_EQ(calc.readLine(5s), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
+    // A blank line is answered once the line after it shows it is no end.
+    ASSERT_TRUE(calc.write("\n"));
+    ASSERT_TRUE(calc.write(Row));
+    ASSERT_EQ(calc.readLine(5s), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    ASSERT_EQ(calc.readLine(5s), Answer);
+    EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
 }
 
 } // namespace
