@@ -121,4 +121,16 @@ std::string serviceZeroDropMessage(std::string_view point)
     return text;
 }
 
+std::string compressibleWarning(std::string_view dropText, std::string_view pressureText)
+{
+    return "The pressure drop of " + std::string(dropText) + " mbar is over 10 % of the absolute pressure of "
+        + std::string(pressureText) + " bar; the model treats the gas as incompressible across the filter.";
+}
+
+std::string filterClassWarning(std::string_view pressureText)
+{
+    return "The absolute pressure of " + std::string(pressureText)
+        + " bar is above 6 bar, beyond the usual class of such filters.";
+}
+
 } // namespace tervalo
