@@ -7,6 +7,8 @@
 #include "core/number_text.h"
 #include "core/pressure.h"
 
+#include <algorithm>
+
 namespace tervalo::cli {
 
 namespace {
@@ -122,6 +124,45 @@ FormatOption::FormatOption(CLI::App& app)
     app.add_option("--format", m_format, "Output format: text (default) or json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({ "text", "json" }));
+}
+
+void printWarnings(const std::vector<std::string>& warnings, std::string_view subject)
+{
+    for (const std::string& warning : warnings) {
+        std::string line = "tervalo-calc: warning: ";
+        if (!subject.empty())
+            line.append(subject).append(": ");
+        printLine(line + warning, stderr);
+    }
+}
+
+void RowWarnings::add(std::string_view subject, const std::vector<std::string>& warnings)
+{
+    ++m_rows;
+    for (const std::string& text : warnings) {
+        auto entry = std::find_if(
+            m_entries.begin(), m_entries.end(), [&text](const Entry& seen) { return seen.text == text; });
+        if (entry == m_entries.end())
+            entry = m_entries.insert(m_entries.end(), { std::string(subject), text, 0 });
+        ++entry->rows;
+    }
+}
+
+void RowWarnings::print() const
+{
+    for (const Entry& entry : m_entries)
+        printWarnings({ entry.text }, entry.rows == m_rows ? std::string_view() : std::string_view(entry.subject));
+}
+
+nlohmann::ordered_json RowWarnings::json() const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Entry& entry : m_entries) {
+        list.push_back(
+            { { "size", entry.rows == m_rows ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.subject) },
+                { "text", entry.text } });
+    }
+    return list;
 }
 
 void printJson(const nlohmann::ordered_json& document)

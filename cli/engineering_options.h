@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervalo::cli {
 
@@ -73,6 +74,29 @@ public:
 private:
     std::string m_format = "text";
 };
+
+// Warnings gathered over the rows of a table: each text once, with the
+// subject it first arose for, unless every row gave it (a pressure above the
+// filters' class concerns the point, not a size).
+class RowWarnings {
+public:
+    void add(std::string_view subject, const std::vector<std::string>& warnings);
+    void print() const;
+    nlohmann::ordered_json json() const;
+
+private:
+    struct Entry {
+        std::string subject;
+        std::string text;
+        int rows = 0;
+    };
+    std::vector<Entry> m_entries;
+    int m_rows = 0;
+};
+
+// Each warning on standard error as "tervalo-calc: warning: " and the text,
+// after the subject when one is given ("straight DN25: ...").
+void printWarnings(const std::vector<std::string>& warnings, std::string_view subject);
 
 // A JSON document on standard output, two-space indented, ending in LF.
 void printJson(const nlohmann::ordered_json& document);

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
+#include "core/warnings.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +35,7 @@ Output:
   A temperature at or below -273 °C or an absolute pressure of 0 or below,
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
+  Warnings at the largest flow go to standard error, as for the table.
 
 Example:
   tervalo-calc max-flow --max-pressure-drop 50 Zrak 2 15
@@ -126,6 +128,13 @@ int runMaxFlow(const MaxFlowOptions& options)
         return ExitNotComputed;
     }
 
+    RowWarnings warnings;
+    for (const Row& row : rows) {
+        if (row.answer.verdict == Verdict::Computed) {
+            warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
+                pointWarnings(*pressure, row.answer.atFlow, symbol));
+        }
+    }
     bool allComputed = true;
     const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
     const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
@@ -159,7 +168,8 @@ int runMaxFlow(const MaxFlowOptions& options)
                         limits.maxPressureDrop ? nlohmann::ordered_json(*limits.maxPressureDrop)
                                                : nlohmann::ordered_json() } } },
         };
-        printJson({ { "subcommand", "max-flow" }, { "inputs", std::move(inputs) }, { "sizes", std::move(sizes) } });
+        printJson({ { "subcommand", "max-flow" }, { "inputs", std::move(inputs) }, { "sizes", std::move(sizes) },
+            { "warnings", warnings.json() } });
         return allComputed ? ExitComputed : ExitNotComputed;
     }
 

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/pressure.h"
 #include "core/service.h"
+#include "core/warnings.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ Output:
   least --factor times the clean one (2 unless given) or above --limit mbar
   (50 unless given); otherwise keep it. Exit status 0 for either verdict;
   inputs that give no verdict are reported on standard error, status 1.
+  Warnings for the design point go to standard error, as for the table.
 
 Example:
   tervalo-calc service straight DN50 Zrak 100 2 15 10 50
@@ -136,6 +138,10 @@ int runService(const ServiceOptions& options)
         answer.message = message;
     }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
+    // The design point is what the filter was chosen for; the warnings are its.
+    const std::vector<std::string> warnings = answer.verdict == Verdict::Computed
+        ? pointWarnings(query.designPressure, answer.design, symbol)
+        : std::vector<std::string>();
 
     if (options.format->json()) {
         const auto numberOrNull = [](const std::optional<double>& value) {
@@ -171,6 +177,7 @@ int runService(const ServiceOptions& options)
         } else {
             document["message"] = answer.message;
         }
+        document["warnings"] = warnings;
         printJson(document);
         return status;
     }
@@ -196,6 +203,7 @@ int runService(const ServiceOptions& options)
     if (atmosphere)
         text += "Design pressure used: " + options.pressure->describe(*design[1], values[4], symbol) + ".\n";
     printText(text);
+    printWarnings(warnings, {});
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/sizing_table.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
+#include "core/warnings.h"
 
 #include <memory>
 
@@ -31,6 +32,10 @@ Output:
   a fault of the formulas for one size is shown in its row. A gas of one's
   own and a gauge pressure are named on lines of their own after the
   summary. --format json prints one JSON document instead (see the README).
+  Warnings go to standard error, never changing a result: a pressure drop
+  over 10 % of the absolute pressure, for the sizes where it is (the model
+  treats the gas as incompressible across the filter), and a pressure above
+  6 bar, beyond the usual class of such filters.
 
 Example:
   tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
@@ -135,8 +140,17 @@ int runTableCommand(const TableOptions& options)
     }
     const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     const PressureReading pressure = readPressure(values[2], symbol, request.atmosphere);
+    RowWarnings warnings;
+    if (outcome.table && pressure.absolute) {
+        for (const SizingRow& row : outcome.table->rows) {
+            warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
+                pointWarnings(*pressure.absolute, row.answer, symbol));
+        }
+    }
     if (options.format->json()) {
-        printJson(tableJson(outcome, request, gas, values, pressure, options.pressure->gauge()));
+        nlohmann::ordered_json document = tableJson(outcome, request, gas, values, pressure, options.pressure->gauge());
+        document["warnings"] = warnings.json();
+        printJson(document);
         return status;
     }
     if (!outcome.table) {
@@ -149,6 +163,7 @@ int runTableCommand(const TableOptions& options)
     if (request.atmosphere && pressure.absolute)
         text += "Pressure used: " + options.pressure->describe(*pressure.absolute, values[2], symbol) + ".\n";
     printText(text);
+    warnings.print();
     return status;
 }
 

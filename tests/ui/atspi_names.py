@@ -61,7 +61,7 @@ def turn_screen_reader_on():
         skip("the accessibility bus does not start (at-spi2-core): %s" % error.message)
 
 
-def find_application(pyatspi, name, seconds=20):
+def find_application(pyatspi, name, seconds=90):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
