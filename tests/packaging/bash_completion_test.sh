@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The built bash completion of tervalo-calc, run by bash as readline runs it:
 # COMP_WORDS and COMP_CWORD set, the function called, COMPREPLY read.
-#   bash_completion_test.sh SCRIPT
+#   bash_completion_test.sh SCRIPT [max-flow]
+# With max-flow, SCRIPT is the fixture's, which has one more subcommand:
+# max-flow [--max-pressure-drop MBAR] [-q|--quiet] FILTER SIZE LIMIT.
 set -uo pipefail
 
-script=$1
+script=$1 extra=${2:-}
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -42,7 +44,16 @@ touch 'a points.csv' b.csv
 mkdir sub
 
 # Subcommands and options.
-expect 'batch|point|table' tervalo-calc ''
+if [[ $extra == max-flow ]]; then
+    expect 'batch|max-flow|point|table' tervalo-calc ''
+    expect '--help|--max-pressure-drop|--quiet|-h|-q' tervalo-calc max-flow -
+    # A flag takes no value: the word after it is the filter.
+    expect 'DN100|DN150' tervalo-calc max-flow -q straight DN1
+    expect 'DN100|DN25|DN50|DN80' tervalo-calc max-flow --max-pressure-drop 5 angled ''
+    expect '' tervalo-calc max-flow --max-pressure-drop ''
+else
+    expect 'batch|point|table' tervalo-calc ''
+fi
 expect 'table' tervalo-calc t
 expect '--help|-h' tervalo-calc -
 expect '--decimal-separator|--help|--max-pressure-drop|--max-velocity|-h' tervalo-calc table -

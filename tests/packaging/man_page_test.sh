@@ -2,6 +2,7 @@
 # The built manual page of tervalo-calc against the tool's own --help.
 #   man_page_test.sh render TOOL PAGE   groff renders it without a warning, in 80 columns
 #   man_page_test.sh agrees TOOL PAGE   every text of every --help is in the rendered page
+# PAGE "-" is the page TOOL --generate-man-page writes.
 set -uo pipefail
 
 check=$1 tool=$2 page=$3
@@ -10,6 +11,12 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+
+if [[ $page == - ]]; then
+    page=$(mktemp) || exit 1
+    trap 'rm -f "$page"' EXIT
+    "$tool" --generate-man-page >"$page" || fail "$tool --generate-man-page failed"
+fi
 
 rendered() {
     # Plain text: no bold, underline or overstrike; as man shows it on a terminal.
@@ -64,7 +71,7 @@ agrees)
         Usage:* | *$'\n'Usage:*)
             contains "$whole" "$(sed '/^Usage:/d' <<<"$paragraph" | normalized)" "description" ;;
         Options:*)
-            contains "$whole" "$(sed '1d; s/,--/, --/' <<<"$paragraph" | normalized)" "option" ;;
+            contains "$whole" "$(sed '1d; s/,-/, -/' <<<"$paragraph" | normalized)" "option" ;;
         Subcommands:*)
             after=1 ;;
         *)
@@ -97,7 +104,7 @@ agrees)
                 # The help option is documented once, under OPTIONS.
                 while IFS= read -r line; do
                     [[ $line == *--help* ]] && continue
-                    contains "$part" "$(normalized <<<"$line")" "$subcommand: option"
+                    contains "$part" "$(sed 's/,-/, -/' <<<"$line" | normalized)" "$subcommand: option"
                 done < <(sed 1d <<<"$paragraph")
                 ;;
             *)
