@@ -104,7 +104,7 @@ bool isOptionWord(std::string_view word)
     else
         return false;
     if (word.empty())
-        return true; // "--" itself
+        return true; // "-" (standard input) and "--" are typed too
     const bool letter = (word[0] >= 'a' && word[0] <= 'z') || (word[0] >= 'A' && word[0] <= 'Z');
     return letter && std::all_of(word.begin(), word.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -157,16 +157,13 @@ std::string escaped(std::string_view text, Dashes dashes)
             text.remove_prefix(1);
             continue;
         }
+        // By code point, which groff reads whatever the page's encoding; a
+        // byte that is not UTF-8 is taken as Latin-1 rather than dropped.
         const std::optional<char32_t> character = firstCharacter(text);
-        if (!character) {
-            out += "\\[u00" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15] + "]";
-            text.remove_prefix(1);
-            continue;
-        }
         char code[16];
-        std::snprintf(code, sizeof code, "\\[u%04X]", static_cast<unsigned>(*character));
+        std::snprintf(code, sizeof code, "\\[u%04X]", static_cast<unsigned>(character ? *character : c));
         out += code;
-        text.remove_prefix(*character < 0x800 ? 2 : *character < 0x10000 ? 3 : 4);
+        text.remove_prefix(!character ? 1 : *character < 0x800 ? 2 : *character < 0x10000 ? 3 : 4);
     }
     return out;
 }
@@ -194,7 +191,6 @@ WordParts partsOf(std::string_view word)
     std::size_t end = word.size();
     while (end > begin && std::string_view(")]}\"',.;:").find(word[end - 1]) != std::string_view::npos)
         --end;
-    // An option may end in "...", a value list in "...;": the dots go with the punctuation.
     return { word.substr(0, begin), word.substr(begin, end - begin), word.substr(end) };
 }
 
