@@ -6,9 +6,9 @@
 // from the media, FILE from the file system; other values (the numbers, the
 // decimal separator) have nothing to offer.
 
-#include "core/calculator.h"
 #include "cli/commands.h"
 #include "cli/tool_outline.h"
+#include "core/calculator.h"
 
 #include <algorithm>
 
@@ -183,8 +183,8 @@ std::string bashCompletion(const Tool& tool)
         std::vector<std::string> sizes;
         for (const SizeRow& size : FilterTable[i].sizes)
             sizes.emplace_back(size.label);
-        out += "    " + pattern({ std::string(FilterTable[i].name), std::to_string(i) }) + ") REPLY=(" + quotedList(sizes)
-            + ") ;;\n";
+        out += "    " + pattern({ std::string(FilterTable[i].name), std::to_string(i) }) + ") REPLY=("
+            + quotedList(sizes) + ") ;;\n";
     }
     out += "    *) REPLY=(" + quotedList(allSizes) + ") ;;\n    esac\n}\n";
     out += replaced(Helpers, "@F@", f);

@@ -91,9 +91,15 @@ std::vector<Section> sectionsOf(std::string_view footer)
     return sections;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
 
-bool isBullet(const Line& line) { return startsWith(line.text, "- ") || startsWith(line.text, "* "); }
+bool isBullet(const Line& line)
+{
+    return startsWith(line.text, "- ") || startsWith(line.text, "* ");
+}
 
 bool isOptionWord(std::string_view word)
 {
@@ -176,8 +182,14 @@ std::string textLine(std::string line)
     return line;
 }
 
-std::string bold(const std::string& text) { return "\\fB" + text + "\\fR"; }
-std::string italic(const std::string& text) { return "\\fI" + text + "\\fR"; }
+std::string bold(const std::string& text)
+{
+    return "\\fB" + text + "\\fR";
+}
+std::string italic(const std::string& text)
+{
+    return "\\fI" + text + "\\fR";
+}
 
 // A word split into its punctuation and what it says: "'--help'," is
 // "'", "--help" and "',".
@@ -223,7 +235,8 @@ std::string proseLine(std::string_view text, const Vocabulary& words)
             if (parts.trail.empty() && i + 1 < list.size()) {
                 const WordParts next = partsOf(list[i + 1]);
                 if (next.lead.empty() && words.isSubcommand(next.core)) {
-                    out += escaped(parts.lead, Dashes::AsHyphens) + bold(core + " " + escaped(next.core, Dashes::AsMinus))
+                    out += escaped(parts.lead, Dashes::AsHyphens)
+                        + bold(core + " " + escaped(next.core, Dashes::AsMinus))
                         + escaped(next.trail, Dashes::AsHyphens);
                     ++i;
                     continue;
@@ -365,7 +378,8 @@ private:
 
     std::string tagOf(const std::string& term) const
     {
-        return m_words.isPlaceholder(term) ? italic(escaped(term, Dashes::AsHyphens)) : bold(escaped(term, Dashes::AsMinus));
+        return m_words.isPlaceholder(term) ? italic(escaped(term, Dashes::AsHyphens))
+                                           : bold(escaped(term, Dashes::AsMinus));
     }
 
     // Lines indented under the text before them: a bulleted list, tagged
@@ -391,8 +405,11 @@ private:
             }
             item.under.push_back(line);
         }
-        const bool bullets = std::all_of(items.begin(), items.end(), [](const Item& item) { return isBullet({ 0, item.head }); });
-        const bool tagged = std::any_of(items.begin(), items.end(), [](const Item& item) { return !item.under.empty(); });
+        const bool bullets = std::all_of(items.begin(), items.end(), [](const Item& item) {
+            return isBullet({ 0, item.head });
+        });
+        const bool tagged
+            = std::any_of(items.begin(), items.end(), [](const Item& item) { return !item.under.empty(); });
         if (bullets) {
             for (const Item& item : items) {
                 request(".IP \\(bu 2");
@@ -403,7 +420,8 @@ private:
         } else if (tagged) {
             for (const Item& item : items) {
                 request(".TP");
-                text(isCommandLine({ 0, item.head }, m_words) ? usageLine(item.head, m_words) : proseLine(item.head, m_words));
+                text(isCommandLine({ 0, item.head }, m_words) ? usageLine(item.head, m_words)
+                                                              : proseLine(item.head, m_words));
                 for (const Line& line : item.under)
                     prose(line.text);
             }
@@ -551,7 +569,8 @@ std::string manualPage(const Tool& tool)
     page.request(".ad l");
 
     page.request(".SH NAME");
-    page.text(escaped(outline.name, Dashes::AsMinus) + " \\- " + escaped(summaryOf(outline.description), Dashes::AsHyphens));
+    page.text(
+        escaped(outline.name, Dashes::AsMinus) + " \\- " + escaped(summaryOf(outline.description), Dashes::AsHyphens));
 
     page.request(".SH SYNOPSIS");
     for (const CommandOutline& command : outline.commands)
@@ -583,8 +602,8 @@ std::string manualPage(const Tool& tool)
     for (const CommandOutline& command : outline.commands) {
         page.request(".SS " + escaped(command.name, Dashes::AsMinus));
         page.prose(sentence(command.description));
-        const bool anyOption = std::any_of(command.options.begin(), command.options.end(),
-            [](const OptionOutline& option) { return !option.isHelp; });
+        const bool anyOption = std::any_of(
+            command.options.begin(), command.options.end(), [](const OptionOutline& option) { return !option.isHelp; });
         if (!command.positionals.empty()) {
             page.request(".PP");
             page.text(bold("Positionals"));
