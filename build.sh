@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev libcli11-dev nlohmann-json3-dev locales
   fonts-liberation2 xvfb xauth x11-utils libxcb-damage0-dev
   at-spi2-core python3-pyatspi dbus adwaita-qt6 librsvg2-bin
+  groff-base
 )
 
 install_missing() {

@@ -21,23 +21,15 @@ constexpr std::string_view Footer = R"(Input and output:
   pressure_drop,velocity,message: the input fields unchanged, the two results
   (empty when not computed) and the message (empty when computed, otherwise
   the text of the window's box). The fields are read as the point
-  subcommand reads its values.
-
-  A seventh column relative_density, when the header has it, gives a gas of
-  one's own row by row: a relative density (air = 1) read like a field, above
-  0, that enters the formulas where the medium's does; the medium field is
-  then only a name for the user's own record (it may be empty) and is
-  echoed. A row whose relative_density is empty is answered as one without
-  the column. The column is echoed before the results. Rows then have 7
-  fields.
- Fields are quoted only when they hold a
+  subcommand reads its values. Fields are quoted only when they hold a
   comma, a quote, CR or LF; lines end in LF. Rows are read and written one at
   a time, in order, and the answers are written out whenever no more input
   is waiting: rows that arrive slowly on a pipe (from a co-process, from
   tail -f) are each answered as soon as their line end has come. A bad row
   never stops the rest:
-    - a row with other than 6 fields is answered with a message naming its
-      line, its first 6 fields echoed (missing ones empty);
+    - a row with another number of fields than the header's is answered
+      with a message naming its line, its first fields echoed (missing ones
+      empty);
     - a blank line is such a row, except at the end of the input, where blank
       lines are no rows (so it is answered once the next line has come);
     - a field that is not valid UTF-8 is echoed as it is, and the row is
@@ -51,6 +43,15 @@ constexpr std::string_view Footer = R"(Input and output:
   included, the line end that ends it not counted, so that a record of
   exactly 1048576 bytes is read. The rows before it are written, blank lines
   included.
+
+A gas of one's own:
+  A seventh column relative_density, when the header has it, gives a gas
+  of one's own row by row: a relative density (air = 1) read like a field,
+  above 0, that enters the formulas where the medium's does; the medium
+  field is then only a name for the user's own record (it may be empty).
+  A row whose relative_density is empty is answered as one without the
+  column. The column is echoed before the results, and rows then have 7
+  fields, not 6.
 
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv

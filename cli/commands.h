@@ -4,6 +4,8 @@
 
 #include "cli/command.h"
 
+#include <optional>
+
 namespace tervalo::cli {
 
 Command addPointCommand(CLI::App& tool);
@@ -24,6 +26,12 @@ struct Tool {
 // subcommands: the bare six values as "point", --batch as "batch", --table as
 // "table". Arguments that already name a subcommand are left alone.
 std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool);
+
+// The manual page or the completion script when the arguments are exactly
+// one of the hidden options that ask for them (--generate-man-page,
+// --generate-bash-completion, for the build); nothing otherwise, and the
+// arguments are parsed as always.
+std::optional<std::string> generatedText(const Tool& tool, const std::vector<std::string>& arguments);
 
 // A troff manual page of every subcommand, from the help texts.
 std::string manualPage(const Tool& tool);

@@ -38,7 +38,6 @@ GasOptions::GasOptions(CLI::App& app)
                        "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
                        "';' when ',' is the decimal separator)")
                     ->type_name("SPEC");
-    m_relativeDensity->excludes(m_mixture);
 }
 
 bool GasOptions::standsForMedium() const
@@ -51,6 +50,8 @@ Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
     Gas gas;
     if (standsForMedium()) {
         const bool mixture = m_mixture->count() > 0;
+        if (mixture && m_relativeDensity->count() > 0)
+            throw UsageError("--relative-density and --mixture exclude each other");
         const GasReading reading = mixture ? readMixture(m_mixtureText, decimalSymbol)
                                            : readRelativeDensity(m_relativeDensityText, decimalSymbol);
         if (!reading.relativeDensity)

@@ -47,6 +47,10 @@ int finish(int status)
 
 int run(Tool& tool, std::vector<std::string> arguments)
 {
+    if (const auto text = generatedText(tool, arguments)) {
+        printText(*text);
+        return ExitComputed;
+    }
     try {
         arguments = withSubcommand(std::move(arguments), tool);
         // CLI11 takes the arguments last first.

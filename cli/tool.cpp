@@ -46,6 +46,11 @@ Examples:
   tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
 )";
 
+// Asked for by the build, alone, and answered before the arguments are parsed:
+// not CLI11 options, since even a hidden one changes the layout of --help.
+constexpr std::string_view ManPageOption = "--generate-man-page";
+constexpr std::string_view CompletionOption = "--generate-bash-completion";
+
 bool isSubcommand(const std::string& argument, const Tool& tool)
 {
     return std::any_of(tool.commands.begin(), tool.commands.end(),
@@ -64,6 +69,17 @@ Tool::Tool() : app(std::string(Description), "tervalo-calc")
     commands.push_back(addTableCommand(app));
     commands.push_back(addMaxFlowCommand(app));
     commands.push_back(addServiceCommand(app));
+}
+
+std::optional<std::string> generatedText(const Tool& tool, const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 1)
+        return std::nullopt;
+    if (arguments[0] == ManPageOption)
+        return manualPage(tool);
+    if (arguments[0] == CompletionOption)
+        return bashCompletion(tool);
+    return std::nullopt;
 }
 
 std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool)

@@ -105,7 +105,7 @@ TEST(OwnGas, MixturesAndTheirErrors)
         { { "--relative-density", "0" }, "above 0" },
         { { "--relative-density", "-1" }, "above 0" },
         { { "--relative-density", "1,5" }, "'1,5' is not a valid floating point value" },
-        { { "--relative-density", "1", "--mixture", "Zrak=100" }, "excludes" },
+        { { "--relative-density", "1", "--mixture", "Zrak=100" }, "exclude each other" },
     };
     for (const Case& c : errors) {
         SCOPED_TRACE(c.message);
