@@ -211,7 +211,8 @@ Command addMaxFlowCommand(CLI::App& tool)
               ->type_name("MBAR");
     app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
     options->format = std::make_unique<FormatOption>(*app);
-    app->add_option("values", options->values, "[MEDIUM] PRESSURE TEMPERATURE")->type_name("VALUE");
+    app->add_option("values", options->values, "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own")
+        ->type_name("VALUE");
     return { app, [options] { return runMaxFlow(*options); } };
 }
 

@@ -20,7 +20,7 @@ constexpr std::string_view Footer = R"(Values:
   FILTER, SIZE and MEDIUM as for the point subcommand (MEDIUM left out when
   --relative-density or --mixture gives the gas); FLOW, PRESSURE and
   TEMPERATURE the design point; DROP the pressure drop measured across the
-  element [mbar] at MEASURED-FLOW [m³/h at normal conditions]. The measured
+  element [mbar] at MEASURED_FLOW [m³/h at normal conditions]. The measured
   pressure and temperature are the design ones unless --measured-pressure and
   --measured-temperature say otherwise; --gauge applies to both pressures.
 
@@ -71,7 +71,7 @@ int runService(const ServiceOptions& options)
     std::vector<std::string> values = options.values;
     if (values.size() != (ownGas ? 7u : 8u)) {
         throw UsageError(std::string("service takes FILTER SIZE ") + (ownGas ? "" : "MEDIUM ")
-            + "FLOW PRESSURE TEMPERATURE DROP MEASURED-FLOW, not " + std::to_string(values.size())
+            + "FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, not " + std::to_string(values.size())
             + (values.size() == 1 ? " value" : " values"));
     }
     if (ownGas)
@@ -228,7 +228,8 @@ Command addServiceCommand(CLI::App& tool)
     app->add_option("--limit", options->limitText, "Change above this scaled drop [mbar] (default: 50)")
         ->type_name("MBAR");
     options->format = std::make_unique<FormatOption>(*app);
-    app->add_option("values", options->values, "FILTER SIZE [MEDIUM] FLOW PRESSURE TEMPERATURE DROP MEASURED-FLOW")
+    app->add_option(
+           "values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below")
         ->type_name("VALUE");
     return { app, [options] { return runService(*options); } };
 }

@@ -6,9 +6,10 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::string_view Description = R"(Pressure drop and flow velocity of a gas filter, for one operating point,
-a CSV batch or a sizing table; every answer is the text the window shows
-for the same point entered into a freshly opened window.)";
+constexpr std::string_view Description = R"(Pressure drop and flow velocity of a gas filter: one operating point, a CSV
+batch, a sizing table, the largest flow per size and a service check. Every
+answer is the text the window shows for the same point entered into a
+freshly opened window.)";
 
 constexpr std::string_view Footer = R"(Run 'tervalo-calc SUBCOMMAND --help' for a subcommand's values and options.
 
@@ -44,6 +45,8 @@ Examples:
   tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
   tervalo-calc batch points.csv > answers.csv
   tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
+  tervalo-calc max-flow --gauge --mixture "Propan=40,Butan=60" 1 15
+  tervalo-calc service straight DN50 Zrak 100 2 15 10 50
 )";
 
 // Asked for by the build, alone, and answered before the arguments are parsed:
