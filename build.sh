@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev libcli11-dev locales
   fonts-liberation2 xvfb xauth x11-utils libxcb-damage0-dev
+  desktop-file-utils appstream man-db file dpkg-dev lintian
 )
 
 install_missing() {

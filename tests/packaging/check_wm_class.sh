@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the installed window on the X display of xvfb-run and compares its
-# WM_CLASS with the desktop entry: a desktop matches a running window to its
-# entry by StartupWMClass (or by the entry's file name), and a mismatch shows
-# the window without its name and icon in the dock.
+# WM_CLASS with the desktop entry. Under X a desktop matches a running window
+# to its entry by StartupWMClass; under Wayland by the entry's file name, which
+# is the app ID that Qt derives from the same program name. Both are checked:
+# a mismatch shows the window without its name and icon in the dock.
 #
 #   check_wm_class.sh PREFIX_DIR    (a DESTDIR's usr/, as check_install.sh leaves it)
 set -uo pipefail
