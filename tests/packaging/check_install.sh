@@ -121,6 +121,12 @@ for metainfo in share/metainfo/*.metainfo.xml; do
   grep -Eq '<image[^>]*>https://[^<]+\.png</image>' "$metainfo" || fail "$metainfo has no https screenshot"
 done
 [ $metainfo_count -eq 1 ] || fail "$metainfo_count metainfo files installed, not 1"
+# The tree as a software centre reads it: the metainfo with the desktop entry
+# it launches (which gives it its categories).
+out=$(appstreamcli validate-tree --no-net --pedantic "$work/root" 2>&1)
+status=$?
+[ $status -eq 0 ] && [ "$out" = "✔ Validation was successful." ] ||
+  fail "appstreamcli validate-tree:"$'\n'"$out"
 
 # --- man pages -----------------------------------------------------------------
 # The check lintian makes: man's own warnings, with groff's, are empty.
