@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Installs a build into a fresh DESTDIR under the prefix /usr and checks every
+# file that lands there with the tool the desktop or Debian reads it with.
+# A file that no check below looks at is a failure too, so nothing new gets
+# installed unchecked.
+#
+#   check_install.sh BUILD_DIR WORK_DIR VERSION ICON_SIZES CALC_DOCS
+#     ICON_SIZES  "16 24 ..."; CALC_DOCS  1 when the build installs
+#     tervalo-calc's man page and completion, else 0
+set -uo pipefail
+build=$1 work=$2 version=$3 icon_sizes=$4 calc_docs=$5
+
+for tool in desktop-file-validate appstreamcli dpkg-parsechangelog file man gzip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (./build.sh test installs it)"
+    exit 77
+  fi
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+if ! DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+root=$work/root/usr
+cd "$root" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+declare -A checked=()
+# need FILE: FILE is installed (a path under the prefix); marks it as checked.
+need() {
+  checked[$1]=1
+  [ -f "$1" ] || {
+    fail "$1 is not installed"
+    return 1
+  }
+}
+# quiet NAME COMMAND...: COMMAND exits 0 and prints nothing at all.
+quiet() {
+  local what=$1 out
+  shift
+  out=$("$@" 2>&1) && [ -z "$out" ] || fail "$what:"$'\n'"$out"
+}
+
+# --- programs --------------------------------------------------------------
+for program in tervalo tervalo-calc; do
+  need "bin/$program" || continue
+  [ -x "bin/$program" ] || fail "bin/$program is not executable"
+  file -b "bin/$program" | grep -q '^ELF 64-bit .* executable' || fail "bin/$program: $(file -b "bin/$program")"
+done
+# The installed tool runs from where it lands and answers as the window does.
+if [ -x bin/tervalo-calc ]; then
+  answer=$(bin/tervalo-calc --decimal-separator . straight DN50 Zrak 100 2 15 2>&1)
+  [ "$answer" = $'Pad tlaka [mbar]: 8.569\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249' ] ||
+    fail "installed tervalo-calc answered: $answer"
+fi
+
+# --- icons: every size in the directory of its size, and the SVG ------------
+for size in $icon_sizes; do
+  need "share/icons/hicolor/${size}x${size}/apps/tervalo.png"
+done
+while IFS= read -r png; do
+  checked[$png]=1
+  dir_size=$(basename "$(dirname "$(dirname "$png")")")
+  description=$(file -b "$png")
+  [[ $description == "PNG image data, ${dir_size/x/ x }, "* ]] || fail "$png: $description"
+done < <(find share/icons -name '*.png' | sort)
+need share/icons/hicolor/scalable/apps/tervalo.svg &&
+  { file -b share/icons/hicolor/scalable/apps/tervalo.svg | grep -q '^SVG Scalable Vector Graphics image' ||
+    fail "tervalo.svg is no SVG image: $(file -b share/icons/hicolor/scalable/apps/tervalo.svg)"; }
+
+# --- desktop entry ---------------------------------------------------------
+# Its Exec and TryExec name an installed program and its icon is in the theme.
+desktop=share/applications/tervalo.desktop
+if need $desktop; then
+  quiet "desktop-file-validate $desktop" desktop-file-validate $desktop
+  key() { sed -n "s/^$1=//p" $desktop; }
+  for exec_key in Exec TryExec; do
+    program=$(key $exec_key | cut -d' ' -f1)
+    [ -n "$program" ] && [ -x "bin/$program" ] || fail "$exec_key=$(key $exec_key) is no installed program"
+  done
+  icon=$(key Icon)
+  [ -f "share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no scalable icon"
+  for size in $icon_sizes; do
+    [ -f "share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "Icon=$icon has no ${size}x${size} icon"
+  done
+  [ "$(key StartupWMClass)" = tervalo ] || fail "StartupWMClass=$(key StartupWMClass), not tervalo"
+  for lang in "" "[hr]"; do
+    for field in Name Comment GenericName; do
+      [[ $'\n'$(<$desktop) == *$'\n'"$field$lang="* ]] || fail "$desktop has no $field$lang"
+    done
+  done
+fi
+
+# --- AppStream metainfo ------------------------------------------------------
+metainfo_count=0
+for metainfo in share/metainfo/*.metainfo.xml; do
+  [ -f "$metainfo" ] || continue
+  metainfo_count=$((metainfo_count + 1))
+  checked[$metainfo]=1
+  # validate exits 0 on infos: any line it prints besides its verdict counts.
+  out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+  status=$?
+  if [ $status -ne 0 ] || [ "$out" != "✔ Validation was successful." ]; then
+    fail "appstreamcli validate $metainfo:"$'\n'"$out"
+  fi
+  id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+  [ "$metainfo" = "share/metainfo/$id.metainfo.xml" ] || fail "$metainfo holds the ID $id"
+  launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+  [ -f "share/applications/$launchable" ] || fail "$metainfo launches $launchable, which is not installed"
+  while read -r binary; do
+    [ -x "bin/$binary" ] || fail "$metainfo provides $binary, which is not installed"
+  done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "$metainfo has no release $version"
+  grep -Eq '<image[^>]*>https://[^<]+\.png</image>' "$metainfo" || fail "$metainfo has no https screenshot"
+done
+[ $metainfo_count -eq 1 ] || fail "$metainfo_count metainfo files installed, not 1"
+# The tree as a software centre reads it: the metainfo with the desktop entry
+# it launches (which gives it its categories).
+out=$(appstreamcli validate-tree --no-net --pedantic "$work/root" 2>&1)
+status=$?
+[ $status -eq 0 ] && [ "$out" = "✔ Validation was successful." ] ||
+  fail "appstreamcli validate-tree:"$'\n'"$out"
+
+# --- man pages -----------------------------------------------------------------
+# The check lintian makes: man's own warnings, with groff's, are empty.
+man_pages=(tervalo)
+[ "$calc_docs" = 1 ] && man_pages+=(tervalo-calc)
+for page in "${man_pages[@]}"; do
+  need "share/man/man1/$page.1.gz"
+done
+while IFS= read -r gz; do
+  checked[$gz]=1
+  page=$(basename "$gz" .1.gz)
+  gzip -t "$gz" || fail "$gz is no gzip file"
+  [ -x "bin/$page" ] || fail "$gz documents no installed program"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)
+  [ $? -eq 0 ] && [ -z "$warnings" ] || fail "man --warnings $gz:"$'\n'"$warnings"
+  # NAME's line starts with the page's own name ("tervalo \- ..."; escapes aside).
+  name_line=$(zcat "$gz" | sed -n '/^\.SH NAME/{n;p;q}')
+  [[ ${name_line//\\/} == "$page - "* ]] || fail "$gz: NAME line is '$name_line'"
+done < <(find share/man -type f | sort)
+
+# --- bash completion -----------------------------------------------------------
+[ "$calc_docs" = 1 ] && need share/bash-completion/completions/tervalo-calc
+while IFS= read -r completion; do
+  checked[$completion]=1
+  command=$(basename "$completion")
+  [ -x "bin/$command" ] || fail "$completion completes no installed program"
+  bash -c 'source "$1" && complete -p "$2"' _ "$completion" "$command" >/dev/null 2>&1 ||
+    fail "$completion registers no completion for $command"
+done < <(find share/bash-completion -type f 2>/dev/null | sort)
+
+# --- documentation: the DEP-5 copyright and the changelog ----------------------
+if need share/doc/tervalo/copyright; then
+  head -1 share/doc/tervalo/copyright |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+  grep -q '^Files: \*$' share/doc/tervalo/copyright || fail "copyright has no Files: * paragraph"
+fi
+if need share/doc/tervalo/changelog.gz; then
+  zcat share/doc/tervalo/changelog.gz >"$work/changelog"
+  parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+  [ "$parsed" = "$version" ] || fail "changelog's newest version is '$parsed', not $version"
+fi
+
+# --- nothing else ----------------------------------------------------------------
+while IFS= read -r installed; do
+  [ -n "${checked[$installed]:-}" ] || fail "$installed is installed but no check looks at it"
+done < <(find . -type f -printf '%P\n' | sort)
+
+echo "checked ${#checked[@]} installed files"
+[ $failures -eq 0 ] || {
+  echo "$failures failures"
+  exit 1
+}
