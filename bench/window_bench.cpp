@@ -7,6 +7,7 @@
 // label whose text and size change when the first field loses the focus.
 
 #include "bench/paired_report.h"
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "ui/platform/application.h"
 #include "ui/tform1.h"
@@ -100,15 +101,16 @@ char32_t decimalSymbol()
     return tervalo::platform::Application::instance()->decimalSymbol();
 }
 
-// Both labels as tervalo::evaluate writes them for the page: DN50, air, 100,
-// 2 and the given temperature.
+// Both labels as tervalo::answerPoint gives them for the page: DN50, air,
+// 100, 2 and the given temperature.
 QString expectedLabels(const char* temperature)
 {
     const tervalo::OperatingPoint point { tervalo::FilterKind::Straight, DN50, Zrak, { "100", "2", temperature } };
-    const tervalo::Evaluation results = tervalo::evaluate(point, decimalSymbol());
+    const tervalo::PointAnswer results = tervalo::answerPoint(point, decimalSymbol());
     if (results.verdict != tervalo::Verdict::Computed)
-        qFatal("tervalo::evaluate computed nothing for the benchmark's page");
-    return QString::fromStdString(results.pressureDrop) + QLatin1Char('|') + QString::fromStdString(results.velocity);
+        qFatal("tervalo::answerPoint computed nothing for the benchmark's page");
+    return QString::fromStdString(results.pressureDropText) + QLatin1Char('|')
+        + QString::fromStdString(results.velocityText);
 }
 
 QString shownLabels(const TForm1::PageControls& page)
