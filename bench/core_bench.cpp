@@ -42,7 +42,7 @@ Results workedExampleResults()
 // Results with an exponent form and with many leading zeros.
 constexpr std::array<double, 2> UnusualResults { 123456789012345.678, 0.000123456789 };
 
-void answerPoint(benchmark::State& state)
+void operatingPoint(benchmark::State& state)
 {
     tervalo::PointAnswer answer;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void answerPoint(benchmark::State& state)
         benchmark::DoNotOptimize(answer);
     }
 }
-BENCHMARK(answerPoint);
+BENCHMARK(operatingPoint);
 
 void baselinePoint(benchmark::State& state)
 {
@@ -137,7 +137,7 @@ void registerResultTexts()
 constexpr tervalo::bench::Target WithinTwice { 2.0, std::nullopt };
 
 constexpr std::array Pairs {
-    tervalo::bench::Pair { "(a) operating point: answerPoint", "answerPoint", "baselinePoint", WithinTwice },
+    tervalo::bench::Pair { "(a) operating point: answerPoint", "operatingPoint", "baselinePoint", WithinTwice },
     tervalo::bench::Pair { "(b) number entry: the three fields", "enterNumber/fields", "strtold/fields", {} },
     tervalo::bench::Pair { "(b) number entry: three long texts", "enterNumber/long", "strtold/long", {} },
     tervalo::bench::Pair { "(c) result text: the two results", "formatResult/results", "snprintf/results", {} },
