@@ -31,8 +31,8 @@ bool writePdf(QIODevice& device, const ChartRequest& request, const ChartModel& 
 {
     QPdfWriter writer(&device);
     // A page of the chart's size: pixels of 1/96 inch are 0.75 points.
-    writer.setPageSize(QPageSize(QSizeF(request.width * 0.75, request.height * 0.75), QPageSize::Point,
-        QString(), QPageSize::ExactMatch));
+    writer.setPageSize(QPageSize(
+        QSizeF(request.width * 0.75, request.height * 0.75), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("tervalo"));

@@ -185,8 +185,8 @@ ChartModel buildChartModel(const ChartRequest& request)
     for (FilterKind filter : distinctFilters(request.filters)) {
         const auto sizes = sizeTable(filter);
         for (int position = 0; position < static_cast<int>(sizes.size()); ++position) {
-            const MaxFlowQuery query { filter, position, request.relativeDensity, request.pressure,
-                request.temperature, FlowLimits { request.limits.maxVelocity, std::nullopt } };
+            const MaxFlowQuery query { filter, position, request.relativeDensity, request.pressure, request.temperature,
+                FlowLimits { request.limits.maxVelocity, std::nullopt } };
             const MaxFlowAnswer limit = maxFlow(query, U'.');
             if (limit.verdict != Verdict::Computed)
                 throw ChartInputError(sizeName(filter, position) + ": " + limit.message);
@@ -232,8 +232,10 @@ ChartModel buildChartModel(const ChartRequest& request)
         const CurvePoint& limit = model.curves[i].velocityLimit;
         const double end = std::min(limit.flow, model.flowMax);
         const double drop = end == limit.flow ? limit.pressureDrop : sources[i].drop(end);
+        // Room for the dashed part up to half as much flow again, when the
+        // chart is for the limits.
         if (std::isfinite(drop))
-            dropHigh = std::max(dropHigh, drop * 4.0);
+            dropHigh = std::max(dropHigh, drop * (request.flowRange ? 1.3 : 4.0));
         const double start = request.flowRange ? sources[i].drop(model.flowMin) : limit.pressureDrop / 10.0;
         if (std::isfinite(start) && start > 0.0)
             dropLow = std::min(dropLow, start);

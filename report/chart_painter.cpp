@@ -155,8 +155,11 @@ QString choiceTitle(const ChartRequest& request, const ChartModel& model)
         const QString size = smallest.sizeLabel ? QString::fromStdString(*smallest.sizeLabel) : QStringLiteral("none");
         parts << (both ? filter + QStringLiteral(": ") + size : size);
     }
-    return QStringLiteral("At %1 m³/h, the smallest size within the limits: %2")
-        .arg(number(*request.flow), parts.join(QStringLiteral(", ")));
+    QString title = QStringLiteral("At %1 m³/h, the smallest size within the limits: %2")
+                        .arg(number(*request.flow), parts.join(QStringLiteral(", ")));
+    if (*request.flow < model.flowMin || *request.flow > model.flowMax)
+        title += QStringLiteral(" (that flow is off this chart)");
+    return title;
 }
 
 QString curveLabel(const ChartCurve& curve, bool withFilter)
@@ -188,6 +191,8 @@ public:
     explicit LabelPlacer(QRectF bounds) : m_bounds(bounds) { }
 
     void block(const QRectF& area) { m_taken.push_back(area); }
+    // A curve, which a label had better not cover.
+    void avoid(const QPolygonF& line) { m_lines.push_back(line); }
 
     // The first of the candidate boxes that fits, or the one overlapping least.
     QRectF place(const std::vector<QRectF>& candidates)
@@ -200,6 +205,8 @@ public:
                 cost += 1e6 + area(box.intersected(m_bounds).isEmpty() ? box : box) - area(box.intersected(m_bounds));
             for (const QRectF& taken : m_taken)
                 cost += area(box.intersected(taken)) * 10.0;
+            for (const QPolygonF& line : m_lines)
+                cost += crossings(box, line) * 20.0;
             if (cost < bestCost) {
                 bestCost = cost;
                 best = box;
@@ -213,8 +220,24 @@ public:
 
 private:
     static double area(const QRectF& r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); }
+    // The segments of the line that pass through the box.
+    static int crossings(const QRectF& box, const QPolygonF& line)
+    {
+        const QLineF edges[] = { { box.topLeft(), box.topRight() }, { box.topRight(), box.bottomRight() },
+            { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
+        int count = 0;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QLineF segment(line[i - 1], line[i]);
+            bool through = box.contains(segment.p1()) || box.contains(segment.p2());
+            for (const QLineF& edge : edges)
+                through = through || segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+            count += through ? 1 : 0;
+        }
+        return count;
+    }
     QRectF m_bounds;
     std::vector<QRectF> m_taken;
+    std::vector<QPolygonF> m_lines;
 };
 
 std::vector<QRectF> around(QPointF point, QSizeF size, double gap)
@@ -340,7 +363,8 @@ void drawChartModel(
         QString decades;
         for (const GridValue& value : values) {
             if (value.multiple == 1)
-                decades += (decades.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(value.value, 'g', 15);
+                decades
+                    += (decades.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(value.value, 'g', 15);
         }
         painter.setPen(QPen(QColor(GridMinor), px(0.8)));
         for (const GridValue& value : values) {
@@ -388,7 +412,8 @@ void drawChartModel(
         const double x = axes.x(value.value);
         if (x - width / 2 < lastRight + px(6))
             continue;
-        painter.drawText(QRectF(x - width / 2 - px(2), plot.bottom() + tickLength + px(2), width + px(4), metrics.height()),
+        painter.drawText(
+            QRectF(x - width / 2 - px(2), plot.bottom() + tickLength + px(2), width + px(4), metrics.height()),
             Qt::AlignCenter, text);
         lastRight = x + width / 2;
     }
@@ -399,15 +424,15 @@ void drawChartModel(
         const double y = axes.y(value.value);
         if (y + metrics.height() / 2 > lastTop)
             continue;
-        painter.drawText(QRectF(plot.left() - tickLength - px(4) - tickWidth, y - metrics.height() / 2, tickWidth,
-                             metrics.height()),
+        painter.drawText(
+            QRectF(plot.left() - tickLength - px(4) - tickWidth, y - metrics.height() / 2, tickWidth, metrics.height()),
             Qt::AlignRight | Qt::AlignVCenter, tickText(value.value));
         lastTop = y - metrics.height() / 2;
     }
 
     // Axis titles.
-    painter.drawText(QRectF(plot.left(), plot.bottom() + tickLength + px(4) + metrics.height(), plot.width(),
-                         metrics.height()),
+    painter.drawText(
+        QRectF(plot.left(), plot.bottom() + tickLength + px(4) + metrics.height(), plot.width(), metrics.height()),
         Qt::AlignCenter, QStringLiteral("Flow Q [m³/h at normal conditions]"));
     painter.save();
     painter.translate(rect.left() + margin, plot.center().y());
@@ -417,6 +442,10 @@ void drawChartModel(
     painter.restore();
 
     LabelPlacer placer(plot.adjusted(px(2), px(2), -px(2), -px(2)));
+    for (const ChartCurve& curve : model.curves) {
+        placer.avoid(polygon(curve.allowed, axes));
+        placer.avoid(polygon(curve.beyond, axes));
+    }
 
     // The pressure-drop limit.
     if (request.limits.maxPressureDrop && *request.limits.maxPressureDrop >= model.dropMin
@@ -446,8 +475,12 @@ void drawChartModel(
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         const QString text = QStringLiteral("Q = %1 m³/h").arg(number(*request.flow));
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
-        const QRectF box = placer.place({ QRectF(QPointF(x + px(3), plot.top() + px(3)), size),
-            QRectF(QPointF(x - px(3) - size.width(), plot.top() + px(3)), size) });
+        std::vector<QRectF> candidates;
+        for (double down : { 3.0, 20.0, 37.0, 54.0 }) {
+            candidates.emplace_back(QPointF(x + px(3), plot.top() + px(down)), size);
+            candidates.emplace_back(QPointF(x - px(3) - size.width(), plot.top() + px(down)), size);
+        }
+        const QRectF box = placer.place(candidates);
         painter.setFont(small);
         painter.setPen(QColor(0x333333));
         painter.drawText(box, Qt::AlignCenter, text);
@@ -464,9 +497,9 @@ void drawChartModel(
     };
     for (const ChartCurve& curve : model.curves) {
         const QString key = QString::fromStdString(curveKey(curve));
-        const QString data = QStringLiteral("data-filter=\"%1\" data-size=\"%2\"")
-                                 .arg(QString::fromUtf8(filterRow(curve.filter).name.data()),
-                                     QString::fromStdString(curve.sizeLabel));
+        const QString data
+            = QStringLiteral("data-filter=\"%1\" data-size=\"%2\"")
+                  .arg(QString::fromUtf8(filterRow(curve.filter).name.data()), QString::fromStdString(curve.sizeLabel));
         QColor faded = colourOf(curve);
         faded.setAlphaF(0.6);
         if (curve.beyond.size() >= 2) {
@@ -508,9 +541,8 @@ void drawChartModel(
             painter.setBrush(within ? QBrush(QColor(TextColour)) : QBrush(Qt::white));
             drawDiamond(painter, at, markRadius * 1.25);
             tagger.end();
-            const bool chosen = std::any_of(model.smallest.begin(), model.smallest.end(), [&](const SmallestSize& s) {
-                return s.filter == curve.filter && s.sizeLabel == curve.sizeLabel;
-            });
+            const bool chosen = std::any_of(model.smallest.begin(), model.smallest.end(),
+                [&](const SmallestSize& s) { return s.filter == curve.filter && s.sizeLabel == curve.sizeLabel; });
             if (chosen) {
                 painter.setBrush(Qt::NoBrush);
                 painter.setPen(QPen(QColor(TextColour), px(1.3)));
@@ -534,6 +566,13 @@ void drawChartModel(
         const QString text = curveLabel(curve, bothFilters);
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
         const QRectF box = placer.place(around(anchor, size, px(6)));
+        // A label pushed away from its mark keeps a line to it.
+        const QPointF nearest(
+            std::clamp(anchor.x(), box.left(), box.right()), std::clamp(anchor.y(), box.top(), box.bottom()));
+        if (QLineF(anchor, nearest).length() > px(12)) {
+            painter.setPen(QPen(colourOf(curve), px(0.8)));
+            painter.drawLine(anchor, nearest);
+        }
         QColor backing(Qt::white);
         backing.setAlphaF(0.85);
         painter.fillRect(box, backing);
@@ -556,7 +595,8 @@ void drawChartModel(
     for (const std::vector<std::size_t>& row : rows) {
         double width = 0.0;
         for (std::size_t i : row)
-            width += (width > 0 ? entryGap : 0.0) + sampleWidth + px(6) + smallMetrics.horizontalAdvance(entries[i].text);
+            width
+                += (width > 0 ? entryGap : 0.0) + sampleWidth + px(6) + smallMetrics.horizontalAdvance(entries[i].text);
         double x = rect.center().x() - width / 2;
         const double y = legendTop + legendRow / 2;
         for (std::size_t i : row) {

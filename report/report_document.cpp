@@ -45,7 +45,7 @@ constexpr double PageHeight = 297.0 * MillimetreInPixels;
 constexpr double Margin = 15.0 * MillimetreInPixels;
 constexpr double ContentWidth = PageWidth - 2 * Margin;
 constexpr double ContentHeight = PageHeight - 2 * Margin;
-constexpr double BlockGap = 10.0;
+constexpr double BlockGap = 8.0;
 constexpr double ChartMinHeight = 300.0;
 constexpr double ChartMaxHeight = 420.0;
 
@@ -77,8 +77,8 @@ QString tableHtml(const TextTable& table)
                 numeric[c] = false;
         }
     }
-    QString html = QStringLiteral(
-        "<table cellspacing=\"0\" cellpadding=\"2\" border=\"1\" style=\"border-collapse:collapse; border-color:#9a9a9a\">");
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" border=\"1\" "
+                                  "style=\"border-collapse:collapse; border-color:#9a9a9a\">");
     if (!table.header.empty()) {
         html += QStringLiteral("<tr>");
         for (std::size_t c = 0; c < columns; ++c)
@@ -134,12 +134,13 @@ ReportParts reportParts(const ReportRequest& request)
     ReportParts parts;
     const std::string version = request.version.empty() ? std::string(programVersion()) : request.version;
     const std::string date = request.date.empty() ? todayText() : request.date;
-    parts.title = QStringLiteral("<p style=\"font-size:19px; font-weight:bold; margin:0\">Filter sizing</p>"
-                                 "<p style=\"margin-top:2px; margin-bottom:0\">%1 %2  ·  %3</p>")
-                      .arg(text(request.programName), text(version), text(date));
+    parts.title
+        = QStringLiteral("<p style=\"margin:0\"><span style=\"font-size:18px; font-weight:bold\">Filter sizing</span>"
+                         "&nbsp;&nbsp;&nbsp;%1 %2  ·  %3</p>")
+              .arg(text(request.programName), text(version), text(date));
 
-    const TextTable largest
-        = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol) : request.largestFlows;
+    const TextTable largest = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol)
+                                                                : request.largestFlows;
     parts.inputs = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                                   "<td width=\"48%\" valign=\"top\">%1%2</td><td width=\"4%\"></td>"
                                   "<td width=\"48%\" valign=\"top\">%3%4</td></tr></table>")
@@ -199,7 +200,8 @@ bool writePdf(QIODevice& device, const ReportRequest& request, const ChartModel&
 {
     const ReportParts parts = reportParts(request);
     std::vector<Block> blocks;
-    const QString* const order[] = { &parts.title, &parts.inputs, &parts.sizing, nullptr, &parts.model, &parts.warnings };
+    const QString* const order[]
+        = { &parts.title, &parts.inputs, &parts.sizing, nullptr, &parts.model, &parts.warnings };
     for (const QString* html : order) {
         Block& block = blocks.emplace_back();
         if (html) {
@@ -328,9 +330,9 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
         seen.push_back(filter);
         const auto sizes = sizeTable(filter);
         for (int position = 0; position < static_cast<int>(sizes.size()); ++position) {
-            const MaxFlowAnswer answer = maxFlow(
-                { filter, position, chart.relativeDensity, chart.pressure, chart.temperature, chart.limits },
-                decimalSymbol);
+            const MaxFlowAnswer answer
+                = maxFlow({ filter, position, chart.relativeDensity, chart.pressure, chart.temperature, chart.limits },
+                    decimalSymbol);
             std::vector<std::string> row { std::string(filterRow(filter).name),
                 std::string(sizes[static_cast<std::size_t>(position)].label) };
             if (answer.verdict == Verdict::Computed) {

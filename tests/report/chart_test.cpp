@@ -135,7 +135,8 @@ TEST_F(ChartFiles, CurvesAreTheModels)
         ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
         const GridScale scale(svg);
         ASSERT_EQ(svg.groups.at(QStringLiteral("plot-frame")).rects.size(), 1u);
-        const QRectF frame = svg.groups.at(QStringLiteral("plot-frame")).rects.front().adjusted(-0.01, -0.01, 0.01, 0.01);
+        const QRectF frame
+            = svg.groups.at(QStringLiteral("plot-frame")).rects.front().adjusted(-0.01, -0.01, 0.01, 0.01);
 
         for (FilterKind filter : request.filters) {
             const auto sizes = tervalo::sizeTable(filter);
@@ -148,12 +149,13 @@ TEST_F(ChartFiles, CurvesAreTheModels)
                 ASSERT_GE(points.size(), 10u);
                 const auto beyond = svg.groups.find(QString::fromStdString("beyond-" + name));
                 if (beyond != svg.groups.end())
-                    points.insert(points.end(), beyond->second.polylines.front().begin(),
-                        beyond->second.polylines.front().end());
+                    points.insert(
+                        points.end(), beyond->second.polylines.front().begin(), beyond->second.polylines.front().end());
                 for (std::size_t i = 0; i < points.size(); i += 7) {
                     const double flow = scale.flowAt(points[i].x());
                     const tervalo::PointAnswer answer = tervalo::answerValues(
-                        { filter, position, request.relativeDensity, flow, request.pressure, request.temperature }, U'.');
+                        { filter, position, request.relativeDensity, flow, request.pressure, request.temperature },
+                        U'.');
                     ASSERT_EQ(answer.verdict, tervalo::Verdict::Computed);
                     // The SVG holds six significant digits of a coordinate,
                     // a thousandth of a pixel here.
@@ -163,10 +165,10 @@ TEST_F(ChartFiles, CurvesAreTheModels)
                 for (const QPointF& point : points)
                     EXPECT_TRUE(frame.contains(point)) << point.x() << "," << point.y();
 
-                const tervalo::MaxFlowAnswer limit = tervalo::maxFlow({ filter, position, request.relativeDensity,
-                                                                          request.pressure, request.temperature,
-                                                                          { request.limits.maxVelocity, std::nullopt } },
-                    U'.');
+                const tervalo::MaxFlowAnswer limit
+                    = tervalo::maxFlow({ filter, position, request.relativeDensity, request.pressure,
+                                           request.temperature, { request.limits.maxVelocity, std::nullopt } },
+                        U'.');
                 ASSERT_EQ(limit.verdict, tervalo::Verdict::Computed) << limit.message;
                 const auto mark = svg.groups.find(QString::fromStdString("velocity-limit-" + name));
                 if (limit.flow > scale.flowAt(frame.right()) || limit.atFlow.pressureDrop > scale.dropAt(frame.top())) {
@@ -218,7 +220,8 @@ TEST_F(ChartFiles, OperatingPointMarksTellTheSizesWithinTheLimits)
             QStringLiteral("operating ") + QLatin1String(row.dn50));
         EXPECT_EQ(svg.groups.at(QStringLiteral("operating-DN80-straight")).attributes.at(QStringLiteral("class")),
             QStringLiteral("operating ") + QLatin1String(row.dn80));
-        const QString choice = QStringLiteral("At 100 m³/h, the smallest size within the limits: ") + QLatin1String(row.choice);
+        const QString choice
+            = QStringLiteral("At 100 m³/h, the smallest size within the limits: ") + QLatin1String(row.choice);
         EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), choice), svg.texts.end()) << choice.toStdString();
         EXPECT_EQ(svg.groups.count(QStringLiteral("pressure-drop-limit")), row.maxPressureDrop ? 1u : 0u);
     }
@@ -230,12 +233,14 @@ TEST_F(ChartFiles, AFlowBeyondEverySizeIsShownAndNamed)
     request.flow = 50000;
     const SvgChart svg = svgOf(request);
     ASSERT_TRUE(svg.wellFormed);
-    const QString choice = QStringLiteral("At 50000 m³/h, the smallest size within the limits: straight: none, angled: none");
+    const QString choice
+        = QStringLiteral("At 50000 m³/h, the smallest size within the limits: straight: none, angled: none");
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), choice), svg.texts.end());
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), QStringLiteral("Q = 50000 m³/h")), svg.texts.end());
     for (const auto& [id, group] : svg.groups) {
         if (id.startsWith(QStringLiteral("operating-"))) {
-            EXPECT_EQ(group.attributes.at(QStringLiteral("class")), QStringLiteral("operating outside")) << id.toStdString();
+            EXPECT_EQ(group.attributes.at(QStringLiteral("class")), QStringLiteral("operating outside"))
+                << id.toStdString();
         }
     }
 }
@@ -279,7 +284,8 @@ TEST_F(ChartFiles, ErrorsLeaveThePathAsItWas)
     } catch (const tervalo::report::UnsupportedFormatError& error) {
         EXPECT_STREQ(error.what(), "the output file's name must end in .svg, .pdf or .png to choose its format");
     }
-    EXPECT_EQ(QDir(QString::fromStdString(path(""))).entryList(QDir::Files), QStringList { QStringLiteral("kept.svg") });
+    EXPECT_EQ(
+        QDir(QString::fromStdString(path(""))).entryList(QDir::Files), QStringList { QStringLiteral("kept.svg") });
 }
 
 } // namespace

@@ -132,7 +132,8 @@ ReportRequest airReport()
         }
     }
     request.sizing.notes = { "Limits: velocity at most 20 m/s, pressure drop at most 5 mbar.",
-        "straight: DN80 is the smallest size within the limits.", "angled: DN50 is the smallest size within the limits." };
+        "straight: DN80 is the smallest size within the limits.",
+        "angled: DN50 is the smallest size within the limits." };
     request.warnings = { "At 2 bar absolute this model's pressure correction is about 3.5 times the usual one." };
     return request;
 }
@@ -171,8 +172,8 @@ TEST_F(ReportFiles, OnePageShowsTheTextsGiven)
     EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportFormulas()))), std::string::npos) << all;
     EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportCaution()))), std::string::npos);
     EXPECT_NE(all.find("Pressure drop of straight and angled filters"), std::string::npos);
-    EXPECT_NE(all.find("At 100 m³/h, the smallest size within the limits: straight: DN80, angled: DN50"),
-        std::string::npos);
+    EXPECT_NE(
+        all.find("At 100 m³/h, the smallest size within the limits: straight: DN80, angled: DN50"), std::string::npos);
 }
 
 // More content than a page takes more pages, and a table is never split

@@ -62,8 +62,9 @@ SvgChart readSvgChart(const QByteArray& svg)
                 const QTransform t = transform();
                 if (name == QLatin1String("polyline")) {
                     std::vector<QPointF> points;
-                    const QStringList pairs
-                        = attributes.value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    const QStringList pairs = attributes.value(QLatin1String("points"))
+                                                  .toString()
+                                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
                     for (const QString& pair : pairs) {
                         const QStringList xy = pair.split(QLatin1Char(','));
                         points.push_back(t.map(QPointF(xy.value(0).toDouble(), xy.value(1).toDouble())));
@@ -74,7 +75,8 @@ SvgChart readSvgChart(const QByteArray& svg)
                         attributes.value(QLatin1String("cy")).toDouble())));
                 } else if (name == QLatin1String("rect")) {
                     group->rects.push_back(t.mapRect(QRectF(attributes.value(QLatin1String("x")).toDouble(),
-                        attributes.value(QLatin1String("y")).toDouble(), attributes.value(QLatin1String("width")).toDouble(),
+                        attributes.value(QLatin1String("y")).toDouble(),
+                        attributes.value(QLatin1String("width")).toDouble(),
                         attributes.value(QLatin1String("height")).toDouble())));
                 }
             }
