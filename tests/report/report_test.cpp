@@ -177,33 +177,40 @@ TEST_F(ReportFiles, OnePageShowsTheTextsGiven)
 }
 
 // More content than a page takes more pages, and a table is never split
-// between two.
+// between two: with more and more input lines, the sizing table reaches the
+// page's end and moves whole to the next.
 TEST_F(ReportFiles, TablesStayWholeAcrossPages)
 {
-    ReportRequest request = airReport();
-    for (int i = 1; i <= 40; ++i)
-        request.inputs.push_back({ "note " + std::to_string(i), "an input line that takes room" });
-    for (int i = 1; i <= 90; ++i)
-        request.warnings.push_back("warning number " + std::to_string(i));
-    const std::string pdf = path("long.pdf");
-    tervalo::report::writeReport(request, pdf);
-    const int pages = pageCount(pdf);
-    ASSERT_GE(pages, 3);
-    int pagesWithSizing = 0;
-    for (int page = 1; page <= pages; ++page) {
-        const std::string text = pdfText(pdf, page);
-        std::size_t rows = 0;
-        for (const auto& row : request.sizing.rows)
-            rows += hasLineWith(text, row) ? 1 : 0;
-        if (rows > 0) {
-            ++pagesWithSizing;
-            EXPECT_EQ(rows, request.sizing.rows.size()) << "page " << page;
+    bool moved = false;
+    for (int extra = 26; extra <= 50; extra += 4) {
+        SCOPED_TRACE(std::to_string(extra) + " more input lines");
+        ReportRequest request = airReport();
+        for (int i = 1; i <= extra; ++i)
+            request.inputs.push_back({ "note " + std::to_string(i), "an input line that takes room" });
+        for (int i = 1; i <= 90; ++i)
+            request.warnings.push_back("warning number " + std::to_string(i));
+        const std::string pdf = path("long.pdf");
+        tervalo::report::writeReport(request, pdf);
+        const int pages = pageCount(pdf);
+        ASSERT_GE(pages, 3);
+        int pagesWithSizing = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string text = pdfText(pdf, page);
+            std::size_t rows = 0;
+            for (const auto& row : request.sizing.rows)
+                rows += hasLineWith(text, row) ? 1 : 0;
+            if (rows > 0) {
+                ++pagesWithSizing;
+                moved = moved || page > 1;
+                EXPECT_EQ(rows, request.sizing.rows.size()) << "page " << page;
+            }
         }
+        EXPECT_EQ(pagesWithSizing, 1);
+        const std::string all = pdfText(pdf);
+        EXPECT_TRUE(hasLineWith(all, { "warning number 1" }));
+        EXPECT_TRUE(hasLineWith(all, { "warning number 90" }));
     }
-    EXPECT_EQ(pagesWithSizing, 1);
-    const std::string all = pdfText(pdf);
-    EXPECT_TRUE(hasLineWith(all, { "warning number 1" }));
-    EXPECT_TRUE(hasLineWith(all, { "warning number 90" }));
+    EXPECT_TRUE(moved) << "no case pushed the table to a later page";
 }
 
 TEST_F(ReportFiles, HtmlHoldsTheSameTextsAsPlainText)
