@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "core/max_flow.h"
+#include "core/number_text.h"
 #include "report/chart_model.h"
 #include "report/chart_painter.h"
 #include "report/gui_session.h"
@@ -56,7 +57,7 @@ QString text(std::string_view value)
 
 QString heading(const QString& title)
 {
-    return QStringLiteral("<p style=\"font-size:13px; font-weight:bold; margin-top:0; margin-bottom:3px\">%1</p>")
+    return QStringLiteral("<p style=\"font-size:14px; font-weight:bold; margin-top:0; margin-bottom:3px\">%1</p>")
         .arg(title);
 }
 
@@ -106,12 +107,29 @@ QString tableHtml(const TextTable& table)
     return html;
 }
 
-QString pairsHtml(const std::vector<std::pair<std::string, std::string>>& pairs)
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The given pairs, then the derived ones in grey.
+QString pairsHtml(const Pairs& pairs, const Pairs& derived)
 {
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     for (const auto& [label, value] : pairs)
         html += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>").arg(text(label), text(value));
+    for (const auto& [label, value] : derived)
+        html += QStringLiteral("<tr style=\"color:#555555\"><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                    .arg(text(label), text(value));
     return html + QStringLiteral("</table>");
+}
+
+// The numbers the model was given, whatever the inputs' texts say: the
+// relative density of a listed gas or a mixture, and a gauge pressure's
+// absolute value.
+std::vector<std::pair<std::string, std::string>> computedWith(const ChartRequest& chart)
+{
+    const std::string pressure = shortestText(chart.pressure, U'.') + " bar absolute"
+        + (chart.gaugePressure ? " (" + shortestText(*chart.gaugePressure, U'.') + " bar gauge)" : std::string());
+    return { { "model's relative density", shortestText(chart.relativeDensity, U'.') + " (" + chart.gasName + ")" },
+        { "model's pressure", pressure } };
 }
 
 std::string todayText()
@@ -144,7 +162,7 @@ ReportParts reportParts(const ReportRequest& request)
     parts.inputs = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                                   "<td width=\"48%\" valign=\"top\">%1%2</td><td width=\"4%\"></td>"
                                   "<td width=\"48%\" valign=\"top\">%3%4</td></tr></table>")
-                       .arg(heading(QStringLiteral("Inputs")), pairsHtml(request.inputs),
+                       .arg(heading(QStringLiteral("Inputs")), pairsHtml(request.inputs, computedWith(request.chart)),
                            heading(QStringLiteral("Largest flow per size")), tableHtml(largest));
 
     QString sizing;
@@ -276,8 +294,8 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
     svg.remove(0, svg.indexOf("<svg"));
     const QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Filter sizing</title>\n"
-        "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 11pt; max-width: 60em; "
-        "margin: 2em auto; } table { border-collapse: collapse; } pre { font-size: 10pt; } "
+        "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 13px; max-width: 70em; "
+        "margin: 2em auto; } table { border-collapse: collapse; } td, th { padding: 1px 6px; } pre { font-size: 12px; } "
         "div.block { margin-bottom: 1em; } svg { width: 100%; height: auto; }</style>\n</head>\n<body>\n"
         "<div class=\"block\">%1</div>\n<div class=\"block\">%2</div>\n<div class=\"block\">%3</div>\n"
         "<div class=\"block\">")

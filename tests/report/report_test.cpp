@@ -168,6 +168,8 @@ TEST_F(ReportFiles, OnePageShowsTheTextsGiven)
     for (const auto& row : largest.rows)
         EXPECT_TRUE(hasLineWith(text, row)) << row[0] << " " << row[1];
     EXPECT_TRUE(hasLineWith(text, { request.warnings.front() }));
+    EXPECT_TRUE(hasLineWith(text, { "model's relative density", "1 (Zrak)" }));
+    EXPECT_TRUE(hasLineWith(text, { "model's pressure", "2 bar absolute" }));
     const std::string all = collapsed(text);
     EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportFormulas()))), std::string::npos) << all;
     EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportCaution()))), std::string::npos);
