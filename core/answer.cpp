@@ -22,14 +22,16 @@ void clear(PointAnswer& answer)
 
 // From the moment the fields have been taken in: the rest of leaving the
 // field, then the button.
-void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSymbol, PointAnswer& answer)
+void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSymbol, PointAnswer& answer,
+    FormulaObserver* observer)
 {
     try {
         // Before the gate, as leaving a field does: a flow whose resistance
         // term overflows is reported when the field is left, even while a
-        // medium or a field is still missing and the gate would refuse.
+        // medium or a field is still missing and the gate would refuse. The
+        // observer sees the term once, as the button brings it up to date.
         state.UpdateResistanceTerm();
-        answer.verdict = state.calculate(fields);
+        answer.verdict = state.calculate(fields, observer);
     } catch (const CalculationError& error) {
         answer.verdict = Verdict::Fault;
         answer.faultStage = FaultStage::Formulas;
@@ -48,7 +50,7 @@ void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSy
 
 } // namespace
 
-void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer)
+void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer)
 {
     clear(answer);
     // The window's steps, in its order: the size picked, the medium picked,
@@ -77,7 +79,7 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
             return;
         }
     }
-    finish(state, completeness(point.fields), decimalSymbol, answer);
+    finish(state, completeness(point.fields), decimalSymbol, answer, observer);
 }
 
 PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
@@ -87,7 +89,7 @@ PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
     return answer;
 }
 
-void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer)
+void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer)
 {
     clear(answer);
     CalculatorState state;
@@ -96,7 +98,7 @@ void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer&
     state.Flow = point.flow;
     state.Pressure = point.pressure;
     state.Temperature = point.temperature;
-    finish(state, FieldCompleteness::Complete, decimalSymbol, answer);
+    finish(state, FieldCompleteness::Complete, decimalSymbol, answer, observer);
 }
 
 PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol)

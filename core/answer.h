@@ -32,8 +32,9 @@ struct PointAnswer {
 // table is a caller's mistake and throws std::out_of_range.
 PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol);
 // The same, into an answer kept from point to point so that its strings keep
-// their capacity.
-void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer);
+// their capacity; an observer sees every step of the formulas (core/working.h).
+void answerPoint(
+    const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer = nullptr);
 
 // A point whose numbers are already read (a chart's flows, a search for the
 // largest flow): the same calculation as answerPoint from the moment the
@@ -47,7 +48,8 @@ struct PointValues {
     double temperature = 0.0;
 };
 
-void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer& answer);
+void answerValues(
+    const PointValues& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer = nullptr);
 PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol);
 
 } // namespace tervalo

@@ -145,10 +145,27 @@ void CalculatorState::takeInFields(const FieldTexts& fields, char32_t decimalSym
         throw OverflowError();
 }
 
-void CalculatorState::UpdateResistanceTerm()
+namespace {
+
+// The steps' names and units. The constants carry the units that make the
+// last step come out in mbar or m/s: 0.0027 K/(m3/h)^2 with the loss
+// coefficient, 0.011309724 = pi * 0.0036 for mm^2 to m^2 and h to s.
+void note(FormulaObserver* observer, std::string_view name, std::string_view unit, long double value,
+    FormulaStep::Held held = FormulaStep::Held::Extended)
+{
+    if (observer)
+        observer->step({ name, unit, value, held });
+}
+
+} // namespace
+
+void CalculatorState::UpdateResistanceTerm(FormulaObserver* observer)
 {
     const long double flow = Flow;
-    ResistanceTerm = storeAsDouble(flow * flow * LossCoefficient);
+    const long double square = flow * flow;
+    note(observer, "flow squared", "(m³/h)²", square);
+    ResistanceTerm = storeAsDouble(square * LossCoefficient);
+    note(observer, "resistance term: × loss coefficient", "(m³/h)²", ResistanceTerm, FormulaStep::Held::Double);
 }
 
 bool CalculatorState::passesGate(FieldCompleteness fields) const
@@ -157,35 +174,56 @@ bool CalculatorState::passesGate(FieldCompleteness fields) const
         && fields == FieldCompleteness::Complete;
 }
 
-Verdict CalculatorState::calculate(FieldCompleteness fields)
+Verdict CalculatorState::calculate(FieldCompleteness fields, FormulaObserver* observer)
 {
     if (!passesGate(fields))
         return Verdict::Incomplete;
-    UpdateResistanceTerm();
-    computeResults();
+    UpdateResistanceTerm(observer);
+    computeResults(observer);
     return Verdict::Computed;
 }
 
-void CalculatorState::computeResults()
+void CalculatorState::computeResults(FormulaObserver* observer)
 {
+    using Held = FormulaStep::Held;
     // Each step rounds to extended precision in this order; only the stores
     // round to double. The pressure-drop divisor adds 273, not 273.15.
     long double drop = ResistanceTerm;
     drop *= RelativeDensity;
+    note(observer, "× relative density", "(m³/h)²", drop);
     drop *= Pressure;
+    note(observer, "× pressure", "bar·(m³/h)²", drop);
     drop *= 0.0027L;
+    note(observer, "× 0.0027", "bar·K", drop);
     drop *= 1000.0L;
-    PressureDrop = storeAsDouble(divide(drop, 273.0L + Temperature));
+    note(observer, "× 1000", "mbar·K", drop);
+    const long double divisor = 273.0L + Temperature;
+    note(observer, "divisor 273 + T", "K", divisor);
+    PressureDrop = storeAsDouble(divide(drop, divisor));
+    note(observer, "pressure drop: ÷ divisor", "mbar", PressureDrop, Held::Double);
 
-    // 0.011309724 as written, not pi * 0.0036.
+    // 0.011309724 as written, not pi * 0.0036. The velocity is the actual
+    // flow over the bore's cross-section, but formed as one quotient of two
+    // products: neither the actual flow nor the cross-section is held on
+    // its own, and dividing earlier would change the last digits.
     long double numerator = 4.0L * Flow;
+    note(observer, "4 × flow", "m³/h", numerator);
     numerator *= 1.01325L;
-    numerator *= 273.15L + Temperature;
+    note(observer, "× 1.01325", "bar·m³/h", numerator);
+    const long double kelvin = 273.15L + Temperature;
+    note(observer, "273.15 + T", "K", kelvin);
+    numerator *= kelvin;
+    note(observer, "× (273.15 + T)", "bar·K·m³/h", numerator);
     long double denominator = BoreDiameter * BoreDiameter;
+    note(observer, "bore squared", "mm²", denominator);
     denominator *= 0.011309724L;
+    note(observer, "× 0.011309724", "m²·s/h", denominator);
     denominator *= Pressure;
+    note(observer, "× pressure", "bar·m²·s/h", denominator);
     denominator *= 273.15L;
+    note(observer, "× 273.15", "bar·K·m²·s/h", denominator);
     Velocity = storeAsDouble(divide(numerator, denominator));
+    note(observer, "velocity: numerator ÷ denominator", "m/s", Velocity, Held::Double);
 }
 
 ResultTexts resultTexts(const CalculatorState& state, char32_t decimalSymbol)

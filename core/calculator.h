@@ -127,6 +127,27 @@ struct FieldFault {
     std::string message() const;
 };
 
+// One value of the formulas as it is held, reported in the order computed:
+// an extended partial result, or a value stored as a double (the resistance
+// term, the pressure drop, the velocity).
+struct FormulaStep {
+    enum class Held { Extended, Double };
+    std::string_view name;
+    std::string_view unit;
+    long double value;
+    Held held;
+};
+
+// Sees each step of the formulas as it is computed; a fault ends the steps
+// where it arises.
+class FormulaObserver {
+public:
+    virtual void step(const FormulaStep& step) = 0;
+
+protected:
+    ~FormulaObserver() = default;
+};
+
 // The numbers of one calculation, in this order for the whole run. A value
 // stays until the next operation that sets it.
 struct CalculatorState {
@@ -153,8 +174,8 @@ struct CalculatorState {
     FieldFault enterFields(const FieldTexts& fields, char32_t decimalSymbol);
 
     // ResistanceTerm := (Flow * Flow) * LossCoefficient. On overflow the old
-    // term stays and OverflowError is thrown.
-    void UpdateResistanceTerm();
+    // term stays and OverflowError is thrown. An observer sees its steps.
+    void UpdateResistanceTerm(FormulaObserver* observer = nullptr);
 
     // True when a size, a medium, a non-zero flow and pressure and three
     // filled fields are there. The temperature may be anything, zero included.
@@ -162,11 +183,12 @@ struct CalculatorState {
 
     // The gate, then both formulas. Computes with a ResistanceTerm brought up
     // to date first, so that the pressure drop and the velocity always belong
-    // to the same Flow, even after a fault cut a field update short.
-    Verdict calculate(FieldCompleteness fields);
+    // to the same Flow, even after a fault cut a field update short. An
+    // observer sees every step of the formulas, that update's included.
+    Verdict calculate(FieldCompleteness fields, FormulaObserver* observer = nullptr);
 
 private:
-    void computeResults();
+    void computeResults(FormulaObserver* observer);
 };
 
 // The two texts that a page shows for the state's last results.

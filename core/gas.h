@@ -11,7 +11,7 @@
 // symbol only ';' does ("Propan=40,5;Butan=59,5"). The shares are per cent
 // when they add up to 100 within 0.01, fractions when they add up to 1
 // within 0.0001 (the same 0.01 %); the sum is taken in extended precision,
-// and both bounds allow a further 1e-12 of the sum for the rounding of the
+// and both bounds allow a further 1e-12 (absolute) for the rounding of the
 // shares as read (at most five, none above the sum). The relative density
 // is the share-weighted sum, sum(share * table value) / 100 (or / 1), summed
 // in the table's order so that the order of the entries does not matter,

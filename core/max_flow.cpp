@@ -114,7 +114,7 @@ MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol)
     if (!(query.limits.maxVelocity > 0.0))
         return fault(std::string(MaxFlowVelocityLimitMessage));
     if (query.limits.maxPressureDrop && !(*query.limits.maxPressureDrop > 0.0))
-        return fault(std::string(MaxFlowPressureDropLimitMessage));
+        return fault(std::string(PressureDropLimitMessage));
 
     // Invariant of the search: within(low) and not within(high). A formula
     // fault (an overflow) counts as not within; it too stays once it appears

@@ -107,4 +107,30 @@ std::string modelFaultMessage(std::string_view flowText, std::string_view messag
     return text;
 }
 
+std::string serviceModelFaultMessage(std::string_view point, std::string_view message)
+{
+    std::string text = "At the ";
+    text.append(point).append(" point the formulas fail: ").append(message);
+    return text;
+}
+
+std::string serviceZeroDropMessage(std::string_view point)
+{
+    std::string text = "At the ";
+    text.append(point).append(" point the model's pressure drop rounds to 0 mbar; nothing scales to or from it.");
+    return text;
+}
+
+std::string compressibleWarning(std::string_view dropText, std::string_view pressureText)
+{
+    return "The pressure drop of " + std::string(dropText) + " mbar is over 10 % of the absolute pressure of "
+        + std::string(pressureText) + " bar; the model treats the gas as incompressible across the filter.";
+}
+
+std::string filterClassWarning(std::string_view pressureText)
+{
+    return "The absolute pressure of " + std::string(pressureText)
+        + " bar is above 6 bar, beyond the usual class of such filters.";
+}
+
 } // namespace tervalo

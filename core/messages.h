@@ -29,8 +29,37 @@ inline constexpr std::string_view MaxFlowTemperatureMessage
 inline constexpr std::string_view MaxFlowPressureMessage = "The absolute pressure must be a number above 0 bar.";
 inline constexpr std::string_view RelativeDensityMessage = "The relative density must be a number above 0 (air = 1).";
 inline constexpr std::string_view MaxFlowVelocityLimitMessage = "The velocity limit must be a number above 0 m/s.";
-inline constexpr std::string_view MaxFlowPressureDropLimitMessage
-    = "The pressure-drop limit must be a number above 0 mbar.";
+inline constexpr std::string_view PressureDropLimitMessage = "The pressure-drop limit must be a number above 0 mbar.";
+// The service check.
+inline constexpr std::string_view ServiceDesignFlowMessage = "The design flow must be a number above 0 m³/h.";
+inline constexpr std::string_view ServiceMeasuredFlowMessage = "The measured flow must be a number above 0 m³/h.";
+inline constexpr std::string_view ServiceDesignPressureMessage
+    = "The design absolute pressure must be a number above 0 bar.";
+inline constexpr std::string_view ServiceMeasuredPressureMessage
+    = "The measured absolute pressure must be a number above 0 bar.";
+inline constexpr std::string_view ServiceDesignTemperatureMessage
+    = "The design temperature must be a number above -273 °C, where the pressure drop's divisor 273 + T is positive.";
+inline constexpr std::string_view ServiceMeasuredTemperatureMessage = "The measured temperature must be a number above "
+                                                                      "-273 °C, where the pressure drop's divisor 273 "
+                                                                      "+ T is positive.";
+inline constexpr std::string_view ServiceMeasuredDropMessage
+    = "The measured pressure drop must be a number of 0 mbar or above.";
+inline constexpr std::string_view ServiceFactorMessage = "The factor must be a number above 0.";
+// "At the design point the formulas fail: <message>" (or the measured point).
+std::string serviceModelFaultMessage(std::string_view point, std::string_view message);
+// "At the design point the model's pressure drop rounds to 0 mbar; nothing
+// scales to or from it." (or the measured point).
+std::string serviceZeroDropMessage(std::string_view point);
+inline constexpr std::string_view ServiceScaledOverflowMessage
+    = "The scaled pressure drop or its ratio to the clean drop is beyond the range of a number.";
+// The verdicts, as a sentence's end: "Verdict: change the element."
+inline constexpr std::string_view ChangeElementText = "change the element";
+inline constexpr std::string_view KeepElementText = "keep the element";
+
+// Warnings beside a computed point; each ends in its own period.
+std::string compressibleWarning(std::string_view dropText, std::string_view pressureText);
+std::string filterClassWarning(std::string_view pressureText);
+
 inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
 
 // A gas of one's own. Each ends in its own period; a text the user typed is

@@ -243,7 +243,7 @@ TEST(MaxFlow, FaultsForInputsWhereTheResultsDoNotGrowWithTheFlowAndForLimitsOutO
         { "velocity limit NaN", with([&](auto& q) { q.limits.maxVelocity = nan; }),
             std::string(tervalo::MaxFlowVelocityLimitMessage) },
         { "drop limit -1", with([](auto& q) { q.limits.maxPressureDrop = -1.0; }),
-            std::string(tervalo::MaxFlowPressureDropLimitMessage) },
+            std::string(tervalo::PressureDropLimitMessage) },
         { "velocity limit below the velocity at 0.001", with([](auto& q) { q.limits.maxVelocity = 1e-6; }),
             "Not even 0.001 m³/h keeps within the limits." },
         { "drop limit below the drop at 0.001", with([](auto& q) { q.limits.maxPressureDrop = 1e-12; }),

@@ -1,0 +1,98 @@
+#include "core/service.h"
+
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tervalo {
+
+namespace {
+
+ServiceAnswer fault(std::string message)
+{
+    ServiceAnswer answer;
+    answer.message = std::move(message);
+    return answer;
+}
+
+std::string_view inputFault(const ServiceQuery& query, double measuredPressure, double measuredTemperature)
+{
+    // Written as "not above" so that a NaN is refused as well.
+    const auto finiteAbove = [](double value, double bound) { return value > bound && std::isfinite(value); };
+    if (!finiteAbove(query.relativeDensity, 0.0))
+        return RelativeDensityMessage;
+    if (!finiteAbove(query.designFlow, 0.0))
+        return ServiceDesignFlowMessage;
+    if (!finiteAbove(query.designPressure, 0.0))
+        return ServiceDesignPressureMessage;
+    if (!finiteAbove(query.designTemperature, -273.0))
+        return ServiceDesignTemperatureMessage;
+    if (!(query.measuredDrop >= 0.0) || !std::isfinite(query.measuredDrop))
+        return ServiceMeasuredDropMessage;
+    if (!finiteAbove(query.measuredFlow, 0.0))
+        return ServiceMeasuredFlowMessage;
+    if (!finiteAbove(measuredPressure, 0.0))
+        return ServiceMeasuredPressureMessage;
+    if (!finiteAbove(measuredTemperature, -273.0))
+        return ServiceMeasuredTemperatureMessage;
+    if (!finiteAbove(query.factor, 0.0))
+        return ServiceFactorMessage;
+    if (!finiteAbove(query.limit, 0.0))
+        return PressureDropLimitMessage;
+    return {};
+}
+
+} // namespace
+
+ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol)
+{
+    const auto sizes = sizeTable(query.filter);
+    if (query.sizePosition < 0 || static_cast<std::size_t>(query.sizePosition) >= sizes.size())
+        throw std::out_of_range("size position out of range");
+    const double measuredPressure = query.measuredPressure.value_or(query.designPressure);
+    const double measuredTemperature = query.measuredTemperature.value_or(query.designTemperature);
+    if (const std::string_view message = inputFault(query, measuredPressure, measuredTemperature); !message.empty())
+        return fault(std::string(message));
+
+    ServiceAnswer answer;
+    answerValues({ query.filter, query.sizePosition, query.relativeDensity, query.designFlow, query.designPressure,
+                     query.designTemperature },
+        decimalSymbol, answer.design);
+    if (answer.design.verdict != Verdict::Computed)
+        return fault(serviceModelFaultMessage("design", answer.design.message));
+    answerValues({ query.filter, query.sizePosition, query.relativeDensity, query.measuredFlow, measuredPressure,
+                     measuredTemperature },
+        decimalSymbol, answer.measured);
+    if (answer.measured.verdict != Verdict::Computed)
+        return fault(serviceModelFaultMessage("measured", answer.measured.message));
+    // A drop that underflowed to zero scales by nothing the model can say.
+    if (answer.design.pressureDrop == 0.0 || answer.measured.pressureDrop == 0.0)
+        return fault(serviceZeroDropMessage(answer.design.pressureDrop == 0.0 ? "design" : "measured"));
+
+    const long double clean = answer.design.pressureDrop;
+    try {
+        // The model's ratio first, then the measurement scaled by it.
+        const long double scale = clean / static_cast<long double>(answer.measured.pressureDrop);
+        answer.scaledDrop = storeAsDouble(query.measuredDrop * scale);
+        answer.ratio = storeAsDouble(answer.scaledDrop / clean);
+    } catch (const OverflowError&) {
+        return fault(std::string(ServiceScaledOverflowMessage));
+    }
+    answer.scaledDropText = formatResult(answer.scaledDrop, decimalSymbol);
+    answer.ratioText = formatResult(answer.ratio, decimalSymbol);
+    answer.factorReached = answer.scaledDrop >= query.factor * clean;
+    answer.limitExceeded = answer.scaledDrop > query.limit;
+    answer.element = answer.factorReached || answer.limitExceeded ? ElementVerdict::Change : ElementVerdict::Keep;
+    answer.verdict = Verdict::Computed;
+    return answer;
+}
+
+std::string_view elementVerdictText(ElementVerdict verdict)
+{
+    return verdict == ElementVerdict::Change ? ChangeElementText : KeepElementText;
+}
+
+} // namespace tervalo

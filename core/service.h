@@ -1,0 +1,59 @@
+#pragma once
+
+// The service check: is a filter element spent? A pressure drop measured at
+// a measured flow (and pressure and temperature, the design ones unless
+// given) is scaled to the design point by the model's own dependence on
+// them: scaled = measured * (model drop at design / model drop at the
+// measured point), both model drops the stored doubles of answerValues, so
+// the drop goes as flow squared times pressure over (273 + T) exactly as the
+// formulas make it. The clean drop is the model's drop at design; the
+// element is to be changed when the scaled drop is at least factor times
+// the clean one, or above the limit.
+
+#include "core/answer.h"
+#include "core/calculator.h"
+
+#include <optional>
+#include <string>
+
+namespace tervalo {
+
+struct ServiceQuery {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = 0; // a row of the filter's size table
+    double relativeDensity = 1.0; // air = 1; must be positive
+    double designFlow = 0.0; // m3/h at normal conditions; above 0
+    double designPressure = 1.01325; // bar absolute; above 0
+    double designTemperature = 15.0; // degrees Celsius; above -273
+    double measuredDrop = 0.0; // mbar; 0 or above
+    double measuredFlow = 0.0; // m3/h at normal conditions; above 0
+    std::optional<double> measuredPressure; // the design pressure when none
+    std::optional<double> measuredTemperature; // the design temperature when none
+    double factor = 2.0; // above 0
+    double limit = 50.0; // mbar; above 0
+};
+
+enum class ElementVerdict { Keep, Change };
+
+struct ServiceAnswer {
+    // Computed, or Fault with message saying why.
+    Verdict verdict = Verdict::Fault;
+    PointAnswer design; // the model at the design point: the clean drop
+    PointAnswer measured; // the model at the measured point
+    double scaledDrop = 0.0; // mbar, stored as a double
+    std::string scaledDropText; // as formatResult shows it
+    double ratio = 0.0; // scaledDrop / the clean drop, stored as a double
+    std::string ratioText;
+    bool factorReached = false; // scaledDrop >= factor * clean drop
+    bool limitExceeded = false; // scaledDrop > limit
+    ElementVerdict element = ElementVerdict::Keep; // Change when either holds
+    std::string message; // closing period included; empty when computed
+};
+
+// A size position outside its table throws std::out_of_range.
+ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol);
+
+// "change the element" or "keep the element".
+std::string_view elementVerdictText(ElementVerdict verdict);
+
+} // namespace tervalo

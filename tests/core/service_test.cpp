@@ -1,0 +1,212 @@
+#include "core/service.h"
+
+#include "core/answer.h"
+#include "core/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using tervalo::ElementVerdict;
+using tervalo::FilterKind;
+using tervalo::ServiceAnswer;
+using tervalo::ServiceQuery;
+using tervalo::Verdict;
+
+double modelDrop(const ServiceQuery& query, double flow, double pressure, double temperature)
+{
+    const auto answer = tervalo::answerValues(
+        { query.filter, query.sizePosition, query.relativeDensity, flow, pressure, temperature }, U'.');
+    EXPECT_EQ(answer.verdict, Verdict::Computed);
+    return answer.pressureDrop;
+}
+
+// A clean element measured anywhere scales back to the model's own drop at
+// design: ratio 1.000, over every size and measured points away from design
+// in flow, pressure and temperature.
+TEST(Service, TheModelsOwnDropAtTheMeasuredPointScalesToRatioOne)
+{
+    const struct {
+        double flowShare;
+        std::optional<double> pressure;
+        std::optional<double> temperature;
+    } measuredPoints[] = { { 1.0, {}, {} }, { 0.5, {}, {} }, { 0.3, {}, {} }, { 1.7, {}, {} }, { 0.8, 1.3, {} },
+        { 0.6, {}, -10.0 }, { 0.45, 4.2, 55.0 } };
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+        for (std::size_t size = 0; size < filter.sizes.size(); ++size) {
+            for (const auto& point : measuredPoints) {
+                ServiceQuery query;
+                query.filter = filter.kind;
+                query.sizePosition = static_cast<int>(size);
+                query.relativeDensity = 0.6;
+                query.designFlow = 80.0 * (size + 1);
+                query.designPressure = 2.5;
+                query.designTemperature = 15.0;
+                query.measuredFlow = query.designFlow * point.flowShare;
+                query.measuredPressure = point.pressure;
+                query.measuredTemperature = point.temperature;
+                query.limit = 1e6;
+                query.measuredDrop = modelDrop(
+                    query, query.measuredFlow, point.pressure.value_or(2.5), point.temperature.value_or(15.0));
+                SCOPED_TRACE(std::string(filter.name) + " " + std::string(filter.sizes[size].label) + " share "
+                    + std::to_string(point.flowShare));
+                const ServiceAnswer answer = tervalo::checkService(query, U'.');
+                ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
+                EXPECT_EQ(answer.ratioText, "1.000");
+                EXPECT_NEAR(answer.ratio, 1.0, 1e-15);
+                EXPECT_EQ(answer.scaledDropText, answer.design.pressureDropText);
+                EXPECT_EQ(answer.element, ElementVerdict::Keep);
+                EXPECT_EQ(answer.message, "");
+            }
+        }
+    }
+}
+
+// The drop goes as flow squared times pressure over 273 + T; halving the
+// flow, doubling the pressure or the divisor are exact in the model, so the
+// scaled drops are exact too.
+TEST(Service, AMeasuredDropScalesByFlowSquaredPressureAndTemperature)
+{
+    const struct {
+        const char* name;
+        double designFlow, designPressure, designTemperature;
+        double measuredFlow;
+        std::optional<double> measuredPressure, measuredTemperature;
+        double measuredDrop;
+        const char* scaled;
+        const char* comma;
+    } table[] = {
+        { "10 mbar at half the flow", 100, 2, 15, 50, {}, {}, 10, "40.000", "40,000" },
+        { "10 mbar at half another flow", 37.5, 1.01325, -20, 18.75, {}, {}, 10, "40.000", "40,000" },
+        { "at a quarter of the flow", 400, 3, 40, 100, {}, {}, 2.5, "40.000", "40,000" },
+        { "at twice the pressure", 100, 2, 15, 100, 4.0, {}, 10, "5.000", "5,000" },
+        { "at twice the divisor 273 + T", 100, 2, 0, 100, {}, 273.0, 10, "20.000", "20,000" },
+        { "all three", 100, 2, 0, 50, 1.0, 273.0, 10, "160.000", "160,000" },
+        { "nothing measured", 100, 2, 15, 50, {}, {}, 0, "0.000", "0,000" },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        ServiceQuery query;
+        query.filter = FilterKind::Angled;
+        query.sizePosition = 1;
+        query.relativeDensity = 1.562;
+        query.designFlow = row.designFlow;
+        query.designPressure = row.designPressure;
+        query.designTemperature = row.designTemperature;
+        query.measuredFlow = row.measuredFlow;
+        query.measuredPressure = row.measuredPressure;
+        query.measuredTemperature = row.measuredTemperature;
+        query.measuredDrop = row.measuredDrop;
+        const ServiceAnswer answer = tervalo::checkService(query, U'.');
+        ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
+        EXPECT_EQ(answer.scaledDropText, row.scaled);
+        EXPECT_EQ(tervalo::checkService(query, U',').scaledDropText, row.comma);
+    }
+}
+
+TEST(Service, ChangeTheElementAtFactorTimesTheCleanDropOrAboveTheLimit)
+{
+    ServiceQuery query;
+    query.filter = FilterKind::Straight;
+    query.sizePosition = 1;
+    query.designFlow = 100;
+    query.designPressure = 2;
+    query.designTemperature = 15;
+    query.measuredFlow = 100;
+    const double clean = modelDrop(query, 100, 2, 15); // 8.569 mbar
+    const double below = std::nextafter(2 * clean, 0.0);
+    const struct {
+        const char* name;
+        double measured;
+        double factor;
+        double limit;
+        bool factorReached;
+        bool limitExceeded;
+    } table[] = {
+        { "clean", clean, 2, 50, false, false },
+        { "just below twice clean", below, 2, 50, false, false },
+        { "exactly twice clean", 2 * clean, 2, 50, true, false },
+        { "three times clean, factor 3.5", 3 * clean, 3.5, 50, false, false },
+        { "at the limit", 12.0, 2, 12.0, false, false },
+        { "just above the limit", std::nextafter(12.0, 13.0), 2, 12.0, false, true },
+        { "both", 60.0, 2, 50, true, true },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        query.measuredDrop = row.measured;
+        query.factor = row.factor;
+        query.limit = row.limit;
+        const ServiceAnswer answer = tervalo::checkService(query, U'.');
+        ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
+        EXPECT_EQ(answer.scaledDrop, row.measured);
+        EXPECT_EQ(answer.design.pressureDropText, "8.569");
+        EXPECT_EQ(answer.factorReached, row.factorReached);
+        EXPECT_EQ(answer.limitExceeded, row.limitExceeded);
+        const auto expected = row.factorReached || row.limitExceeded ? ElementVerdict::Change : ElementVerdict::Keep;
+        EXPECT_EQ(answer.element, expected);
+        EXPECT_EQ(tervalo::elementVerdictText(answer.element),
+            expected == ElementVerdict::Change ? "change the element" : "keep the element");
+    }
+}
+
+TEST(Service, FaultsSayWhichInputIsWrong)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ServiceQuery good;
+    good.designFlow = 100;
+    good.designPressure = 2;
+    good.measuredFlow = 50;
+    good.measuredDrop = 10;
+    const auto with = [&](auto change) {
+        ServiceQuery query = good;
+        change(query);
+        return query;
+    };
+    const struct {
+        const char* name;
+        ServiceQuery query;
+        std::string message;
+    } table[] = {
+        { "relative density 0", with([](auto& q) { q.relativeDensity = 0; }),
+            std::string(tervalo::RelativeDensityMessage) },
+        { "design flow 0", with([](auto& q) { q.designFlow = 0; }), std::string(tervalo::ServiceDesignFlowMessage) },
+        { "design pressure -1", with([](auto& q) { q.designPressure = -1; }),
+            std::string(tervalo::ServiceDesignPressureMessage) },
+        { "design temperature -273", with([](auto& q) { q.designTemperature = -273; }),
+            std::string(tervalo::ServiceDesignTemperatureMessage) },
+        { "measured drop -1", with([](auto& q) { q.measuredDrop = -1; }),
+            std::string(tervalo::ServiceMeasuredDropMessage) },
+        { "measured drop NaN", with([&](auto& q) { q.measuredDrop = nan; }),
+            std::string(tervalo::ServiceMeasuredDropMessage) },
+        { "measured flow 0", with([](auto& q) { q.measuredFlow = 0; }),
+            std::string(tervalo::ServiceMeasuredFlowMessage) },
+        { "measured pressure 0", with([](auto& q) { q.measuredPressure = 0.0; }),
+            std::string(tervalo::ServiceMeasuredPressureMessage) },
+        { "measured temperature -300", with([](auto& q) { q.measuredTemperature = -300.0; }),
+            std::string(tervalo::ServiceMeasuredTemperatureMessage) },
+        { "factor 0", with([](auto& q) { q.factor = 0; }), std::string(tervalo::ServiceFactorMessage) },
+        { "limit NaN", with([&](auto& q) { q.limit = nan; }), std::string(tervalo::PressureDropLimitMessage) },
+        { "design drop beyond range", with([](auto& q) { q.relativeDensity = 1e308; }),
+            "At the design point the formulas fail: Floating point overflow." },
+        { "measured drop rounds to 0", with([](auto& q) { q.measuredFlow = 1e-170; }),
+            "At the measured point the model's pressure drop rounds to 0 mbar; nothing scales to or from it." },
+        { "scaled drop beyond range", with([](auto& q) { q.measuredFlow = 1e-150, q.measuredDrop = 1e300; }),
+            std::string(tervalo::ServiceScaledOverflowMessage) },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const ServiceAnswer answer = tervalo::checkService(row.query, U'.');
+        EXPECT_EQ(answer.verdict, Verdict::Fault);
+        EXPECT_EQ(answer.message, row.message);
+        EXPECT_EQ(answer.scaledDropText, "");
+    }
+    EXPECT_THROW(tervalo::checkService(with([](auto& q) { q.sizePosition = 5; }), U'.'), std::out_of_range);
+}
+
+} // namespace
