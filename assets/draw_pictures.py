@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
-"""Draws the two filter pictures and the program icon as PNG files.
+"""Draws the two filter pictures and the program icon.
 
     python3 assets/draw_pictures.py            # writes beside this script
 
-Standard library only. Every shape is rendered at four times the size and
-averaged down, so the edges are smooth while the background stays pure white
-(255, 255, 255): the window makes exactly that colour transparent, so the
-bottom-left pixel of both pictures must be left white. The icon has a
-transparent background instead. The output is byte for byte reproducible.
+Writes, beside this script (or into the folder given as the argument):
+  filter_straight.png, filter_angled.png, icon.png   the window's pictures and
+      its icon at 1x, and each again at twice and three times the resolution
+      as NAME@2x.png and NAME@3x.png, for screens scaled above 1x;
+  icons/tervalo.svg and icons/hicolor/NxN/tervalo.png (N = 16 to 256): the
+      program's icon for the desktop's icon theme.
+
+Standard library only. Every shape is given in the picture's 1x pixels and
+rendered at four samples per output pixel in each direction, then averaged
+down, so the edges are smooth at every resolution while the background stays
+pure white (255, 255, 255): the window makes exactly that colour transparent,
+so the bottom-left pixel of both pictures must be left white, and nothing
+inside a drawing may be that white, or the page would show through it. The
+arrows are therefore drawn off-white. The icon has a transparent background
+instead. The output is byte for byte reproducible.
 """
 
 import math
@@ -25,6 +35,9 @@ OUTLINE = (38, 42, 48)
 PLATE = (214, 218, 224)
 PLATE_TEXT = (104, 110, 118)
 WHITE = (255, 255, 255)
+# The arrows' white: light enough to read as white on the blue housing, but
+# not the background's exact white, which the window keys out.
+OFF_WHITE = (246, 246, 246)
 
 
 def mix(a, b, t):
@@ -41,10 +54,14 @@ def metal(ramp, u):
 
 
 class Canvas:
-    def __init__(self, width, height, background):
-        self.width, self.height = width, height
+    """A raster of width x height picture pixels (the 1x size), drawn at scale
+    output pixels per picture pixel."""
+
+    def __init__(self, width, height, background, scale=1):
+        self.width, self.height = round(width * scale), round(height * scale)
+        self.scale = scale
         s = SUPERSAMPLE
-        self.w, self.h = width * s, height * s
+        self.w, self.h = self.width * s, self.height * s
         # Colour and coverage at the high resolution; coverage 0 is background.
         self.rgb = [list(background[:3])] * (self.w * self.h)
         self.alpha = [0.0 if len(background) == 4 else 1.0] * (self.w * self.h)
@@ -53,7 +70,9 @@ class Canvas:
         """Paints every sample whose centre is inside the shape. box is the
         shape's bounding box in picture pixels; paint(u, v) gives the colour
         at the relative position (u, v) in that box."""
-        s = SUPERSAMPLE
+        # Samples per picture pixel; at scale 1 the same divisions as the
+        # 1x pictures have always used, so they stay byte for byte the same.
+        s = SUPERSAMPLE * self.scale
         x0, y0, x1, y1 = box
         for sy in range(max(0, int(y0 * s)), min(self.h, int(math.ceil(y1 * s)))):
             y = (sy + 0.5) / s
@@ -80,8 +99,7 @@ class Canvas:
             return inside
 
         if outline:
-            self.fill(inside_at(outline), (x0 - outline, y0 - outline, x1 + outline, y1 + outline),
-                      lambda u, v: OUTLINE)
+            self.fill(inside_at(outline), (x0 - outline, y0 - outline, x1 + outline, y1 + outline), flat(OUTLINE))
         self.fill(inside_at(0.0), (x0, y0, x1, y1), paint)
 
     def ellipse(self, cx, cy, rx, ry, paint, outline=0.8):
@@ -91,7 +109,7 @@ class Canvas:
 
         if outline:
             o = outline
-            self.fill(inside_at(o), (cx - rx - o, cy - ry - o, cx + rx + o, cy + ry + o), lambda u, v: OUTLINE)
+            self.fill(inside_at(o), (cx - rx - o, cy - ry - o, cx + rx + o, cy + ry + o), flat(OUTLINE))
         self.fill(inside_at(0.0), (cx - rx, cy - ry, cx + rx, cy + ry), paint)
 
     def polygon(self, points, paint):
@@ -151,18 +169,32 @@ class Canvas:
             out.write(chunk(b"IEND", b""))
 
 
+class Paint:
+    """The colour of a shape at the relative position (u, v) in its bounding
+    box: flat, or a metal ramp across the box (along u) or down it (along v).
+    The SVG writer reads the kind to draw the same as a gradient."""
+
+    def __init__(self, kind, colours):
+        self.kind, self.colours = kind, colours
+
+    def __call__(self, u, v):
+        if self.kind == "flat":
+            return self.colours
+        return metal(self.colours, u if self.kind == "across" else v)
+
+
 def across(ramp):
     """A vertical cylinder or a flange seen edge-on from the front."""
-    return lambda u, v: metal(ramp, u)
+    return Paint("across", ramp)
 
 
 def down(ramp):
     """A horizontal cylinder, or a flange standing upright."""
-    return lambda u, v: metal(ramp, v)
+    return Paint("down", ramp)
 
 
 def flat(colour):
-    return lambda u, v: colour
+    return Paint("flat", colour)
 
 
 def studs(c, xs, y0, y1):
@@ -174,8 +206,8 @@ def studs(c, xs, y0, y1):
 
 
 def arrow_down(c, cx, y0, y1, half_width):
-    c.rect(cx - half_width * 0.4, y0, cx + half_width * 0.4, y1 - half_width, flat(WHITE), outline=0)
-    c.polygon([(cx - half_width, y1 - half_width), (cx + half_width, y1 - half_width), (cx, y1)], flat(WHITE))
+    c.rect(cx - half_width * 0.4, y0, cx + half_width * 0.4, y1 - half_width, flat(OFF_WHITE), outline=0)
+    c.polygon([(cx - half_width, y1 - half_width), (cx + half_width, y1 - half_width), (cx, y1)], flat(OFF_WHITE))
 
 
 def nameplate(c, x0, y0, x1, y1):
@@ -186,9 +218,8 @@ def nameplate(c, x0, y0, x1, y1):
         line += 4.5
 
 
-def straight_filter():
+def straight_filter(c):
     """A filter housing in a vertical pipe, bolted between two flanges."""
-    c = Canvas(120, 192, WHITE)
     c.rect(50, 2, 70, 12, across(STEEL))  # pipe above
     c.rect(10, 12, 110, 24, across(STEEL), radius=1.5)  # upper flange
     studs(c, (18, 102), 6, 30)
@@ -202,12 +233,10 @@ def straight_filter():
     c.rect(10, 168, 110, 180, across(STEEL), radius=1.5)  # lower flange
     studs(c, (18, 102), 162, 186)
     c.rect(50, 180, 70, 189, across(STEEL))  # pipe below
-    return c
 
 
-def angled_filter():
+def angled_filter(c):
     """A filter housing with its inlet at the side and its outlet below."""
-    c = Canvas(113, 140, WHITE)
     c.rect(14, 50, 34, 76, down(STEEL))  # inlet neck
     c.rect(5, 34, 15, 92, down(STEEL), radius=1.5)  # inlet flange, upright
     for y in (40, 86):
@@ -221,27 +250,113 @@ def angled_filter():
     arrow_down(c, 62, 74, 108, 8)
     c.rect(48, 118, 76, 126, across(STEEL))  # outlet neck
     c.rect(34, 126, 90, 136, across(STEEL), radius=1.5)  # outlet flange
-    return c
 
 
-def icon():
-    """A small straight filter on a transparent ground."""
-    c = Canvas(32, 32, (0, 0, 0, 0))
+def icon(c):
+    """A small straight filter on a transparent ground, on a 32 x 32 grid."""
     c.rect(13, 0.5, 19, 4, across(STEEL), outline=0.6)
     c.rect(4, 3.5, 28, 7, across(STEEL), radius=0.8, outline=0.7)
     c.rect(7, 7, 25, 25, across(BLUE), radius=2.5, outline=0.7)
     arrow_down(c, 16, 10, 22, 4)
     c.rect(4, 25, 28, 28.5, across(STEEL), radius=0.8, outline=0.7)
     c.rect(13, 28.5, 19, 31.5, across(STEEL), outline=0.6)
+
+
+class SvgCanvas:
+    """Records the same shapes as Canvas and writes them as SVG: an outline is
+    a grown shape behind the shape, a metal ramp a linear gradient sampled at
+    GRADIENT_STOPS points."""
+
+    GRADIENT_STOPS = 21
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.gradients = {}
+        self.shapes = []
+
+    def paint(self, paint):
+        if paint.kind == "flat":
+            return "#%02x%02x%02x" % tuple(round(c) for c in paint.colours)
+        key = (paint.kind, paint.colours)
+        if key not in self.gradients:
+            name = "g%d" % len(self.gradients)
+            end = 'x2="1" y2="0"' if paint.kind == "across" else 'x2="0" y2="1"'
+            stops = []
+            for i in range(self.GRADIENT_STOPS):
+                t = i / (self.GRADIENT_STOPS - 1)
+                colour = tuple(round(c) for c in metal(paint.colours, t))
+                stops.append('<stop offset="%g" stop-color="#%02x%02x%02x"/>' % ((round(t, 4),) + colour))
+            self.gradients[key] = (name, '<linearGradient id="%s" x1="0" y1="0" %s>%s</linearGradient>'
+                                   % (name, end, "".join(stops)))
+        return "url(#%s)" % self.gradients[key][0]
+
+    def rect(self, x0, y0, x1, y1, paint, radius=0.0, outline=0.8):
+        def one(grow, fill):
+            r = max(0.0, radius + grow)
+            self.shapes.append('<rect x="%g" y="%g" width="%g" height="%g"%s fill="%s"/>'
+                               % (round(x0 - grow, 4), round(y0 - grow, 4), round(x1 - x0 + 2 * grow, 4),
+                                  round(y1 - y0 + 2 * grow, 4), ' rx="%g"' % round(r, 4) if r else "", fill))
+
+        if outline:
+            one(outline, self.paint(flat(OUTLINE)))
+        one(0.0, self.paint(paint))
+
+    def ellipse(self, cx, cy, rx, ry, paint, outline=0.8):
+        if outline:
+            self.shapes.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>'
+                               % (cx, cy, rx + outline, ry + outline, self.paint(flat(OUTLINE))))
+        self.shapes.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>' % (cx, cy, rx, ry, self.paint(paint)))
+
+    def polygon(self, points, paint):
+        self.shapes.append('<polygon points="%s" fill="%s"/>'
+                           % (" ".join("%g,%g" % p for p in points), self.paint(paint)))
+
+    def write_svg(self, path):
+        with open(path, "w", encoding="utf-8", newline="\n") as out:
+            out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+            out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                      % (self.width, self.height, self.width, self.height))
+            out.write("<title>TERVALO</title>\n<defs>\n")
+            for name, gradient in sorted(self.gradients.values()):
+                out.write(gradient + "\n")
+            out.write("</defs>\n")
+            for shape in self.shapes:
+                out.write(shape + "\n")
+            out.write("</svg>\n")
+
+
+PICTURES = (
+    ("filter_straight", straight_filter, (120, 192), WHITE),
+    ("filter_angled", angled_filter, (113, 140), WHITE),
+    ("icon", icon, (32, 32), (0, 0, 0, 0)),
+)
+SCALES = (1, 2, 3)
+ICON_THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def render(draw, size, background, scale):
+    c = Canvas(size[0], size[1], background, scale)
+    draw(c)
     return c
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else here
-    for name, draw in (("filter_straight.png", straight_filter), ("filter_angled.png", angled_filter),
-                       ("icon.png", icon)):
-        draw().write_png(os.path.join(out, name))
+    for name, draw, size, background in PICTURES:
+        for scale in SCALES:
+            suffix = "" if scale == 1 else "@%dx" % scale
+            render(draw, size, background, scale).write_png(os.path.join(out, name + suffix + ".png"))
+
+    icons = os.path.join(out, "icons")
+    os.makedirs(icons, exist_ok=True)
+    svg = SvgCanvas(32, 32)
+    icon(svg)
+    svg.write_svg(os.path.join(icons, "tervalo.svg"))
+    for n in ICON_THEME_SIZES:
+        folder = os.path.join(icons, "hicolor", "%dx%d" % (n, n))
+        os.makedirs(folder, exist_ok=True)
+        render(icon, (32, 32), (0, 0, 0, 0), n / 32).write_png(os.path.join(folder, "tervalo.png"))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "cli/csv_writer.h"
 #include "cli/point_text.h"
 #include "cli/utf8.h"
+#include "core/gas.h"
 
 #include <array>
 #include <string>
@@ -13,8 +14,11 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> InputColumns { "filter", "size", "medium", "flow", "pressure",
-    "temperature" };
+// The input's columns; the last, a gas of one's own, may be left out of the
+// header, and the rows then have the first six.
+constexpr std::array<std::string_view, 7> InputColumns { "filter", "size", "medium", "flow", "pressure", "temperature",
+    "relative_density" };
+constexpr std::size_t RequiredColumns = 6;
 // The columns after the input's, each with how it is taken from the answer;
 // a new column is one row here.
 struct ResultColumn {
@@ -29,13 +33,16 @@ constexpr std::array<ResultColumn, 3> ResultColumns { {
 } };
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-void checkHeader(CsvReader& reader)
+// The number of input columns the header names.
+std::size_t checkHeader(CsvReader& reader)
 {
+    // The message of earlier versions, which scripts may hold; the help names
+    // the optional column.
     const std::string problem = "the header must be filter,size,medium,flow,pressure,temperature";
     if (!reader.next())
         throw CsvFormatError(1, "the input is empty; " + problem);
     const auto fields = reader.fields();
-    bool matches = fields.size() == InputColumns.size();
+    bool matches = fields.size() == RequiredColumns || fields.size() == InputColumns.size();
     for (std::size_t i = 0; matches && i < fields.size(); ++i) {
         std::string_view name = fields[i];
         // Spreadsheets saving "CSV UTF-8" put a byte order mark first.
@@ -45,25 +52,27 @@ void checkHeader(CsvReader& reader)
     }
     if (!matches)
         throw CsvFormatError(reader.line(), problem);
+    return fields.size();
 }
 
 class RowWriter {
 public:
-    explicit RowWriter(std::FILE* output) : m_csv(output) { }
+    RowWriter(std::FILE* output, std::size_t inputColumns) : m_csv(output), m_inputColumns(inputColumns) { }
 
     void header()
     {
-        for (const auto name : InputColumns)
-            m_csv.field(name);
+        for (std::size_t i = 0; i < m_inputColumns; ++i)
+            m_csv.field(InputColumns[i]);
         for (const ResultColumn& column : ResultColumns)
             m_csv.field(column.name);
         m_csv.endRecord();
     }
 
-    // Six input fields, padded with empty ones or cut to six, and the answer.
+    // The input fields, padded with empty ones or cut to the header's, and
+    // the answer.
     void row(std::span<const std::string_view> fields, const PointAnswer& answer)
     {
-        for (std::size_t i = 0; i < InputColumns.size(); ++i)
+        for (std::size_t i = 0; i < m_inputColumns; ++i)
             m_csv.field(i < fields.size() ? fields[i] : std::string_view());
         for (const ResultColumn& column : ResultColumns)
             m_csv.field(column.take(answer));
@@ -81,6 +90,7 @@ public:
 
 private:
     CsvWriter m_csv;
+    std::size_t m_inputColumns;
     PointAnswer m_unanswered = [] {
         PointAnswer answer;
         answer.verdict = Verdict::Fault;
@@ -88,15 +98,18 @@ private:
     }();
 };
 
-std::string blankLineMessage(long line)
+std::string blankLineMessage(long line, std::size_t columns)
 {
-    return "Line " + std::to_string(line) + " is blank; a row has 6 fields.";
+    return "Line " + std::to_string(line) + " is blank; a row has " + std::to_string(columns) + " fields.";
 }
 
-std::string fieldCountMessage(long line, std::size_t count)
+std::string fieldCountMessage(long line, std::size_t count, std::size_t columns)
 {
+    std::string names;
+    for (std::size_t i = 0; i < columns; ++i)
+        names.append(i > 0 ? "," : "").append(InputColumns[i]);
     return "Line " + std::to_string(line) + " has " + std::to_string(count) + (count == 1 ? " field" : " fields")
-        + "; a row has 6: filter,size,medium,flow,pressure,temperature.";
+        + "; a row has " + std::to_string(columns) + ": " + names + ".";
 }
 
 std::string encodingMessage(long line, std::string_view column)
@@ -108,31 +121,48 @@ std::string encodingMessage(long line, std::string_view column)
 
 BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
 {
-    CsvReader reader(input);
-    checkHeader(reader);
-    RowWriter writer(output);
+    CsvReader reader(fileno(input));
+    const std::size_t columns = checkHeader(reader);
+    RowWriter writer(output, columns);
     writer.header();
+    // The answers go out whenever the reader would wait for more input.
+    reader.onWait([&writer] { writer.flush(); });
 
     BatchSummary summary;
     PointAnswer answer;
     // Blank lines are held back: at the end of the input they are no rows.
+    // Whatever comes after them makes them rows, a fault that stops the batch
+    // too.
     long firstBlankLine = 0;
     long blankLines = 0;
-    while (reader.next()) {
+    const auto answerBlankLines = [&] {
+        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
+            writer.row({}, blankLineMessage(firstBlankLine, columns));
+            ++summary.rows;
+            ++summary.notComputed;
+        }
+    };
+    for (;;) {
+        try {
+            if (!reader.next())
+                break;
+        } catch (const CsvFormatError&) {
+            answerBlankLines();
+            throw;
+        } catch (const InputError&) {
+            answerBlankLines();
+            throw;
+        }
         const auto fields = reader.fields();
         if (reader.isBlank()) {
             if (blankLines++ == 0)
                 firstBlankLine = reader.line();
             continue;
         }
-        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
-            writer.row({}, blankLineMessage(firstBlankLine));
-            ++summary.rows;
-            ++summary.notComputed;
-        }
+        answerBlankLines();
         ++summary.rows;
-        if (fields.size() != InputColumns.size()) {
-            writer.row(fields, fieldCountMessage(reader.line(), fields.size()));
+        if (fields.size() != columns) {
+            writer.row(fields, fieldCountMessage(reader.line(), fields.size(), columns));
             ++summary.notComputed;
             continue;
         }
@@ -144,7 +174,19 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
             ++summary.notComputed;
             continue;
         }
-        answerTexts({ fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } }, decimalSymbol, answer);
+        const PointTexts texts { fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } };
+        // An empty relative density is a row as any without the column.
+        if (columns > RequiredColumns && !fields[RequiredColumns].empty()) {
+            const GasReading gas = readRelativeDensity(fields[RequiredColumns], decimalSymbol);
+            if (!gas.relativeDensity) {
+                writer.row(fields, gas.message);
+                ++summary.notComputed;
+                continue;
+            }
+            answerTexts(texts, *gas.relativeDensity, decimalSymbol, answer);
+        } else {
+            answerTexts(texts, decimalSymbol, answer);
+        }
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;
         writer.row(fields, answer);

@@ -1,5 +1,8 @@
 #include "cli/csv_reader.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -17,6 +20,21 @@ constexpr auto FieldStops = [] {
     return stops;
 }();
 
+constexpr std::size_t LineEndRoom = 2;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether a read would return at once: data, the end of the input or an
+// error is there. A failed poll says yes, and leaves the error to read(2).
+bool inputReady(int input)
+{
+    pollfd ready { input, POLLIN, 0 };
+    int count = 0;
+    do
+        count = poll(&ready, 1, 0);
+    while (count < 0 && errno == EINTR);
+    return count != 0;
+}
+
 } // namespace
 
 CsvFormatError::CsvFormatError(long line, std::string_view problem)
@@ -24,9 +42,17 @@ CsvFormatError::CsvFormatError(long line, std::string_view problem)
 {
 }
 
-CsvReader::CsvReader(std::FILE* input, std::size_t bufferSize)
-    : m_input(input), m_buffer(std::max<std::size_t>(bufferSize, 1))
+// The buffer holds the longest record and the CR LF after it (which also
+// makes room for the three bytes of a byte order mark).
+CsvReader::CsvReader(int input, std::size_t maxRecordSize)
+    : m_input(input), m_maxRecordSize(std::max<std::size_t>(maxRecordSize, 1)), m_buffer(m_maxRecordSize + LineEndRoom)
 {
+}
+
+void CsvReader::refuseLongRecord() const
+{
+    throw CsvFormatError(m_recordLine,
+        "the record is longer than " + std::to_string(m_maxRecordSize) + " bytes, its line end not counted");
 }
 
 bool CsvReader::refill()
@@ -39,18 +65,39 @@ bool CsvReader::refill()
         m_position -= m_recordStart;
         m_recordStart = 0;
     }
-    if (m_end == m_buffer.size()) {
-        throw CsvFormatError(m_recordLine, "the record is longer than " + std::to_string(m_buffer.size()) + " bytes");
+    // Every byte in the buffer belongs to the unfinished record, at most one
+    // of them the CR of its line end: the record is over the limit.
+    if (m_end == m_buffer.size())
+        refuseLongRecord();
+    readSome();
+    return !m_eof;
+}
+
+// One read(2) of what is there, up to the room left; m_eof at the end.
+void CsvReader::readSome()
+{
+    if (m_onWait && !inputReady(m_input))
+        m_onWait();
+    for (;;) {
+        const ssize_t count = ::read(m_input, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (count > 0) {
+            m_end += static_cast<std::size_t>(count);
+            return;
+        }
+        if (count == 0) {
+            m_eof = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A descriptor left non-blocking by whoever opened it.
+            pollfd ready { m_input, POLLIN, 0 };
+            poll(&ready, 1, -1);
+            continue;
+        }
+        throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
     }
-    const std::size_t count = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_input);
-    if (count == 0) {
-        if (std::ferror(m_input))
-            throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
-        m_eof = true;
-        return false;
-    }
-    m_end += count;
-    return true;
 }
 
 int CsvReader::peek()
@@ -116,10 +163,28 @@ void CsvReader::readQuoted()
     addField({ start, written - start });
 }
 
+// Spreadsheets saving "CSV UTF-8" put a byte order mark first, before a
+// quote as well. The bytes matched stay in the buffer until the mark is
+// whole: the record starts at 0 and the buffer holds at least three bytes.
+void CsvReader::skipByteOrderMark()
+{
+    for (const char mark : ByteOrderMark) {
+        if (peek() != static_cast<unsigned char>(mark)) {
+            m_position = 0;
+            return;
+        }
+        ++m_position;
+    }
+}
+
 bool CsvReader::next()
 {
     m_spans.clear();
     m_views.clear();
+    if (!m_started) {
+        m_started = true;
+        skipByteOrderMark();
+    }
     m_recordStart = m_position;
     if (peek() < 0)
         return false;
@@ -137,19 +202,20 @@ bool CsvReader::next()
             ++m_position;
             continue;
         }
+        if (c >= 0 && c != '\r' && c != '\n')
+            throw CsvFormatError(m_line, "text after the closing quote of a field");
+        if (offset() > m_maxRecordSize)
+            refuseLongRecord();
         if (c == '\r') {
             ++m_position;
             if (peek() != '\n')
                 throw CsvFormatError(m_line, "a carriage return outside quotes that no line feed follows");
         }
-        if (c == '\r' || c == '\n') {
+        if (c >= 0) {
             ++m_position;
             ++m_line;
-            break;
         }
-        if (c < 0)
-            break;
-        throw CsvFormatError(m_line, "text after the closing quote of a field");
+        break;
     }
     m_blank = !anyQuoted && m_spans.size() == 1 && m_spans[0].size == 0;
     for (const Span span : m_spans)

@@ -5,17 +5,25 @@
 //
 // What it accepts: fields separated by commas, records ended by LF or CRLF,
 // a field enclosed in double quotes may hold commas, CR, LF and doubled
-// quotes (""), and the last record may lack its line end. What it rejects,
-// with CsvFormatError naming the line: a quote inside an unquoted field, text
-// between a closing quote and the next comma or line end, a CR outside quotes
-// that no LF follows, a quoted field still open at the end of the input, and
-// a record longer than the buffer (1 MiB) or with more than MaxFields fields.
+// quotes (""), and the last record may lack its line end. A UTF-8 byte order
+// mark at the start of the input is skipped, whatever follows it. What it
+// rejects, with CsvFormatError naming the line: a quote inside an unquoted
+// field, text between a closing quote and the next comma or line end, a CR
+// outside quotes that no LF follows, a quoted field still open at the end of
+// the input, and a record longer than its limit (1 MiB) or with more than
+// MaxFields fields.
+//
+// It reads the file descriptor with read(2), taking what is there rather
+// than waiting for a full buffer, so that a record is returned as soon as its
+// line end has arrived; before a read that would wait, it calls the wait
+// handler (the batch flushes its answers there).
 //
 // The fields are views into the read buffer: a record that reaches the end of
 // the buffer is moved to its start before the next read, and a quoted
 // field's doubled quotes are undone in place.
 
-#include <cstdio>
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -42,12 +50,22 @@ public:
 
 class CsvReader {
 public:
-    static constexpr std::size_t DefaultBufferSize = 1 << 20;
+    // The longest record, in bytes as they stand in the input: from its first
+    // byte to the one before the LF or CR LF that ends it, quotes, commas and
+    // line ends inside quoted fields included; the line end that ends it (or
+    // the end of the input) and a byte order mark before the first record are
+    // not counted.
+    static constexpr std::size_t DefaultMaxRecordSize = 1 << 20;
     static constexpr std::size_t MaxFields = 1000;
 
-    // Reads from input, which stays open and owned by the caller. The buffer
-    // size is also the longest record; tests shrink it to cross refills.
-    explicit CsvReader(std::FILE* input, std::size_t bufferSize = DefaultBufferSize);
+    // Reads from the file descriptor input, which stays open and owned by the
+    // caller; nothing else may read it meanwhile. Tests shrink the longest
+    // record to cross refills.
+    explicit CsvReader(int input, std::size_t maxRecordSize = DefaultMaxRecordSize);
+
+    // Called before a read when no input is ready, that is, before the reader
+    // would wait for more; may throw, and next() passes it on.
+    void onWait(std::function<void()> handler) { m_onWait = std::move(handler); }
 
     // Reads the next record; false at the end of the input.
     bool next();
@@ -67,20 +85,26 @@ private:
     };
 
     bool refill();
+    void readSome();
     int peek();
+    void skipByteOrderMark();
     void readQuoted();
     void readUnquoted();
     void addField(Span span);
+    [[noreturn]] void refuseLongRecord() const;
     std::size_t offset() const { return m_position - m_recordStart; }
 
-    std::FILE* m_input;
+    int m_input;
+    std::size_t m_maxRecordSize;
+    std::function<void()> m_onWait;
     std::vector<char> m_buffer;
     std::size_t m_recordStart = 0;
     std::size_t m_position = 0;
     std::size_t m_end = 0;
+    bool m_started = false;
     bool m_eof = false;
     long m_line = 1;
-    long m_recordLine = 0;
+    long m_recordLine = 1;
     bool m_blank = false;
     std::vector<Span> m_spans;
     std::vector<std::string_view> m_views;

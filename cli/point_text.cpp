@@ -74,6 +74,23 @@ OperatingPoint readOperatingPoint(const PointTexts& texts)
     return { kind, readSizePosition(kind, texts.size), readMediumPosition(texts.medium), texts.fields };
 }
 
+void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer)
+{
+    OperatingPoint point;
+    try {
+        point.filter = readFilterKind(texts.filter);
+        point.sizePosition = readSizePosition(point.filter, texts.size);
+    } catch (const UnknownLabelError& error) {
+        answer = PointAnswer {};
+        answer.verdict = Verdict::Fault;
+        answer.message = error.message();
+        return;
+    }
+    point.relativeDensity = relativeDensity;
+    point.fields = texts.fields;
+    answerPoint(point, decimalSymbol, answer);
+}
+
 void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer)
 {
     OperatingPoint point;

@@ -44,5 +44,8 @@ std::string_view filterName(FilterKind kind);
 // that names no row is answered as a fault with the UnknownLabelError's
 // message; nothing is thrown.
 void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer);
+// The same for a gas of one's own: the medium text is then only its name and
+// is not looked up.
+void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer);
 
 } // namespace tervalo::cli

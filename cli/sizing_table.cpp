@@ -47,7 +47,7 @@ void trimEnd(std::string& line)
 
 SizingOutcome buildSizingTable(const SizingRequest& request)
 {
-    const int medium = readMediumPosition(request.medium);
+    const int medium = request.relativeDensity ? NoPosition : readMediumPosition(request.medium);
 
     SizingTable table;
     bool allShared = true;
@@ -56,8 +56,10 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
             SizingRow& row = table.rows.emplace_back();
             row.kind = filter.kind;
             row.size = filter.sizes[position].label;
-            answerPoint(
-                { filter.kind, static_cast<int>(position), medium, request.fields }, request.decimalSymbol, row.answer);
+            OperatingPoint point { filter.kind, static_cast<int>(position), medium, request.fields };
+            point.relativeDensity = request.relativeDensity;
+            point.atmosphere = request.atmosphere;
+            answerPoint(point, request.decimalSymbol, row.answer);
             if (row.answer.faultStage == FaultStage::Entry)
                 return { std::nullopt, row.answer.message };
             allShared = allShared && sharedBySizes(row.answer);

@@ -16,6 +16,8 @@ namespace tervalo::cli {
 
 struct SizingRequest {
     std::string_view medium; // a label of the medium list
+    std::optional<double> relativeDensity; // a gas of one's own, in place of the medium
+    std::optional<double> atmosphere; // set when the pressure field is gauge
     FieldTexts fields;
     char32_t decimalSymbol = U'.';
     // Compared with the magnitude of the stored results, not their rounded

@@ -1,12 +1,16 @@
-// The batch CSV reader on any bytes. The first byte picks the reader's buffer
-// size (small ones cross refills inside a field), the rest is the input. The
-// reader must never crash; it either reads the whole input as records or
-// stops with an error that names a line of the input; the records it read,
-// written back and read again, come back the same; and a small buffer reads
-// the same records as a large one, up to an error of its own.
+// The batch CSV reader on any bytes. The first byte picks the reader's record
+// limit (small ones cross refills inside a field and inside a byte order
+// mark), the rest is the input. The reader must never crash; it either reads
+// the whole input as records or stops with an error that names a line of the
+// input; the records it read, written back after a byte order mark and read
+// again, come back the same; and a small limit reads the same records as a
+// large one, up to an error of its own.
 
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,9 +25,9 @@
 namespace {
 
 // Larger than any input the fuzzer makes (-max_len stays below it), so that a
-// large-buffer read never runs out of room; a megabyte per read would cost
+// large-limit read never runs out of room; a megabyte per read would cost
 // most of the run in clearing memory.
-constexpr std::size_t LargeBuffer = 1 << 16;
+constexpr std::size_t LargeLimit = 1 << 16;
 
 using Records = std::vector<std::vector<std::string>>;
 
@@ -38,15 +42,33 @@ struct Reading {
     std::abort();
 }
 
-Reading readAll(std::string_view input, std::size_t bufferSize)
+// The reader reads a descriptor: the bytes go into a file in memory, one for
+// the whole run, which each reading reads from its start.
+int fileHolding(std::string_view bytes)
 {
+    // Overwritten and then cut to size, not emptied first, so that its pages
+    // stay allocated from one reading to the next.
+    static const int fd = memfd_create("batch-csv-fuzz", MFD_CLOEXEC);
+    if (fd < 0)
+        fail("cannot make a file in memory");
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written <= 0)
+            fail("cannot write the file in memory");
+        done += static_cast<std::size_t>(written);
+    }
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        fail("cannot cut the file in memory to size");
+    return fd;
+}
+
+Reading readAll(int fd, std::size_t limit)
+{
+    if (lseek(fd, 0, SEEK_SET) != 0)
+        fail("cannot rewind the file in memory");
     Reading reading;
-    static char empty[1];
-    std::FILE* file = fmemopen(input.empty() ? empty : const_cast<char*>(input.data()), input.size(), "r");
-    if (!file)
-        fail("fmemopen failed");
     try {
-        tervalo::cli::CsvReader reader(file, bufferSize);
+        tervalo::cli::CsvReader reader(fd, limit);
         while (reader.next()) {
             std::vector<std::string> record;
             for (std::string_view field : reader.fields())
@@ -59,7 +81,6 @@ Reading readAll(std::string_view input, std::size_t bufferSize)
             fail("error message does not start with its line");
         reading.errorLine = error.line();
     }
-    std::fclose(file);
     return reading;
 }
 
@@ -80,7 +101,9 @@ std::string writeAll(const Records& records)
         writer.flush();
     }
     std::fclose(file);
-    std::string text(bytes, size);
+    // The reader skips one mark at the start: a first field that begins with
+    // one of its own must come back whole.
+    std::string text = "\xEF\xBB\xBF" + std::string(bytes, size);
     std::free(bytes);
     return text;
 }
@@ -91,10 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const std::size_t smallBuffer = 1 + data[0] % 16;
+    const std::size_t smallLimit = 1 + data[0] % 16;
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const Reading large = readAll(input, LargeBuffer);
+    const int inputFile = fileHolding(input);
+    const Reading large = readAll(inputFile, LargeLimit);
     if (large.errorLine) {
         long lines = 1;
         for (char c : input)
@@ -103,15 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("error names a line that is not in the input");
     }
 
-    const Reading again = readAll(writeAll(large.records), LargeBuffer);
-    if (again.errorLine || again.records != large.records)
-        fail("records written and read again differ");
-
-    const Reading small = readAll(input, smallBuffer);
+    const Reading small = readAll(inputFile, smallLimit);
     if (small.records.size() > large.records.size()
         || !std::equal(small.records.begin(), small.records.end(), large.records.begin()))
-        fail("a small buffer reads other records");
+        fail("a small limit reads other records");
     if (!small.errorLine && (large.errorLine || small.records.size() != large.records.size()))
-        fail("a small buffer reads to the end where a large one does not");
+        fail("a small limit reads to the end where a large one does not");
+
+    const Reading again = readAll(fileHolding(writeAll(large.records)), LargeLimit);
+    if (again.errorLine || again.records != large.records)
+        fail("records written and read again differ");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/tform1.h"
 
+#include "ui/accessibility.h"
+#include "ui/appearance.h"
 #include "ui/window_font.h"
 
 #include <QComboBox>
@@ -10,7 +12,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -70,18 +72,37 @@ QImage readPng(const QString& resource)
     return reader.read();
 }
 
-// The picture scaled into its box the way the box shows it: the largest size
-// that keeps the aspect ratio, truncated to whole pixels, by picking pixels
-// rather than blending them; then every pixel of exactly the colour of the
-// bitmap's bottom-left pixel turned transparent.
-QPixmap boxPicture(const QString& resource, QSize box)
+// The drawing of a picture for a screen of the given device pixel ratio: the
+// assets hold each picture drawn at 1x, 2x and 3x (NAME.png, NAME@2x.png,
+// NAME@3x.png); the smallest one with at least one pixel for every device
+// pixel is taken, so that nothing is blown up on a scaled screen.
+int drawingScale(qreal devicePixelRatio)
 {
-    const QImage bitmap = readPng(resource);
+    constexpr qreal rounding = 1e-6;
+    return std::clamp(static_cast<int>(std::ceil(devicePixelRatio - rounding)), 1, 3);
+}
+
+QString drawingOf(const QString& name, qreal devicePixelRatio)
+{
+    const int scale = drawingScale(devicePixelRatio);
+    return QStringLiteral(":/%1%2.png").arg(name, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
+}
+
+// The picture scaled into its box the way the box shows it: the largest size
+// that keeps the aspect ratio, truncated to whole device pixels, by picking
+// pixels rather than blending them; then every pixel of exactly the colour of
+// the bitmap's bottom-left pixel turned transparent. At a device pixel ratio
+// of 1 that is the 1x drawing in the box's own pixels.
+QPixmap boxPicture(const QString& name, QSize box, qreal devicePixelRatio)
+{
+    const QImage bitmap = readPng(drawingOf(name, devicePixelRatio));
     if (bitmap.isNull())
         return {};
+    const QSize deviceBox(static_cast<int>(box.width() * devicePixelRatio + 1e-6),
+        static_cast<int>(box.height() * devicePixelRatio + 1e-6));
     const QRgb transparentColour = bitmap.pixel(0, bitmap.height() - 1);
     QImage scaled
-        = bitmap.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
+        = bitmap.scaled(deviceBox, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < scaled.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(scaled.scanLine(y));
         for (int x = 0; x < scaled.width(); ++x) {
@@ -89,7 +110,18 @@ QPixmap boxPicture(const QString& resource, QSize box)
                 line[x] = qRgba(0, 0, 0, 0);
         }
     }
-    return QPixmap::fromImage(scaled);
+    QPixmap picture = QPixmap::fromImage(scaled);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+// The icon drawn at 1x, 2x and 3x, for the window manager to pick from.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (qreal scale : { 1.0, 2.0, 3.0 })
+        icon.addPixmap(QPixmap::fromImage(readPng(drawingOf(QStringLiteral("icon"), scale))));
+    return icon;
 }
 
 // The page's own control of a role; the .ui gives each one a "role" property.
@@ -116,13 +148,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/icon.png")))));
+    setWindowIcon(programIcon());
 
     findPages();
     applyFonts();
-    applyTextColours();
+    // No text colour is set: every text takes the text colour of its own
+    // palette, the one that goes with the background it stands on (window
+    // text on the page, text on a field's or list's base, button text on the
+    // button). On a light theme that is the black the layout was drawn with;
+    // on a dark one it stays readable.
     fillLists();
     showPictures();
+    tervalo::ui::nameListEditParts(this);
+    tervalo::ui::keepFixedLayout(this);
 
     // A click on a tab focuses the tab strip, as Tab does; the strip has the
     // focus when the window opens.
@@ -191,23 +229,6 @@ void TForm1::applyFonts()
     }
 }
 
-// Every text on a page is black, except where the .ui marks a control with
-// "windowTextColour" (the raised "3"s, the angled page's "[m" and "/h]" and
-// its button), which follow the system's window-text colour.
-void TForm1::applyTextColours()
-{
-    for (const PageControls& page : m_pages) {
-        for (QWidget* control : page.page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control == page.picture || control->property("windowTextColour").toBool())
-                continue;
-            QPalette palette = control->palette();
-            for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-                palette.setColor(role, Qt::black);
-            control->setPalette(palette);
-        }
-    }
-}
-
 void TForm1::fillLists()
 {
     for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
@@ -219,11 +240,14 @@ void TForm1::fillLists()
     }
 }
 
-// Each page's picture names its resource in the .ui's "picture" property.
+// Drawn for the screen the window opens on; each page's picture names its
+// drawing in the .ui's "picture" property.
 void TForm1::showPictures()
 {
-    for (const PageControls& page : m_pages)
-        page.picture->setPixmap(boxPicture(page.picture->property("picture").toString(), page.picture->size()));
+    const qreal ratio = devicePixelRatioF();
+    for (const PageControls& page : m_pages) {
+        page.picture->setPixmap(boxPicture(page.picture->property("picture").toString(), page.picture->size(), ratio));
+    }
 }
 
 // The client area in the middle of the screen's free area; the frame, which

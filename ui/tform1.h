@@ -92,7 +92,6 @@ private:
 
     void findPages();
     void applyFonts();
-    void applyTextColours();
     void fillLists();
     void showPictures();
     void placeWindow();

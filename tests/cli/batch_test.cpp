@@ -2,15 +2,19 @@
 // byte for byte, the corners of the CSV format, and input that cannot be read.
 
 #include "run_process.h"
+#include "utf8_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 using tervalo::test::AnswerColumns;
+using tervalo::test::CoProcess;
 using tervalo::test::keepColumns;
 using tervalo::test::ProcessOptions;
 using tervalo::test::readFile;
@@ -72,6 +76,51 @@ TEST(Batch, CornersOfTheFormat)
     EXPECT_EQ(result.status, 1);
 }
 
+// Blank lines in a row: each is a row of its own, named by its own line.
+struct BlankLinesCase {
+    const char* name;
+    std::string input; // after the header
+    std::vector<std::string> rows; // the output after the header
+};
+
+class BlankLines : public testing::TestWithParam<BlankLinesCase> { };
+
+TEST_P(BlankLines, EachNamedByItsLine)
+{
+    const std::string header = "filter,size,medium,flow,pressure,temperature";
+    const auto result = runCalc(
+        { "--batch", "--decimal-separator", "." }, ProcessOptions { .input = header + "\n" + GetParam().input });
+    std::string expected = header + ",pressure_drop,velocity,message\n";
+    for (const std::string& row : GetParam().rows)
+        expected += row + "\n";
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+std::string blank(int line)
+{
+    return ",,,,,,,,Line " + std::to_string(line) + " is blank; a row has 6 fields.";
+}
+
+const std::string Computed = "straight,DN50,Zrak,100,2,15,8.569,6.249,";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankLines,
+    testing::Values(
+        BlankLinesCase { "TwoAfterTheHeader", "\n\nstraight,DN50,Zrak,100,2,15\n", { blank(2), blank(3), Computed } },
+        BlankLinesCase { "ThreeBetweenRows", "straight,DN50,Zrak,100,2,15\n\n\n\nstraight,DN50,Zrak,100,2,15\n",
+            { Computed, blank(3), blank(4), blank(5), Computed } },
+        BlankLinesCase { "TwoRunsWithCrlf", "\r\n\r\nstraight,DN50,Zrak,100,2,15\r\n\r\n\r\nstraight\r\n",
+            { blank(2), blank(3), Computed, blank(5), blank(6),
+                "straight,,,,,,,,\"Line 7 has 1 field; a row has 6: "
+                "filter,size,medium,flow,pressure,temperature.\"" } },
+        // Line ends inside a quoted field count.
+        BlankLinesCase { "AfterAQuotedLineEnd", "straight,DN50,\"Zr\nak\",100,2,15\n\n\nstraight,DN50,Zrak,100,2,15",
+            { "straight,DN50,\"Zr\nak\",100,2,15,,,\"'Zr\nak' is not a medium; the media are Zrak, Zemni plin, "
+              "Metan, Propan, Butan.\"",
+                blank(4), blank(5), Computed } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
 {
     const std::string input = "\xEF\xBB\xBF"
@@ -98,6 +147,68 @@ TEST(Batch, BytesThatAreNotUtf8AreEchoedAndReported)
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n");
     EXPECT_EQ(result.status, 1);
 }
+
+// A NUL byte inside a field is a character like any other: each message
+// carries the whole field and its closing period.
+TEST(Batch, NulBytesKeepTheWholeMessage)
+{
+    using namespace std::string_literals;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,5\0x,2,15\n"
+                              "straight,DN\0"
+                              "50,Zrak,100,2,15\n"
+                              "straight,DN50,Zr\0ak,100,2,15\n"s;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, { "message" }),
+        "message\n"
+        "'5\0x' is not a valid floating point value.\n"
+        "\"'DN\0"
+        "50' is not a size of the straight filter; its sizes are DN25, DN50, DN80, DN100, DN150.\"\n"
+        "\"'Zr\0ak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n"s);
+    EXPECT_EQ(result.status, 1);
+}
+
+// A malformed sequence in a field, in the middle of a short one and at the
+// very end of the input after eight ASCII bytes: echoed and reported, the
+// rows after it answered.
+class MalformedField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(MalformedField, EchoedAndReported)
+{
+    const std::string& bad = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\n"
+                              "straight,DN50,Zrak,100,2"
+        + bad + "5,15\nstraight,DN50,Zrak,100,2,12345678" + bad;
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100,2"
+            + bad + "5,15,,,Line 2: the pressure field is not valid UTF-8.\nstraight,DN50,Zrak,100,2,12345678" + bad
+            + ",,,Line 3: the temperature field is not valid UTF-8.\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedField, testing::ValuesIn(tervalo::test::MalformedUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The characters at the limits pass as UTF-8 and reach the medium lookup.
+class BoundaryField : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(BoundaryField, ReadAsUtf8)
+{
+    const std::string& medium = GetParam().bytes;
+    const std::string input = "filter,size,medium,flow,pressure,temperature\nstraight,DN50," + medium + ",100,2,15\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
+        "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\nstraight,DN50," + medium
+            + ",100,2,15,,,\"'" + medium
+            + "' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundaryField, testing::ValuesIn(tervalo::test::BoundaryUtf8),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, MultiByteSeparator)
 {
@@ -179,6 +290,108 @@ TEST(Batch, DirectoryIsUnreadable)
     const auto result = runCalc({ "--batch", "--decimal-separator", ".", "/" });
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
+}
+
+const std::string OutputHeader = "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n";
+const std::string Answer = "straight,DN50,Zrak,100,2,15,8.569,6.249,\n";
+
+struct HeaderCase {
+    const char* name;
+    std::string header;
+};
+
+class BatchHeader : public testing::TestWithParam<HeaderCase> { };
+
+// Spreadsheets that quote every field and save "CSV UTF-8" put the byte
+// order mark before the first quote.
+TEST_P(BatchHeader, ReadLikeThePlainHeader)
+{
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = GetParam().header + Row });
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, OutputHeader + Answer);
+    EXPECT_EQ(result.status, 0);
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
+const std::string QuotedHeader = "\"filter\",\"size\",\"medium\",\"flow\",\"pressure\",\"temperature\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchHeader,
+    testing::Values(HeaderCase { "Plain", Header }, HeaderCase { "MarkPlain", Mark + Header },
+        HeaderCase { "Quoted", QuotedHeader }, HeaderCase { "MarkQuoted", Mark + QuotedHeader },
+        HeaderCase { "MarkFirstQuoted", Mark + "\"filter\",size,medium,flow,pressure,temperature\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batch, BlankLinesBeforeAFaultAreAnswered)
+{
+    const std::string input = Header + Row + "\n\r\n" + "straight,DN50,\"Zrak\n";
+    const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        OutputHeader + Answer + ",,,,,,,,Line 3 is blank; a row has 6 fields.\n"
+            + ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    EXPECT_EQ(
+        result.err, "tervalo-calc: standard input: line 5: a quoted field is still open at the end of the input\n");
+    EXPECT_EQ(result.status, 2);
+}
+
+struct RecordSizeCase {
+    const char* name;
+    std::size_t bytes; // of the record, its line end not counted
+    const char* lineEnd;
+};
+
+class BatchRecordSize : public testing::TestWithParam<RecordSizeCase> { };
+
+constexpr std::size_t RecordLimit = 1 << 20;
+
+// The row computes: spaces after the temperature are ignored.
+TEST_P(BatchRecordSize, OnlyARecordOverTheLimitIsRefused)
+{
+    const RecordSizeCase& c = GetParam();
+    std::string record = Row.substr(0, Row.size() - 1);
+    record.resize(c.bytes, ' ');
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = Header + record + c.lineEnd });
+    if (c.bytes <= RecordLimit) {
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == OutputHeader + record + ",8.569,6.249,\n") << result.out.size() << " bytes out";
+    } else {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+            "tervalo-calc: standard input: line 2: the record is longer than 1048576 bytes, its line end not "
+            "counted\n");
+        EXPECT_EQ(result.out, OutputHeader);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRecordSize,
+    testing::Values(RecordSizeCase { "LimitNoEnd", RecordLimit, "" }, RecordSizeCase { "LimitLf", RecordLimit, "\n" },
+        RecordSizeCase { "LimitCrLf", RecordLimit, "\r\n" }, RecordSizeCase { "OverNoEnd", RecordLimit + 1, "" },
+        RecordSizeCase { "OverLf", RecordLimit + 1, "\n" }, RecordSizeCase { "OverCrLf", RecordLimit + 1, "\r\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A co-process: each row is written only after the answer to the one before
+// has been read back, so a tool that waits for more input never answers.
+TEST(Batch, AnswersEachRowBeforeTheNextArrives)
+{
+    using namespace std::chrono_literals;
+    CoProcess calc({ "--batch", "--decimal-separator", "." });
+    ASSERT_TRUE(calc.write(Header));
+    ASSERT_EQ(calc.readLine(5s), OutputHeader);
+    ASSERT_TRUE(calc.write(Row));
+    ASSERT_EQ(calc.readLine(5s), Answer);
+    // A row in two pieces, the first ending inside a quoted field.
+    ASSERT_TRUE(calc.write("angled,DN50,\"Zr"));
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(calc.write("ak\",100,2,15\r\n"));
+    ASSERT_EQ(calc.readLine(5s), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
+    // A blank line is answered once the line after it shows it is no end.
+    ASSERT_TRUE(calc.write("\n"));
+    ASSERT_TRUE(calc.write(Row));
+    ASSERT_EQ(calc.readLine(5s), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    ASSERT_EQ(calc.readLine(5s), Answer);
+    EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
 }
 
 } // namespace

@@ -1,13 +1,19 @@
-// The CSV reader on its own, with buffers small enough that records cross
-// refills and move to the front of the buffer.
+// The CSV reader on its own, with record limits small enough that records
+// cross refills and move to the front of the buffer.
 
 #include "cli/csv_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,13 +27,26 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-std::vector<Record> readAll(const std::string& text, std::size_t bufferSize)
+// A descriptor of a file in memory that holds text, closed on destruction.
+class MemoryFile {
+public:
+    explicit MemoryFile(const std::string& text) : m_fd(memfd_create("csv", MFD_CLOEXEC))
+    {
+        if (m_fd < 0 || write(m_fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())
+            || lseek(m_fd, 0, SEEK_SET) != 0)
+            throw std::runtime_error("cannot make a file in memory");
+    }
+    ~MemoryFile() { close(m_fd); }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::vector<Record> readAll(const std::string& text, std::size_t maxRecordSize)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(
-        fmemopen(const_cast<char*>(text.data()), text.size(), "rb"), &std::fclose);
-    if (text.empty())
-        input.reset(std::tmpfile());
-    CsvReader reader(input.get(), bufferSize);
+    const MemoryFile input(text);
+    CsvReader reader(input.fd(), maxRecordSize);
     std::vector<Record> records;
     while (reader.next())
         records.push_back({ reader.line(), { reader.fields().begin(), reader.fields().end() } });
@@ -35,7 +54,7 @@ std::vector<Record> readAll(const std::string& text, std::size_t bufferSize)
 }
 
 const std::string Text = "a,bc,,d\r\n"
-                         "\"x,\"\"y\"\"\",\"line\none\",\"\"\n"
+                         "\"x,\"\"y\"\"\",\"line\none\",\"\"\n" // the longest record, 23 bytes
                          "\n"
                          "\"\"\"\"\"\"\"\",,\r\n"
                          "last,\"no end\"";
@@ -55,13 +74,12 @@ TEST_P(ReaderBuffer, SameRecordsWhateverTheBufferSize)
     EXPECT_EQ(readAll(Text, GetParam()), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ReaderBuffer, testing::Values(26, 27, 29, 31, 37, 64, 1 << 20));
+INSTANTIATE_TEST_SUITE_P(Sizes, ReaderBuffer, testing::Values(23, 24, 25, 27, 29, 31, 37, 64, 1 << 20));
 
 TEST(Reader, BlankLineIsOneEmptyField)
 {
-    std::string text = "a\n\n\"\"\n";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(fmemopen(text.data(), text.size(), "rb"), &std::fclose);
-    CsvReader reader(input.get());
+    const MemoryFile input("a\n\n\"\"\n");
+    CsvReader reader(input.fd());
     ASSERT_TRUE(reader.next());
     EXPECT_FALSE(reader.isBlank());
     ASSERT_TRUE(reader.next());
@@ -71,14 +89,20 @@ TEST(Reader, BlankLineIsOneEmptyField)
     EXPECT_FALSE(reader.next());
 }
 
-TEST(Reader, RecordLongerThanTheBufferIsRefused)
+// The limit counts a record's bytes as they stand, quotes and the line end
+// inside a quoted field included, and not the line end that ends it.
+TEST(Reader, RecordOverTheLimitIsRefused)
 {
-    try {
-        readAll("short\n\"0123456789\n0123456789\"\n", 16);
-        FAIL() << "no error";
-    } catch (const CsvFormatError& error) {
-        EXPECT_EQ(error.line(), 2);
-        EXPECT_STREQ(error.what(), "line 2: the record is longer than 16 bytes");
+    for (const char* end : { "", "\n", "\r\n" }) {
+        EXPECT_EQ(readAll("short\n\"0123456\n012345\"" + std::string(end), 16).at(1).fields.at(0), "0123456\n012345")
+            << "16 bytes and line end '" << end << "'";
+        try {
+            readAll("short\n\"0123456\n0123456\"" + std::string(end), 16);
+            ADD_FAILURE() << "no error for 17 bytes and line end '" << end << "'";
+        } catch (const CsvFormatError& error) {
+            EXPECT_EQ(error.line(), 2);
+            EXPECT_STREQ(error.what(), "line 2: the record is longer than 16 bytes, its line end not counted");
+        }
     }
 }
 
@@ -92,6 +116,84 @@ TEST(Reader, TooManyFieldsAreRefused)
 TEST(Reader, EmptyInputHasNoRecords)
 {
     EXPECT_TRUE(readAll("", 64).empty());
+}
+
+// Only a whole mark at the very start is skipped; a limit of 3 bytes crosses
+// refills inside the mark.
+TEST(Reader, ByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        std::vector<std::vector<std::string>> records;
+    } cases[] {
+        { mark + "\"a\"\n", { { "a" } } },
+        { mark + "a,b", { { "a", "b" } } },
+        { mark, {} },
+        { mark + mark, { { mark } } },
+        { "\xEF\xBB"
+          "a",
+            { { "\xEF\xBB"
+                "a" } } },
+        { "\xEF", { { "\xEF" } } },
+        { "a\n" + mark, { { "a" }, { mark } } },
+    };
+    for (const std::size_t limit : { 3, 64 }) {
+        for (const auto& c : cases) {
+            std::vector<std::vector<std::string>> records;
+            for (const Record& record : readAll(c.text, limit))
+                records.push_back(record.fields);
+            EXPECT_EQ(records, c.records) << testing::PrintToString(c.text) << ", limit " << limit;
+        }
+    }
+}
+
+// On a pipe the reader takes what has arrived: it returns a record as soon
+// as its line end is there, and calls the wait handler only before a read
+// that would wait. On a file it never waits. The handler writes the rest of
+// the input; should the reader wait without calling it, a second thread
+// writes the rest after two seconds, so that the test fails instead of
+// hanging.
+TEST(Reader, WaitsOnlyWhenNoInputIsReady)
+{
+    using namespace std::chrono_literals;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    const std::string first = "a,b\nc";
+    ASSERT_EQ(write(pipeEnds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::promise<void> restWritten;
+    const auto writeRest = [&] {
+        EXPECT_EQ(write(pipeEnds[1], ",d\n", 3), 3);
+        close(pipeEnds[1]);
+        restWritten.set_value();
+    };
+    std::thread fallback([&, written = restWritten.get_future()] {
+        if (written.wait_for(2s) == std::future_status::timeout)
+            writeRest();
+    });
+    CsvReader reader(pipeEnds[0]);
+    int waits = 0;
+    reader.onWait([&] {
+        if (++waits == 1)
+            writeRest();
+    });
+    const auto fields = [&] { return std::vector<std::string>(reader.fields().begin(), reader.fields().end()); };
+    EXPECT_TRUE(reader.next());
+    EXPECT_EQ(fields(), std::vector<std::string>({ "a", "b" }));
+    EXPECT_EQ(waits, 0);
+    EXPECT_TRUE(reader.next());
+    EXPECT_EQ(fields(), std::vector<std::string>({ "c", "d" }));
+    EXPECT_EQ(waits, 1);
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(waits, 1);
+    fallback.join();
+    close(pipeEnds[0]);
+
+    const MemoryFile file(Text);
+    CsvReader fromFile(file.fd(), 23);
+    fromFile.onWait([&] { ++waits; });
+    while (fromFile.next()) { }
+    EXPECT_EQ(waits, 1);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // command-line mistakes.
 
 #include "run_process.h"
+#include "utf8_cases.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +99,11 @@ TEST_P(UsageError, ExitsWith64AndComputesNothing)
     const auto result = runCalc(GetParam().arguments);
     EXPECT_EQ(result.status, 64);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err, "");
+    // The tool's own style, CLI11's findings included, with a pointer to the
+    // help of the subcommand the arguments were for.
+    EXPECT_TRUE(result.err.starts_with("tervalo-calc: ")) << result.err;
+    EXPECT_NE(result.err.find("\nRun 'tervalo-calc "), std::string::npos) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" --help' for more information.\n")) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageError,
@@ -116,16 +123,108 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError,
         UsageCase { "UnreadableLimit", { "--table", "--max-velocity", "3x", "Zrak", "100", "2", "15" } },
         UsageCase { "LimitWithOtherSeparator",
             { "--table", "--decimal-separator", ",", "--max-pressure-drop", "2.5", "Zrak", "100", "2", "15" } },
-        UsageCase { "NegativeLimit", { "--table", "--max-velocity=-1", "Zrak", "100", "2", "15" } }),
+        UsageCase { "NegativeLimit", { "--table", "--max-velocity=-1", "Zrak", "100", "2", "15" } },
+        UsageCase {
+            "UnknownSubcommandOption", { "point", "--max-velocity", "3", "straight", "DN50", "Zrak", "1", "2", "3" } },
+        UsageCase { "BatchOptionOnTable", { "table", "--batch", "Zrak", "100", "2", "15" } },
+        UsageCase { "PointFiveValues", { "point", "straight", "DN50", "Zrak", "100", "2" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The forms of earlier versions and the subcommands give the same bytes and
+// statuses, for answers, warnings and faults alike.
+TEST(ShortForms, GiveTheBytesOfTheirSubcommands)
+{
+    const std::vector<std::vector<std::string>> shortForms {
+        { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" },
+        { "--decimal-separator", ",", "angled", "DN80", "Zemni plin", "2512,736", "11", "-21,5" },
+        { "--decimal-separator", ".", "straight", "DN50", "", "1e200", "2", "15" },
+        { "--decimal-separator", ".", "--", "straight", "DN50", "Zrak", "100", "2", "-.5" },
+        { "--table", "--decimal-separator", ".", "--max-pressure-drop", "5", "Zrak", "100", "2", "15" },
+        { "--decimal-separator", ".", "--table", "Metan", "100", "2", "x" },
+        { "--batch", "--decimal-separator", ".", "-" },
+    };
+    const std::string batchInput = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n,,,,\n";
+    for (const auto& arguments : shortForms) {
+        std::vector<std::string> subcommand = arguments;
+        std::string name = "point";
+        for (const char* flag : { "--batch", "--table" }) {
+            if (const auto at = std::find(subcommand.begin(), subcommand.end(), flag); at != subcommand.end()) {
+                subcommand.erase(at);
+                name = flag + 2;
+            }
+        }
+        subcommand.insert(subcommand.begin(), name);
+        const ProcessOptions options { .input = batchInput };
+        const auto before = runCalc(arguments, options);
+        const auto after = runCalc(subcommand, options);
+        SCOPED_TRACE(name + " " + arguments.back());
+        EXPECT_EQ(before.out, after.out);
+        EXPECT_EQ(before.err, after.err);
+        EXPECT_EQ(before.status, after.status);
+        EXPECT_NE(before.out + before.err, "");
+    }
+}
+
+// Help that cannot be written is an error like any other output.
+TEST(Help, ToAFullDiskExitsWith2)
+{
+    for (const std::vector<std::string>& arguments :
+        { std::vector<std::string> { "--help" }, std::vector<std::string> { "table", "--help" } }) {
+        const auto result = runCalc(arguments, ProcessOptions { .outputPath = "/dev/full" });
+        EXPECT_EQ(result.status, 2) << arguments.front();
+        EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
+    }
+}
+// A separator that is a space, or not one UTF-8 character, is refused in
+// every mode before anything is read, so that "2 5" never reads as 2.5.
+std::vector<tervalo::test::Utf8Case> refusedSeparators()
+{
+    std::vector<tervalo::test::Utf8Case> cases { { "Space", " " }, { "Tab", "\t" }, { "NoBreakSpace", "\xC2\xA0" },
+        { "NarrowNoBreakSpace", "\xE2\x80\xAF" }, { "IdeographicSpace", "\xE3\x80\x80" }, { "C1Control", "\xC2\x85" } };
+    cases.insert(cases.end(), tervalo::test::MalformedUtf8.begin(), tervalo::test::MalformedUtf8.end());
+    return cases;
+}
+
+class RefusedSeparator : public testing::TestWithParam<tervalo::test::Utf8Case> { };
+
+TEST_P(RefusedSeparator, IsAUsageErrorInEveryMode)
+{
+    const std::string& separator = GetParam().bytes;
+    const std::string number = "2" + separator + "5";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs {
+        { { "--decimal-separator", separator, "straight", "DN50", "Zrak", "100", number, "15" }, "" },
+        { { "--table", "--decimal-separator", separator, "Zrak", "100", number, "15" }, "" },
+        { { "--batch", "--decimal-separator", separator },
+            "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100," + number + ",15\n" },
+    };
+    for (const auto& [arguments, input] : runs) {
+        SCOPED_TRACE(arguments[0] == "--decimal-separator" ? "one point" : arguments[0]);
+        const auto result = runCalc(arguments, ProcessOptions { .input = input });
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("--decimal-separator takes one character"), std::string::npos) << result.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSeparator, testing::ValuesIn(refusedSeparators()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, DocumentsEveryModeAndExitStatus)
 {
     const auto result = runCalc({ "--help" });
     EXPECT_EQ(result.status, 0);
-    for (const char* text : { "--batch", "--table", "--decimal-separator", "--max-pressure-drop", "--max-velocity",
-             "pressure_drop,velocity,message", "not installed", "64" })
+    for (const char* text :
+        { "point", "batch", "table", "--batch", "--table", "--decimal-separator", "not installed", "64", "SIGPIPE" })
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    std::string subcommands;
+    for (const char* name : { "point", "batch", "table" }) {
+        const auto help = runCalc({ name, "--help" });
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(std::string("tervalo-calc ") + name), std::string::npos) << help.out;
+        subcommands += help.out;
+    }
+    for (const char* text : { "--max-pressure-drop", "--max-velocity", "pressure_drop,velocity,message", "FLOW" })
+        EXPECT_NE(subcommands.find(text), std::string::npos) << text;
 }
 
 const std::vector<std::string> WorkedExample { "straight", "DN50", "Zrak", "100", "2", "15" };

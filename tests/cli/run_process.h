@@ -2,8 +2,11 @@
 
 // Runs tervalo-calc as a child process, the way a user's shell would.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace tervalo::test {
@@ -23,6 +26,34 @@ struct ProcessOptions {
 ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
 
 std::string readFile(const std::string& path);
+
+// tervalo-calc with a pipe on each of its standard input and output, for a
+// test that writes some input and reads the answer before writing more.
+// Standard error is inherited. Ignores SIGPIPE in this process, so that a
+// child that has gone away fails a write instead of ending the test.
+class CoProcess {
+public:
+    explicit CoProcess(const std::vector<std::string>& arguments);
+    // Kills the child if it is still running, and reaps it.
+    ~CoProcess();
+    CoProcess(const CoProcess&) = delete;
+    CoProcess& operator=(const CoProcess&) = delete;
+
+    // All of text, or false when the pipe refused it.
+    bool write(std::string_view text);
+    // The next line of output with its LF; nothing when no whole line comes
+    // within the timeout or the output ends first.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Closes the child's input and waits for its exit status (-1 when it did
+    // not exit normally); what else it writes is left unread.
+    int finish();
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_pending;
+};
 
 // The batch output's columns that a test checks, by the names in its header,
 // in the order given: each record's fields exactly as written (quotes kept),

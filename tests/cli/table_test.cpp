@@ -4,10 +4,15 @@
 
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "core/calculator.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -136,9 +141,34 @@ TEST(Table, DefaultVelocityLimitOnly)
         "angled    DN80                  1.211           2.811  yes\n"
         "angled    DN100                 0.480           1.651  yes\n"
         "\n"
-        "Limits: velocity at most 20 m/s; no pressure-drop limit.\n"
+        "Limits: velocity at most 20.000 m/s; no pressure-drop limit.\n"
         "straight: DN50 is the smallest size within the limits.\n"
         "angled: DN50 is the smallest size within the limits.\n");
+}
+
+// The summary shows the limit that was read, in the results' format, not the
+// text as typed.
+TEST(Table, LimitsLineShowsTheNumbersRead)
+{
+    struct Case {
+        std::vector<std::string> limits;
+        const char* line;
+    };
+    const Case cases[] = {
+        { { "--max-velocity", " 2e1 " }, "Limits: velocity at most 20.000 m/s; no pressure-drop limit." },
+        { { "--max-velocity", "-0", "--max-pressure-drop", "0.00049" },
+            "Limits: velocity at most 0.000 m/s, pressure drop at most 0.000 mbar." },
+        { { "--max-velocity", "6.2486", "--max-pressure-drop", "1e1" },
+            "Limits: velocity at most 6.249 m/s, pressure drop at most 10.000 mbar." },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments { "table", "--decimal-separator", "." };
+        arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
+        arguments.insert(arguments.end(), { "Zrak", "100", "2", "15" });
+        const auto result = runCalc(arguments);
+        SCOPED_TRACE(c.line);
+        EXPECT_NE(result.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << result.out;
+    }
 }
 
 struct LimitCase {
@@ -188,6 +218,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableLimits,
             "DN50 is the smallest size within the limits.", "DN50 is the smallest size within the limits." },
         LimitCase { "NoneWithin", { "--max-pressure-drop", "0,1" }, "no size is within the limits.",
             "no size is within the limits." }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A limit equal to a stored result is within it. The limit is the stored
+// double in 17 significant digits, which number entry reads back to the
+// same double; the result comes from the core, as the table computes it.
+struct AtLimitCase {
+    const char* name;
+    const char* option; // --max-velocity or --max-pressure-drop
+    tervalo::FilterKind kind;
+    const char* size; // the size whose result is the limit; DN25 before it exceeds it
+    const char* pressure; // of the point Zrak 100 PRESSURE 15; a negative one gives negative results
+};
+
+double storedResult(const AtLimitCase& c)
+{
+    tervalo::CalculatorState state;
+    state.selectSize(c.kind, tervalo::findSize(c.kind, c.size));
+    state.selectMedium(tervalo::findMedium("Zrak"));
+    const tervalo::FieldTexts fields { "100", c.pressure, "15" };
+    state.takeInFields(fields, U'.');
+    state.UpdateResistanceTerm();
+    EXPECT_EQ(state.calculate(tervalo::completeness(fields)), tervalo::Verdict::Computed);
+    return std::string_view(c.option) == "--max-velocity" ? state.Velocity : state.PressureDrop;
+}
+
+class TableAtLimit : public testing::TestWithParam<AtLimitCase> { };
+
+TEST_P(TableAtLimit, ResultEqualToTheLimitIsWithin)
+{
+    const AtLimitCase& c = GetParam();
+    const double stored = storedResult(c);
+    char limit[40];
+    std::snprintf(limit, sizeof limit, "%.17g", std::fabs(stored));
+    ASSERT_EQ(tervalo::enterNumber(limit, U'.'), std::fabs(stored)) << limit;
+
+    // With a pressure-drop limit, a velocity limit out of reach leaves the drop to decide.
+    std::vector<std::string> arguments { "--table", "--decimal-separator", ".", c.option, limit };
+    if (std::string_view(c.option) == "--max-pressure-drop")
+        arguments.insert(arguments.end(), { "--max-velocity", "1000" });
+    arguments.insert(arguments.end(), { "Zrak", "100", c.pressure, "15" });
+    const auto result = runCalc(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string kind = c.kind == tervalo::FilterKind::Straight ? "straight" : "angled";
+    const auto rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 14u) << result.out;
+    const auto row = [&](const std::string& size) {
+        for (const std::string& line : rows) {
+            std::istringstream fields(line);
+            std::string first, second;
+            fields >> first >> second;
+            if (first == kind && second == size)
+                return line;
+        }
+        return std::string("no row for ") + size;
+    };
+    EXPECT_TRUE(row(c.size).ends_with("  yes  <- smallest")) << row(c.size) << "\nlimit " << limit;
+    // The size before it exceeds the limit, also when its result is negative.
+    EXPECT_TRUE(row("DN25").ends_with("  no")) << row("DN25");
+    EXPECT_EQ(rows[kind == "straight" ? 12 : 13], kind + ": " + c.size + " is the smallest size within the limits.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableAtLimit,
+    testing::Values(AtLimitCase { "Velocity", "--max-velocity", tervalo::FilterKind::Straight, "DN50", "2" },
+        AtLimitCase { "PressureDrop", "--max-pressure-drop", tervalo::FilterKind::Angled, "DN50", "2" },
+        AtLimitCase { "NegativeVelocity", "--max-velocity", tervalo::FilterKind::Angled, "DN50", "-2" },
+        AtLimitCase { "NegativePressureDrop", "--max-pressure-drop", tervalo::FilterKind::Straight, "DN50", "-2" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Table, FaultOfOneSizeStaysInItsRow)

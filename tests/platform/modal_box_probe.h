@@ -5,6 +5,8 @@
 // recorded and checked after it has closed, so that a failed check never
 // leaves a box open.
 
+#include "box_watchdog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -40,6 +42,7 @@ struct SeenBox {
 inline SeenBox probeModalBox(const std::function<void()>& open, const std::function<void(QMessageBox*)>& closeBox)
 {
     SeenBox seen;
+    const tervalo::test::ExpectedBoxes expected;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)

@@ -1,7 +1,9 @@
 #pragma once
 
-// The platform tests run under the real application object, as the program does.
+// The platform tests run under the real application object, as the program
+// does, with the watchdog for boxes that no test expects.
 
+#include "box_watchdog.h"
 #include "ui/platform/application.h"
 
 #include <QTest>
@@ -10,6 +12,7 @@
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         tervalo::platform::Application application(argc, argv);                                                        \
+        tervalo::test::BoxWatchdog watchdog;                                                                           \
         TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        return watchdog.failOutsideTests(QTest::qExec(&test, argc, argv));                                             \
     }

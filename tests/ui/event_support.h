@@ -3,6 +3,7 @@
 // What the event tests share: the real application object, a recorder for the
 // message boxes that an action opens, and user input on the real window.
 
+#include "tests/platform/box_watchdog.h"
 #include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
@@ -32,7 +33,8 @@ struct SeenBox {
 };
 
 // Records every message box shown while it lives, from a timer that fires in
-// the box's own loop, and closes it with its default button.
+// the box's own loop, and closes it with its default button. The watchdog
+// leaves them to it.
 class BoxRecorder : public QObject {
 public:
     explicit BoxRecorder(std::function<QString()> snapshot = {}) : m_snapshot(std::move(snapshot))
@@ -76,12 +78,21 @@ protected:
 
 private:
     std::function<QString()> m_snapshot;
+    tervalo::test::ExpectedBoxes m_expected;
 };
+
+// Waits up to two seconds, less once the test has failed: after the watchdog
+// closed a box the test goes on, and its waits would only add to the time
+// it takes to fail.
+template <typename Condition> bool waitUnlessFailed(Condition condition)
+{
+    return QTest::qWaitFor([&] { return condition() || QTest::currentTestFailed(); }, 2000) && condition();
+}
 
 // The platform's message boxes give the focus back through the event queue.
 inline bool focusLandsOn(QWidget* widget)
 {
-    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 2000);
+    return waitUnlessFailed([widget] { return QApplication::focusWidget() == widget; });
 }
 
 inline void clickInto(QWidget* widget)
@@ -109,11 +120,11 @@ inline bool pickRow(QComboBox* list, int row)
     clickInto(list);
     list->showPopup();
     QAbstractItemView* view = list->view();
-    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
+    if (!waitUnlessFailed([view] { return view->isVisible(); }))
         return false;
     const QRect item = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    return QTest::qWaitFor([view] { return !view->isVisible(); }, 2000) && list->currentIndex() == row;
+    return waitUnlessFailed([view] { return !view->isVisible(); }) && list->currentIndex() == row;
 }
 
 inline QTabBar* tabStripOf(TForm1& form)
@@ -164,6 +175,7 @@ inline bool fillPage(TForm1& form, tervalo::FilterKind kind, int size, int mediu
     {                                                                                                                  \
         tervalo::platform::Application application(argc, argv);                                                        \
         substituteWindowFont();                                                                                        \
+        tervalo::test::BoxWatchdog watchdog;                                                                           \
         TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        return watchdog.failOutsideTests(QTest::qExec(&test, argc, argv));                                             \
     }

@@ -3,6 +3,7 @@
 // fit of the texts in the font actually used; and a screenshot of each page.
 
 #include "core/calculator.h"
+#include "tests/platform/box_watchdog.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
@@ -31,7 +32,8 @@
 namespace {
 
 enum class Weight { Regular, Bold };
-enum class TextColour { Black, WindowText, NoText };
+// Every text takes its palette's text colour; on a light theme that is black.
+enum class TextColour { WindowText, NoText };
 constexpr int SizedToText = 0;
 constexpr int NoTabStop = -1;
 
@@ -54,47 +56,47 @@ const char* const PressureToolTip = "Apsolutni radni tlak (Tlak okoliša + pretl
 // clang-format off
 const Control Controls[] = {
     // Page 0: the straight filter
-    {"Label1",    "QLabel",      0, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"ComboBox1", "QComboBox",   0, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::Black,  0,         ""},
-    {"Label2",    "QLabel",      0, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"ComboBox2", "QComboBox",   0, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::Black,      1,         ""},
-    {"Label3",    "QLabel",      0, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Edit1",     "QLineEdit",   0, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      2,         ""},
-    {"Label22",   "QLabel",      0, {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
+    {"Label1",    "QLabel",      0, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"ComboBox1", "QComboBox",   0, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::WindowText,0,         ""},
+    {"Label2",    "QLabel",      0, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"ComboBox2", "QComboBox",   0, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::WindowText, 1,         ""},
+    {"Label3",    "QLabel",      0, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Edit1",     "QLineEdit",   0, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 2,         ""},
+    {"Label22",   "QLabel",      0, {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
     {"Label33",   "QLabel",      0, {191, 48, SizedToText, 0},  "3",                     Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label34",   "QLabel",      0, {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Label5",    "QLabel",      0, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::Black,      NoTabStop, PressureToolTip},
-    {"Edit2",     "QLineEdit",   0, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      3,         ""},
-    {"Label6",    "QLabel",      0, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Label8",    "QLabel",      0, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Edit3",     "QLineEdit",   0, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      4,         ""},
-    {"Label7",    "QLabel",      0, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Label9",    "QLabel",      0, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label11",   "QLabel",      0, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label10",   "QLabel",      0, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label12",   "QLabel",      0, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
+    {"Label34",   "QLabel",      0, {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Label5",    "QLabel",      0, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::WindowText, NoTabStop, PressureToolTip},
+    {"Edit2",     "QLineEdit",   0, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 3,         PressureToolTip},
+    {"Label6",    "QLabel",      0, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Label8",    "QLabel",      0, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Edit3",     "QLineEdit",   0, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 4,         ""},
+    {"Label7",    "QLabel",      0, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Label9",    "QLabel",      0, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label11",   "QLabel",      0, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label10",   "QLabel",      0, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label12",   "QLabel",      0, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
     {"Image1",    "QLabel",      0, {305, 39, 72, 114},         "",                      Weight::Regular, 11, TextColour::NoText,     NoTabStop, ""},
-    {"Button1",   "QPushButton", 0, {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::Black,      5,         ""},
+    {"Button1",   "QPushButton", 0, {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::WindowText, 5,         ""},
     // Page 1: the angled filter
-    {"Label13",   "QLabel",      1, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"ComboBox3", "QComboBox",   1, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::Black,  0,         ""},
-    {"Label14",   "QLabel",      1, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"ComboBox4", "QComboBox",   1, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::Black,      1,         ""},
-    {"Label15",   "QLabel",      1, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Edit4",     "QLineEdit",   1, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      2,         ""},
+    {"Label13",   "QLabel",      1, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"ComboBox3", "QComboBox",   1, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::WindowText,0,         ""},
+    {"Label14",   "QLabel",      1, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"ComboBox4", "QComboBox",   1, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::WindowText, 1,         ""},
+    {"Label15",   "QLabel",      1, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Edit4",     "QLineEdit",   1, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 2,         ""},
     {"Label25",   "QLabel",      1, {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
     {"Label26",   "QLabel",      1, {191, 48, SizedToText, 0},  "3",                     Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
     {"Label27",   "QLabel",      1, {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label16",   "QLabel",      1, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::Black,      NoTabStop, PressureToolTip},
-    {"Edit5",     "QLineEdit",   1, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      3,         ""},
-    {"Label23",   "QLabel",      1, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Label17",   "QLabel",      1, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Edit6",     "QLineEdit",   1, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::Black,      4,         ""},
-    {"Label24",   "QLabel",      1, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::Black,      NoTabStop, ""},
-    {"Label18",   "QLabel",      1, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label19",   "QLabel",      1, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label20",   "QLabel",      1, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
-    {"Label21",   "QLabel",      1, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::Black,      NoTabStop, ""},
+    {"Label16",   "QLabel",      1, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::WindowText, NoTabStop, PressureToolTip},
+    {"Edit5",     "QLineEdit",   1, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 3,         PressureToolTip},
+    {"Label23",   "QLabel",      1, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Label17",   "QLabel",      1, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Edit6",     "QLineEdit",   1, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 4,         ""},
+    {"Label24",   "QLabel",      1, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"Label18",   "QLabel",      1, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label19",   "QLabel",      1, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label20",   "QLabel",      1, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"Label21",   "QLabel",      1, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
     {"Image2",    "QLabel",      1, {307, 39, 88, 105},         "",                      Weight::Regular, 11, TextColour::NoText,     NoTabStop, ""},
     {"Button2",   "QPushButton", 1, {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::WindowText, 5,         ""},
 };
@@ -201,7 +203,8 @@ private slots:
         QFETCH(int, row);
         const Control& expected = Controls[row];
 
-        // A system whose window text is not black tells the two colours apart.
+        // A system whose text colours are not black shows that no colour is
+        // forced.
         const QPalette systemPalette = QApplication::palette();
         QPalette blueText = systemPalette;
         for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
@@ -233,8 +236,7 @@ private slots:
         QCOMPARE(widget->toolTip(), QString::fromUtf8(expected.toolTip));
 
         if (expected.colour != TextColour::NoText) {
-            const QColor colour = expected.colour == TextColour::Black ? QColor(Qt::black) : QColor(0, 0, 128);
-            QCOMPARE(widget->palette().color(widget->foregroundRole()), colour);
+            QCOMPARE(widget->palette().color(widget->foregroundRole()), QColor(0, 0, 128));
         }
 
         if (expected.tabIndex == NoTabStop)
@@ -654,5 +656,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
+TERVALO_WATCHED_TEST_MAIN(TForm1Test)
 #include "tform1_test.moc"

@@ -1,0 +1,107 @@
+// tervalo-calc batch: every row of a CSV file answered.
+
+#include "cli/batch.h"
+#include "cli/commands.h"
+#include "cli/csv_reader.h"
+#include "cli/csv_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Input and output:
+  Reads CSV (RFC 4180, UTF-8) from FILE, or from standard input when FILE is
+  missing or -, with the header filter,size,medium,flow,pressure,temperature
+  (a UTF-8 byte order mark before it is skipped). Writes CSV to standard
+  output with the columns filter,size,medium,flow,pressure,temperature,
+  pressure_drop,velocity,message: the input fields unchanged, the two results
+  (empty when not computed) and the message (empty when computed, otherwise
+  the text of the window's box). The fields are read as the point
+  subcommand reads its values. Fields are quoted only when they hold a
+  comma, a quote, CR or LF; lines end in LF. Rows are read and written one at
+  a time, in order, and the answers are written out whenever no more input
+  is waiting: rows that arrive slowly on a pipe (from a co-process, from
+  tail -f) are each answered as soon as their line end has come. A bad row
+  never stops the rest:
+    - a row with another number of fields than the header's is answered
+      with a message naming its line, its first fields echoed (missing ones
+      empty);
+    - a blank line is such a row, except at the end of the input, where blank
+      lines are no rows (so it is answered once the next line has come);
+    - a field that is not valid UTF-8 is echoed as it is, and the row is
+      answered with a message naming the line and the field.
+  The input cannot be read, and the batch stops with exit status 2 and a
+  message naming the line, for: a missing or unreadable file, a wrong header,
+  a quote inside an unquoted field, text after a closing quote, a quoted
+  field still open at the end of the input, a CR outside quotes without LF,
+  a record over 1 MiB or over 1000 fields. A record's size is its bytes as
+  they stand in the input, quotes and line ends inside quoted fields
+  included, the line end that ends it not counted, so that a record of
+  exactly 1048576 bytes is read. The rows before it are written, blank lines
+  included.
+
+A gas of one's own:
+  A seventh column relative_density, when the header has it, gives a gas
+  of one's own row by row: a relative density (air = 1) read like a field,
+  above 0, that enters the formulas where the medium's does; the medium
+  field is then only a name for the user's own record (it may be empty).
+  A row whose relative_density is empty is answered as one without the
+  column. The column is echoed before the results, and rows then have 7
+  fields, not 6.
+
+Example:
+  tervalo-calc batch --decimal-separator , points.csv > answers.csv
+)";
+
+struct BatchOptions {
+    std::vector<std::string> files;
+    std::unique_ptr<SeparatorOption> separator;
+};
+
+int runBatchCommand(const BatchOptions& options)
+{
+    if (options.files.size() > 1)
+        throw UsageError("batch takes at most one FILE, not " + std::to_string(options.files.size()) + " values");
+    const char32_t symbol = options.separator->resolve();
+    const bool fromStdin = options.files.empty() || options.files[0] == "-";
+    const std::string name = fromStdin ? "standard input" : options.files[0];
+    std::FILE* input = fromStdin ? stdin : std::fopen(options.files[0].c_str(), "rb");
+    if (!input) {
+        printLine("tervalo-calc: cannot open '" + name + "': " + std::strerror(errno), stderr);
+        return ExitUnreadable;
+    }
+    int status = ExitComputed;
+    try {
+        const BatchSummary summary = runBatch(input, stdout, symbol);
+        status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
+    } catch (const CsvFormatError& error) {
+        std::fflush(stdout);
+        printLine("tervalo-calc: " + name + ": " + error.what(), stderr);
+        status = ExitUnreadable;
+    } catch (const InputError& error) {
+        std::fflush(stdout);
+        printLine("tervalo-calc: " + name + ": " + error.what(), stderr);
+        status = ExitUnreadable;
+    }
+    if (!fromStdin)
+        std::fclose(input);
+    return status;
+}
+
+} // namespace
+
+Command addBatchCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<BatchOptions>();
+    CLI::App* app = tool.add_subcommand("batch", "Answer every row of a CSV file (or standard input)");
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
+    return { app, [options] { return runBatchCommand(*options); } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+// The subcommands of tervalo-calc, each in a file of its own.
+
+#include "cli/command.h"
+
+#include <optional>
+
+namespace tervalo::cli {
+
+Command addPointCommand(CLI::App& tool);
+Command addBatchCommand(CLI::App& tool);
+Command addTableCommand(CLI::App& tool);
+Command addMaxFlowCommand(CLI::App& tool);
+Command addServiceCommand(CLI::App& tool);
+
+// The whole tool: every subcommand on one CLI11 app, for main(), the manual
+// page and the shell completion, which are generated from it.
+struct Tool {
+    CLI::App app;
+    std::vector<Command> commands;
+    Tool();
+};
+
+// The arguments of the short forms of earlier versions, rewritten as
+// subcommands: the bare six values as "point", --batch as "batch", --table as
+// "table". Arguments that already name a subcommand are left alone.
+std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool);
+
+// The manual page or the completion script when the arguments are exactly
+// one of the hidden options that ask for them (--generate-man-page,
+// --generate-bash-completion, for the build); nothing otherwise, and the
+// arguments are parsed as always.
+std::optional<std::string> generatedText(const Tool& tool, const std::vector<std::string>& arguments);
+
+// A troff manual page of every subcommand, from the help texts.
+std::string manualPage(const Tool& tool);
+
+// A bash completion script for the subcommands, their options and values.
+std::string bashCompletion(const Tool& tool);
+
+} // namespace tervalo::cli

@@ -1,0 +1,175 @@
+#include "cli/engineering_options.h"
+
+#include "cli/point_text.h"
+#include "core/calculator.h"
+#include "core/gas.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+
+#include <algorithm>
+
+namespace tervalo::cli {
+
+namespace {
+
+[[noreturn]] void refuse(std::string_view option, const std::string& message)
+{
+    throw UsageError(std::string(option) + ": " + message);
+}
+
+} // namespace
+
+std::string Gas::describe(char32_t decimalSymbol) const
+{
+    const std::string density = "relative density " + shortestText(relativeDensity, decimalSymbol);
+    if (name.empty())
+        return density;
+    return name + " (" + density + ")";
+}
+
+GasOptions::GasOptions(CLI::App& app)
+{
+    m_relativeDensity = app.add_option("--relative-density", m_relativeDensityText,
+                               "A gas of one's own, by its relative density (air = 1), in place of MEDIUM")
+                            ->type_name("D");
+    m_mixture = app.add_option("--mixture", m_mixtureText,
+                       "A blend of the listed gases by volume, in place of MEDIUM: \"Propan=40,Butan=60\" "
+                       "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
+                       "';' when ',' is the decimal separator)")
+                    ->type_name("SPEC");
+}
+
+bool GasOptions::standsForMedium() const
+{
+    return m_relativeDensity->count() > 0 || (m_mixture && m_mixture->count() > 0);
+}
+
+Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
+{
+    Gas gas;
+    if (standsForMedium()) {
+        const bool mixture = m_mixture->count() > 0;
+        if (mixture && m_relativeDensity->count() > 0)
+            throw UsageError("--relative-density and --mixture exclude each other");
+        const GasReading reading = mixture ? readMixture(m_mixtureText, decimalSymbol)
+                                           : readRelativeDensity(m_relativeDensityText, decimalSymbol);
+        if (!reading.relativeDensity)
+            refuse(mixture ? "--mixture" : "--relative-density", reading.message);
+        gas.ownRelativeDensity = reading.relativeDensity;
+        gas.relativeDensity = *reading.relativeDensity;
+        if (mixture)
+            gas.name = m_mixtureText;
+        return gas;
+    }
+    gas.mediumPosition = readMediumPosition(medium);
+    gas.name = std::string(medium);
+    gas.relativeDensity = lookUpMedium(gas.mediumPosition);
+    return gas;
+}
+
+PressureOptions::PressureOptions(CLI::App& app)
+{
+    app.add_flag("--gauge", m_gauge, "PRESSURE is bar gauge; the atmosphere is added to it");
+    m_atmosphere = app.add_option("--atmosphere", m_atmosphereText,
+                          "The atmosphere added to a gauge pressure [bar] (default: 1.01325)")
+                       ->type_name("P");
+}
+
+std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
+{
+    if (!m_gauge)
+        return std::nullopt;
+    if (m_atmosphere->count() == 0)
+        return StandardAtmosphere;
+    const PressureReading reading = readAtmosphere(m_atmosphereText, decimalSymbol);
+    if (!reading.absolute)
+        refuse("--atmosphere", reading.message);
+    return reading.absolute;
+}
+
+std::string PressureOptions::describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const
+{
+    std::string text = shortestText(absolutePressure, decimalSymbol) + " bar absolute";
+    if (const auto added = atmosphere(decimalSymbol)) {
+        double gauge = 0.0;
+        tryEnterNumber(typed, decimalSymbol, gauge);
+        text += " (" + shortestText(gauge, decimalSymbol) + " bar gauge + " + shortestText(*added, decimalSymbol)
+            + " bar atmosphere)";
+    }
+    return text;
+}
+
+std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
+{
+    double value = 0.0;
+    if (text.empty()) {
+        message = std::string(IncompleteWarning);
+        return std::nullopt;
+    }
+    switch (tryEnterNumber(text, symbol, value)) {
+    case EntryFault::None:
+        return value;
+    case EntryFault::Unreadable:
+        message = withClosingPeriod(conversionMessage(text));
+        break;
+    case EntryFault::Overflow:
+        message = withClosingPeriod(OverflowMessage);
+        break;
+    }
+    return std::nullopt;
+}
+
+FormatOption::FormatOption(CLI::App& app)
+{
+    app.add_option("--format", m_format, "Output format: text (default) or json")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({ "text", "json" }));
+}
+
+void printWarnings(const std::vector<std::string>& warnings, std::string_view subject)
+{
+    for (const std::string& warning : warnings) {
+        std::string line = "tervalo-calc: warning: ";
+        if (!subject.empty())
+            line.append(subject).append(": ");
+        printLine(line + warning, stderr);
+    }
+}
+
+void RowWarnings::add(std::string_view subject, const std::vector<std::string>& warnings)
+{
+    ++m_rows;
+    for (const std::string& text : warnings) {
+        auto entry = std::find_if(
+            m_entries.begin(), m_entries.end(), [&text](const Entry& seen) { return seen.text == text; });
+        if (entry == m_entries.end())
+            entry = m_entries.insert(m_entries.end(), { std::string(subject), text, 0 });
+        ++entry->rows;
+    }
+}
+
+void RowWarnings::print() const
+{
+    for (const Entry& entry : m_entries)
+        printWarnings({ entry.text }, entry.rows == m_rows ? std::string_view() : std::string_view(entry.subject));
+}
+
+nlohmann::ordered_json RowWarnings::json() const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Entry& entry : m_entries) {
+        list.push_back(
+            { { "size", entry.rows == m_rows ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.subject) },
+                { "text", entry.text } });
+    }
+    return list;
+}
+
+void printJson(const nlohmann::ordered_json& document)
+{
+    // Invalid UTF-8 (a field's bytes) is replaced rather than refused.
+    printLine(document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,104 @@
+#pragma once
+
+// Options that the engineer's subcommands share: a gas of one's own in place
+// of MEDIUM, gauge pressure, and the output format.
+
+#include "cli/command.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervalo::cli {
+
+// The gas of a point: a medium of the list, or the user's own.
+struct Gas {
+    std::string name; // the medium's label, the mixture as given, or empty
+    int mediumPosition = -1; // NoPosition for the user's own
+    std::optional<double> ownRelativeDensity; // set for the user's own
+    double relativeDensity = 0.0; // the value that enters the formulas; 0 = none chosen
+
+    // "Zrak (relative density 1)", "relative density 0.62",
+    // "Propan=40,Butan=60 (relative density 1.8612)".
+    std::string describe(char32_t decimalSymbol) const;
+};
+
+// --relative-density D and --mixture SPEC; when either is given the MEDIUM
+// value is left out.
+class GasOptions {
+public:
+    explicit GasOptions(CLI::App& app);
+    bool standsForMedium() const;
+    // A MEDIUM text (a label, or empty for none chosen) when no option is
+    // given; UnknownLabelError for a label not in the list, UsageError for a
+    // bad option.
+    Gas resolve(std::string_view medium, char32_t decimalSymbol) const;
+
+private:
+    CLI::Option* m_relativeDensity = nullptr;
+    CLI::Option* m_mixture = nullptr;
+    std::string m_relativeDensityText;
+    std::string m_mixtureText;
+};
+
+// --gauge and --atmosphere P: PRESSURE read as bar gauge, the atmosphere added.
+class PressureOptions {
+public:
+    explicit PressureOptions(CLI::App& app);
+    bool gauge() const { return m_gauge; }
+    // The atmosphere to add, for a gauge pressure only; a bad --atmosphere is
+    // a UsageError.
+    std::optional<double> atmosphere(char32_t decimalSymbol) const;
+    // "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)".
+    std::string describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const;
+
+private:
+    bool m_gauge = false;
+    CLI::Option* m_atmosphere = nullptr;
+    std::string m_atmosphereText;
+};
+
+// A value that must be there and readable, as a field is read: nullopt, and
+// the message the window would show (the warning for an empty text), when not.
+std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message);
+
+// --format text|json.
+class FormatOption {
+public:
+    explicit FormatOption(CLI::App& app);
+    bool json() const { return m_format == "json"; }
+
+private:
+    std::string m_format = "text";
+};
+
+// Warnings gathered over the rows of a table: each text once, with the
+// subject it first arose for, unless every row gave it (a pressure above the
+// filters' class concerns the point, not a size).
+class RowWarnings {
+public:
+    void add(std::string_view subject, const std::vector<std::string>& warnings);
+    void print() const;
+    nlohmann::ordered_json json() const;
+
+private:
+    struct Entry {
+        std::string subject;
+        std::string text;
+        int rows = 0;
+    };
+    std::vector<Entry> m_entries;
+    int m_rows = 0;
+};
+
+// Each warning on standard error as "tervalo-calc: warning: " and the text,
+// after the subject when one is given ("straight DN25: ...").
+void printWarnings(const std::vector<std::string>& warnings, std::string_view subject);
+
+// A JSON document on standard output, two-space indented, ending in LF.
+void printJson(const nlohmann::ordered_json& document);
+
+} // namespace tervalo::cli

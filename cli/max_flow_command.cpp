@@ -1,0 +1,218 @@
+// tervalo-calc max-flow: the largest flow of every size within the limits.
+
+#include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
+#include "cli/point_text.h"
+#include "cli/text_table.h"
+#include "core/max_flow.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+#include "core/warnings.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Values:
+  MEDIUM       as for the point subcommand; left out when --relative-density
+               or --mixture gives the gas.
+  PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
+               Celsius, read as the point subcommand reads them.
+
+Output:
+  For every size of both filter types, the largest flow with three decimals
+  [m³/h at normal conditions] whose velocity and pressure drop, as the
+  point subcommand computes them for that flow, are within the limits (the
+  magnitudes of the exact results compared, a value at the limit within it),
+  and the limit that binds: 0.001 m³/h more exceeds it. The velocity limit
+  is 20 m/s unless --max-velocity is given; a pressure-drop limit applies
+  only when --max-pressure-drop is given. The results at that flow follow.
+  A temperature at or below -273 °C or an absolute pressure of 0 or below,
+  where the results no longer grow with the flow, is an error reported once
+  on standard error with exit status 1; so is a value that cannot be read.
+  Warnings at the largest flow go to standard error, as for the table.
+
+Example:
+  tervalo-calc max-flow --max-pressure-drop 50 Zrak 2 15
+)";
+
+struct MaxFlowOptions {
+    std::vector<std::string> values;
+    std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<GasOptions> gas;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<FormatOption> format;
+    CLI::Option* maxPressureDrop = nullptr;
+    std::string maxPressureDropText;
+    std::string maxVelocityText = "20";
+};
+
+std::string_view bindingName(BindingLimit binding)
+{
+    switch (binding) {
+    case BindingLimit::Velocity:
+        return "velocity";
+    case BindingLimit::PressureDrop:
+        return "pressure drop";
+    case BindingLimit::Both:
+        break;
+    }
+    return "both";
+}
+
+int runMaxFlow(const MaxFlowOptions& options)
+{
+    const std::size_t expected = options.gas->standsForMedium() ? 2 : 3;
+    if (options.values.size() != expected) {
+        throw UsageError(std::string("max-flow takes ") + (expected == 3 ? "MEDIUM " : "")
+            + "PRESSURE TEMPERATURE, not " + std::to_string(options.values.size())
+            + (options.values.size() == 1 ? " value" : " values"));
+    }
+    const char32_t symbol = options.separator->resolve();
+    FlowLimits limits;
+    if (options.maxPressureDrop->count() > 0)
+        limits.maxPressureDrop = readLimit("--max-pressure-drop", options.maxPressureDropText, symbol);
+    limits.maxVelocity = readLimit("--max-velocity", options.maxVelocityText, symbol);
+
+    const std::size_t first = expected - 2;
+    Gas gas;
+    try {
+        gas = options.gas->resolve(expected == 3 ? options.values[0] : std::string_view(), symbol);
+    } catch (const UnknownLabelError& error) {
+        printLine(error.message(), stderr);
+        return ExitNotComputed;
+    }
+    if (gas.relativeDensity == 0.0) {
+        printLine(IncompleteWarning, stderr);
+        return ExitNotComputed;
+    }
+    const std::string& pressureTyped = options.values[first];
+    std::string message;
+    std::optional<double> pressure;
+    if (pressureTyped.empty()) {
+        message = std::string(IncompleteWarning);
+    } else {
+        const PressureReading reading = readPressure(pressureTyped, symbol, options.pressure->atmosphere(symbol));
+        pressure = reading.absolute;
+        message = reading.message;
+    }
+    const auto temperature = pressure ? readField(options.values[first + 1], symbol, message) : std::nullopt;
+    if (!pressure || !temperature) {
+        printLine(message, stderr);
+        return ExitNotComputed;
+    }
+
+    struct Row {
+        const FilterRow* filter;
+        const SizeRow* size;
+        MaxFlowAnswer answer;
+    };
+    std::vector<Row> rows;
+    for (const FilterRow& filter : FilterTable) {
+        for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
+            const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
+                *temperature, limits };
+            rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
+        }
+    }
+    // Inputs no size changes are reported once, not in every row.
+    if (rows.front().answer.verdict != Verdict::Computed && rows.front().answer.atFlow.message.empty()
+        && std::all_of(rows.begin(), rows.end(),
+            [&rows](const Row& row) { return row.answer.message == rows.front().answer.message; })) {
+        printLine(rows.front().answer.message, stderr);
+        return ExitNotComputed;
+    }
+
+    RowWarnings warnings;
+    for (const Row& row : rows) {
+        if (row.answer.verdict == Verdict::Computed) {
+            warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
+                pointWarnings(*pressure, row.answer.atFlow, symbol));
+        }
+    }
+    bool allComputed = true;
+    const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
+    const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
+    if (options.format->json()) {
+        nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
+        for (const Row& row : rows) {
+            nlohmann::ordered_json entry { { "filter", row.filter->name }, { "size", row.size->label } };
+            if (row.answer.verdict == Verdict::Computed) {
+                entry["verdict"] = "computed";
+                entry["max_flow"] = resultJson(row.answer.flowText, row.answer.flow);
+                entry["binding_limit"] = bindingName(row.answer.binding);
+                entry["velocity"] = resultJson(row.answer.atFlow.velocityText, row.answer.atFlow.velocity);
+                entry["pressure_drop"] = resultJson(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop);
+                entry["message"] = nullptr;
+            } else {
+                allComputed = false;
+                entry["verdict"] = "fault";
+                entry["message"] = row.answer.message;
+            }
+            sizes.push_back(std::move(entry));
+        }
+        nlohmann::ordered_json inputs {
+            { "medium", gas.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.name) },
+            { "relative_density", gas.relativeDensity },
+            { "pressure",
+                { { "absolute", *pressure }, { "gauge", options.pressure->gauge() }, { "text", pressureTyped } } },
+            { "temperature", *temperature },
+            { "limits",
+                { { "max_velocity", limits.maxVelocity },
+                    { "max_pressure_drop",
+                        limits.maxPressureDrop ? nlohmann::ordered_json(*limits.maxPressureDrop)
+                                               : nlohmann::ordered_json() } } },
+        };
+        printJson({ { "subcommand", "max-flow" }, { "inputs", std::move(inputs) }, { "sizes", std::move(sizes) },
+            { "warnings", warnings.json() } });
+        return allComputed ? ExitComputed : ExitNotComputed;
+    }
+
+    TextTable table({ { "filter" }, { "size" }, { "max flow [m³/h]", Align::Right }, { "binding limit" },
+        { "velocity [m/s]", Align::Right }, { "pressure drop [mbar]", Align::Right } });
+    for (const Row& row : rows) {
+        if (row.answer.verdict == Verdict::Computed) {
+            table.addRow({ std::string(row.filter->name), std::string(row.size->label), row.answer.flowText,
+                std::string(bindingName(row.answer.binding)), row.answer.atFlow.velocityText,
+                row.answer.atFlow.pressureDropText });
+        } else {
+            allComputed = false;
+            table.addRow({ std::string(row.filter->name), std::string(row.size->label), "-", row.answer.message });
+        }
+    }
+    std::string text = table.render();
+    text += "\nGas: " + gas.describe(symbol) + "; pressure " + pressureShown + "; temperature " + temperatureShown
+        + ".\n";
+    text += "Limits: velocity at most " + formatResult(limits.maxVelocity, symbol) + " m/s";
+    text += limits.maxPressureDrop
+        ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
+        : std::string("; no pressure-drop limit.\n");
+    printText(text);
+    return allComputed ? ExitComputed : ExitNotComputed;
+}
+
+} // namespace
+
+Command addMaxFlowCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<MaxFlowOptions>();
+    CLI::App* app = tool.add_subcommand("max-flow", "The largest flow of every size within the limits");
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    options->gas = std::make_unique<GasOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->maxPressureDrop
+        = app->add_option("--max-pressure-drop", options->maxPressureDropText, "Pressure-drop limit [mbar]")
+              ->type_name("MBAR");
+    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    options->format = std::make_unique<FormatOption>(*app);
+    app->add_option("values", options->values, "[MEDIUM] PRESSURE TEMPERATURE")->type_name("VALUE");
+    return { app, [options] { return runMaxFlow(*options); } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,176 @@
+// tervalo-calc point: one operating point, as the window answers it.
+
+#include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
+#include "cli/point_text.h"
+#include "cli/text_table.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+#include "core/warnings.h"
+#include "core/working.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Values:
+  FILTER       straight or angled (0 and 1 also do).
+  SIZE         a size as listed for the filter: DN25, DN50, DN80, DN100, and
+               DN150 for the straight filter only; empty ("") for none chosen.
+  MEDIUM       Zrak, Zemni plin, Metan, Propan or Butan, exactly so; empty for
+               none chosen. A size or medium not in these lists is an error
+               that names the valid ones.
+  FLOW         m3/h at normal conditions, PRESSURE bar absolute, TEMPERATURE
+               degrees Celsius: texts as typed into the window's fields, empty
+               for an empty field. A number is digits with the decimal
+               separator and an optional exponent (1e3); spaces around it are
+               ignored; no thousands separators. Put -- before the values when
+               one begins with '-' and then no digit, such as -.5.
+
+  With --relative-density or --mixture, MEDIUM is left out: five values.
+
+Output:
+  Prints "Pad tlaka [mbar]: " and "Brzina strujanja na nazivnom promjeru [m/s]: "
+  each with its result, as the window shows them. For incomplete inputs the
+  window's warning, and for a fault its error message, go to standard error
+  with exit status 1. With --gauge a third line says which absolute pressure
+  was used. --format json prints one JSON document instead (see the README).
+
+The working (--explain):
+  After the results, every step of the two formulas in the order computed:
+  the flow squared and the resistance term, each factor of the pressure
+  drop, its divisor 273 + T and the pressure drop; the velocity's numerator
+  (4 x flow x 1.01325 x (273.15 + T)) and denominator (bore squared x
+  0.011309724 x pressure x 273.15), each partial product as held in
+  extended precision, and the three values stored as doubles. Warnings go to
+  standard error: a pressure drop over 10 % of the absolute pressure (the
+  model treats the gas as incompressible across the filter), a pressure
+  above 6 bar. They never change a result.
+
+Example:
+  tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
+)";
+
+struct PointOptions {
+    std::vector<std::string> values;
+    std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<GasOptions> gas;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<FormatOption> format;
+    bool explain = false;
+};
+
+nlohmann::ordered_json nullOr(const std::string& text)
+{
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+}
+
+int runPoint(const PointOptions& options)
+{
+    const bool ownGas = options.gas->standsForMedium();
+    std::vector<std::string> values = options.values;
+    if (values.size() != (ownGas ? 5u : 6u)) {
+        throw UsageError(std::string("point takes FILTER SIZE ") + (ownGas ? "" : "MEDIUM ")
+            + "FLOW PRESSURE TEMPERATURE, not " + std::to_string(values.size())
+            + (values.size() == 1 ? " value" : " values"));
+    }
+    if (ownGas)
+        values.insert(values.begin() + 2, std::string());
+    const char32_t symbol = options.separator->resolve();
+
+    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
+    Working working;
+    PointAnswer& answer = working.answer;
+    Gas gas;
+    try {
+        OperatingPoint point = readOperatingPoint({ values[0], values[1], values[2], {} });
+        gas = options.gas->resolve(values[2], symbol);
+        point.relativeDensity = gas.ownRelativeDensity;
+        point.atmosphere = atmosphere;
+        point.fields = { values[3], values[4], values[5] };
+        if (options.explain)
+            working = explainPoint(point, symbol);
+        else
+            answerPoint(point, symbol, answer);
+    } catch (const UnknownLabelError& error) {
+        answer.verdict = Verdict::Fault;
+        answer.message = error.message();
+    }
+
+    const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
+    const PressureReading pressure = readPressure(values[4], symbol, atmosphere);
+    const bool pressureRead = !values[4].empty() && pressure.absolute.has_value();
+    const double absolute = pressure.absolute.value_or(0.0);
+    // Warnings go with the working: the plain point prints what the window shows.
+    const std::vector<std::string> warnings
+        = options.explain ? pointWarnings(absolute, answer, symbol) : std::vector<std::string>();
+    if (options.format->json()) {
+        nlohmann::ordered_json inputs {
+            { "filter", values[0] },
+            { "size", nullOr(values[1]) },
+            { "medium", nullOr(gas.name) },
+            { "relative_density",
+                gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+            { "flow", values[3] },
+            { "pressure",
+                { { "text", values[4] }, { "gauge", options.pressure->gauge() },
+                    { "absolute", pressureRead ? nlohmann::ordered_json(absolute) : nlohmann::ordered_json() } } },
+            { "temperature", values[5] },
+        };
+        nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) } };
+        addAnswer(document, answer);
+        if (options.explain) {
+            nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+            for (const FormulaStep& step : working.steps) {
+                steps.push_back({ { "step", step.name }, { "unit", step.unit },
+                    { "held", step.held == FormulaStep::Held::Double ? "double" : "extended" },
+                    { "text", stepValueText(step, symbol) }, { "value", static_cast<double>(step.value) } });
+            }
+            document["working"] = std::move(steps);
+            document["warnings"] = warnings;
+        }
+        printJson(document);
+        return status;
+    }
+    if (answer.verdict == Verdict::Computed) {
+        printLine("Pad tlaka [mbar]: " + answer.pressureDropText);
+        printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
+        if (options.pressure->gauge())
+            printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
+    }
+    if (options.explain && !working.steps.empty()) {
+        TextTable table({ { "step" }, { "value", Align::Right }, { "unit" }, { "held as" } });
+        for (const FormulaStep& step : working.steps) {
+            table.addRow({ std::string(step.name), stepValueText(step, symbol), std::string(step.unit),
+                step.held == FormulaStep::Held::Double ? "double, stored" : "extended" });
+        }
+        printText((answer.verdict == Verdict::Computed ? "\n" : "") + table.render());
+    }
+    if (answer.verdict != Verdict::Computed)
+        printLine(answer.message, stderr);
+    printWarnings(warnings, {});
+    return status;
+}
+
+} // namespace
+
+Command addPointCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<PointOptions>();
+    CLI::App* app = tool.add_subcommand("point", "The pressure drop and velocity of one operating point");
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    options->gas = std::make_unique<GasOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->format = std::make_unique<FormatOption>(*app);
+    app->add_flag("--explain", options->explain,
+        "Show every step of the formulas, in the order computed, with warnings a careful engineer wants");
+    app->add_option("values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, see below")
+        ->type_name("VALUE");
+    return { app, [options] { return runPoint(*options); } };
+}
+
+} // namespace tervalo::cli

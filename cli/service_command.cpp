@@ -1,0 +1,236 @@
+// tervalo-calc service: is the filter element spent?
+
+#include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
+#include "cli/point_text.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+#include "core/service.h"
+#include "core/warnings.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Values:
+  FILTER, SIZE and MEDIUM as for the point subcommand (MEDIUM left out when
+  --relative-density or --mixture gives the gas); FLOW, PRESSURE and
+  TEMPERATURE the design point; DROP the pressure drop measured across the
+  element [mbar] at MEASURED-FLOW [m³/h at normal conditions]. The measured
+  pressure and temperature are the design ones unless --measured-pressure and
+  --measured-temperature say otherwise; --gauge applies to both pressures.
+
+Output:
+  The measured drop scaled to the design point by the model's own dependence
+  on flow, pressure and temperature (as the flow squared, times the pressure,
+  over 273 + T), the clean filter's drop at the design point from the model,
+  their ratio, and the verdict: change the element when the scaled drop is at
+  least --factor times the clean one (2 unless given) or above --limit mbar
+  (50 unless given); otherwise keep it. Exit status 0 for either verdict;
+  inputs that give no verdict are reported on standard error, status 1.
+  Warnings for the design point go to standard error, as for the table.
+
+Example:
+  tervalo-calc service straight DN50 Zrak 100 2 15 10 50
+)";
+
+struct ServiceOptions {
+    std::vector<std::string> values;
+    std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<GasOptions> gas;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<FormatOption> format;
+    CLI::Option* measuredPressure = nullptr;
+    CLI::Option* measuredTemperature = nullptr;
+    std::string measuredPressureText;
+    std::string measuredTemperatureText;
+    std::string factorText = "2";
+    std::string limitText = "50";
+};
+
+// A pressure, absolute or gauge, that must be there and readable.
+std::optional<double> readPressureField(
+    const std::string& text, char32_t symbol, std::optional<double> atmosphere, std::string& message)
+{
+    if (text.empty()) {
+        message = std::string(IncompleteWarning);
+        return std::nullopt;
+    }
+    const PressureReading reading = readPressure(text, symbol, atmosphere);
+    message = reading.message;
+    return reading.absolute;
+}
+
+int runService(const ServiceOptions& options)
+{
+    const bool ownGas = options.gas->standsForMedium();
+    std::vector<std::string> values = options.values;
+    if (values.size() != (ownGas ? 7u : 8u)) {
+        throw UsageError(std::string("service takes FILTER SIZE ") + (ownGas ? "" : "MEDIUM ")
+            + "FLOW PRESSURE TEMPERATURE DROP MEASURED-FLOW, not " + std::to_string(values.size())
+            + (values.size() == 1 ? " value" : " values"));
+    }
+    if (ownGas)
+        values.insert(values.begin() + 2, std::string());
+    const char32_t symbol = options.separator->resolve();
+    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
+    const double factor = readLimit("--factor", options.factorText, symbol);
+    const double limit = readLimit("--limit", options.limitText, symbol);
+
+    ServiceQuery query;
+    query.factor = factor;
+    query.limit = limit;
+    Gas gas;
+    std::string message;
+    try {
+        const FilterKind kind = readFilterKind(values[0]);
+        query.filter = kind;
+        query.sizePosition = readSizePosition(kind, values[1]);
+        gas = options.gas->resolve(values[2], symbol);
+        if (query.sizePosition == NoPosition || gas.relativeDensity == 0.0)
+            message = std::string(IncompleteWarning);
+        query.relativeDensity = gas.relativeDensity;
+    } catch (const UnknownLabelError& error) {
+        message = error.message();
+    }
+    // The values in the order given; the first that cannot be read is the fault.
+    std::optional<double> design[3], measured[2];
+    bool read = message.empty();
+    const auto take = [&](std::optional<double>& into, std::optional<double> value) {
+        into = value;
+        read = read && value.has_value();
+    };
+    if (read)
+        take(design[0], readField(values[3], symbol, message));
+    if (read)
+        take(design[1], readPressureField(values[4], symbol, atmosphere, message));
+    if (read)
+        take(design[2], readField(values[5], symbol, message));
+    if (read)
+        take(measured[0], readField(values[6], symbol, message));
+    if (read)
+        take(measured[1], readField(values[7], symbol, message));
+    std::optional<double> measuredPressure, measuredTemperature;
+    if (read && options.measuredPressure->count() > 0) {
+        measuredPressure = readPressureField(options.measuredPressureText, symbol, atmosphere, message);
+        read = measuredPressure.has_value();
+    }
+    if (read && options.measuredTemperature->count() > 0) {
+        measuredTemperature = readField(options.measuredTemperatureText, symbol, message);
+        read = measuredTemperature.has_value();
+    }
+
+    ServiceAnswer answer;
+    if (read) {
+        query.designFlow = *design[0];
+        query.designPressure = *design[1];
+        query.designTemperature = *design[2];
+        query.measuredDrop = *measured[0];
+        query.measuredFlow = *measured[1];
+        query.measuredPressure = measuredPressure;
+        query.measuredTemperature = measuredTemperature;
+        answer = checkService(query, symbol);
+    } else {
+        answer.message = message;
+    }
+    const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
+    // The design point is what the filter was chosen for; the warnings are its.
+    const std::vector<std::string> warnings = answer.verdict == Verdict::Computed
+        ? pointWarnings(query.designPressure, answer.design, symbol)
+        : std::vector<std::string>();
+
+    if (options.format->json()) {
+        const auto numberOrNull = [](const std::optional<double>& value) {
+            return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+        };
+        nlohmann::ordered_json inputs {
+            { "filter", values[0] },
+            { "size", values[1] },
+            { "medium", gas.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.name) },
+            { "relative_density",
+                gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+            { "gauge", options.pressure->gauge() },
+            { "design",
+                { { "flow", numberOrNull(design[0]) }, { "pressure", numberOrNull(design[1]) },
+                    { "temperature", numberOrNull(design[2]) } } },
+            { "measured",
+                { { "pressure_drop", numberOrNull(measured[0]) }, { "flow", numberOrNull(measured[1]) },
+                    { "pressure", numberOrNull(measuredPressure ? measuredPressure : design[1]) },
+                    { "temperature", numberOrNull(measuredTemperature ? measuredTemperature : design[2]) } } },
+            { "factor", factor },
+            { "limit", limit },
+        };
+        nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputs) } };
+        document["verdict"] = verdictName(answer.verdict);
+        if (answer.verdict == Verdict::Computed) {
+            document["clean_pressure_drop"] = resultJson(answer.design.pressureDropText, answer.design.pressureDrop);
+            document["scaled_pressure_drop"] = resultJson(answer.scaledDropText, answer.scaledDrop);
+            document["ratio"] = resultJson(answer.ratioText, answer.ratio);
+            document["factor_reached"] = answer.factorReached;
+            document["limit_exceeded"] = answer.limitExceeded;
+            document["element"] = elementVerdictText(answer.element);
+            document["message"] = nullptr;
+        } else {
+            document["message"] = answer.message;
+        }
+        document["warnings"] = warnings;
+        printJson(document);
+        return status;
+    }
+    if (answer.verdict != Verdict::Computed) {
+        printLine(answer.message, stderr);
+        return status;
+    }
+    std::string text;
+    text += "Clean drop at the design point [mbar]: " + answer.design.pressureDropText + "\n";
+    text += "Measured drop scaled to the design point [mbar]: " + answer.scaledDropText + "\n";
+    text += "Ratio of the scaled to the clean drop: " + answer.ratioText + "\n";
+    text += "Verdict: " + std::string(elementVerdictText(answer.element));
+    if (answer.factorReached && answer.limitExceeded)
+        text += " (at least " + shortestText(factor, symbol) + " times the clean drop, and above "
+            + shortestText(limit, symbol) + " mbar)";
+    else if (answer.factorReached)
+        text += " (at least " + shortestText(factor, symbol) + " times the clean drop)";
+    else if (answer.limitExceeded)
+        text += " (above " + shortestText(limit, symbol) + " mbar)";
+    text += ".\n";
+    if (ownGas)
+        text += "Gas: " + gas.describe(symbol) + ".\n";
+    if (atmosphere)
+        text += "Design pressure used: " + options.pressure->describe(*design[1], values[4], symbol) + ".\n";
+    printText(text);
+    printWarnings(warnings, {});
+    return status;
+}
+
+} // namespace
+
+Command addServiceCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<ServiceOptions>();
+    CLI::App* app = tool.add_subcommand("service", "Whether a filter element is spent, from a measured pressure drop");
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    options->gas = std::make_unique<GasOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->measuredPressure = app->add_option("--measured-pressure", options->measuredPressureText,
+                                       "The pressure at the measurement [bar] (default: the design pressure)")
+                                    ->type_name("P");
+    options->measuredTemperature = app->add_option("--measured-temperature", options->measuredTemperatureText,
+                                          "The temperature at the measurement [°C] (default: the design temperature)")
+                                       ->type_name("T");
+    app->add_option("--factor", options->factorText, "Change at this many times the clean drop (default: 2)")
+        ->type_name("F");
+    app->add_option("--limit", options->limitText, "Change above this scaled drop [mbar] (default: 50)")
+        ->type_name("MBAR");
+    options->format = std::make_unique<FormatOption>(*app);
+    app->add_option("values", options->values, "FILTER SIZE [MEDIUM] FLOW PRESSURE TEMPERATURE DROP MEASURED-FLOW")
+        ->type_name("VALUE");
+    return { app, [options] { return runService(*options); } };
+}
+
+} // namespace tervalo::cli

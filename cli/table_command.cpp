@@ -1,0 +1,189 @@
+// tervalo-calc table: one point through every size of every filter type.
+
+#include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
+#include "cli/point_text.h"
+#include "cli/sizing_table.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+#include "core/warnings.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Values:
+  MEDIUM, FLOW, PRESSURE and TEMPERATURE as for the point subcommand; MEDIUM
+  is left out when --relative-density or --mixture gives the gas.
+
+Output:
+  Computes the point for every size of both filter types, in aligned columns,
+  and marks for each type the smallest size whose pressure drop and velocity
+  are within the limits, or says that none is. The velocity limit is 20 m/s
+  unless --max-velocity is given; there is no pressure-drop limit unless
+  --max-pressure-drop is given. Limits are numbers, not negative, read like
+  the fields and compared with the magnitude of the exact results (a
+  velocity shown as 20.000 may still exceed 20); the summary shows them as
+  they were read, written as results are. Incomplete inputs, an unknown
+  medium or a field that cannot be read are reported once on standard error;
+  a fault of the formulas for one size is shown in its row. A gas of one's
+  own and a gauge pressure are named on lines of their own after the
+  summary. --format json prints one JSON document instead (see the README).
+  Warnings go to standard error, never changing a result: a pressure drop
+  over 10 % of the absolute pressure, for the sizes where it is (the model
+  treats the gas as incompressible across the filter), and a pressure above
+  6 bar, beyond the usual class of such filters.
+
+Example:
+  tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
+)";
+
+struct TableOptions {
+    std::vector<std::string> values;
+    std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<GasOptions> gas;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<FormatOption> format;
+    CLI::Option* maxPressureDrop = nullptr;
+    std::string maxPressureDropText;
+    std::string maxVelocityText = "20";
+};
+
+nlohmann::ordered_json nullOr(const std::optional<double>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json tableJson(const SizingOutcome& outcome, const SizingRequest& request, const Gas& gas,
+    const std::vector<std::string>& values, const PressureReading& pressure, bool gauge)
+{
+    nlohmann::ordered_json inputs {
+        { "medium",
+            !gas.name.empty()       ? nlohmann::ordered_json(gas.name)
+                : values[0].empty() ? nlohmann::ordered_json()
+                                    : nlohmann::ordered_json(values[0]) },
+        { "relative_density",
+            gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+        { "flow", values[1] },
+        { "pressure",
+            { { "text", values[2] }, { "gauge", gauge },
+                { "absolute", values[2].empty() ? nlohmann::ordered_json() : nullOr(pressure.absolute) } } },
+        { "temperature", values[3] },
+        { "limits",
+            { { "max_velocity", request.maxVelocity }, { "max_pressure_drop", nullOr(request.maxPressureDrop) } } },
+    };
+    nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputs) } };
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
+    if (outcome.table) {
+        for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
+            const SizingRow& row = outcome.table->rows[i];
+            nlohmann::ordered_json entry { { "filter", filterName(row.kind) }, { "size", row.size } };
+            addAnswer(entry, row.answer);
+            entry["within_limits"] = row.withinLimits;
+            entry["smallest"] = outcome.table->smallest[static_cast<std::size_t>(row.kind)] == i;
+            rows.push_back(std::move(entry));
+        }
+        for (const FilterRow& filter : FilterTable) {
+            const auto index = outcome.table->smallest[static_cast<std::size_t>(filter.kind)];
+            smallest[std::string(filter.name)]
+                = index ? nlohmann::ordered_json(outcome.table->rows[*index].size) : nlohmann::ordered_json();
+        }
+    }
+    document["rows"] = std::move(rows);
+    document["smallest"] = std::move(smallest);
+    document["message"] = outcome.table ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.sharedMessage);
+    return document;
+}
+
+int runTableCommand(const TableOptions& options)
+{
+    const bool ownGas = options.gas->standsForMedium();
+    std::vector<std::string> values = options.values;
+    if (values.size() != (ownGas ? 3u : 4u)) {
+        throw UsageError(std::string("table takes ") + (ownGas ? "" : "MEDIUM ") + "FLOW PRESSURE TEMPERATURE, not "
+            + std::to_string(values.size()) + (values.size() == 1 ? " value" : " values"));
+    }
+    if (ownGas)
+        values.insert(values.begin(), std::string());
+    const char32_t symbol = options.separator->resolve();
+    SizingRequest request;
+    request.medium = values[0];
+    request.fields = { values[1], values[2], values[3] };
+    request.decimalSymbol = symbol;
+    request.atmosphere = options.pressure->atmosphere(symbol);
+    Gas gas;
+    if (ownGas) {
+        gas = options.gas->resolve({}, symbol);
+        request.relativeDensity = gas.ownRelativeDensity;
+    }
+    // The summary shows the limits as read, in the results' own format.
+    std::string maxPressureDropShown;
+    if (options.maxPressureDrop->count() > 0) {
+        request.maxPressureDrop = readLimit("--max-pressure-drop", options.maxPressureDropText, symbol);
+        maxPressureDropShown = formatResult(*request.maxPressureDrop, symbol);
+        request.maxPressureDropText = maxPressureDropShown;
+    }
+    request.maxVelocity = readLimit("--max-velocity", options.maxVelocityText, symbol);
+    const std::string maxVelocityShown = formatResult(request.maxVelocity, symbol);
+    request.maxVelocityText = maxVelocityShown;
+    SizingOutcome outcome;
+    try {
+        outcome = buildSizingTable(request);
+        if (!ownGas)
+            gas = options.gas->resolve(request.medium, symbol);
+    } catch (const UnknownLabelError& error) {
+        outcome.sharedMessage = error.message();
+    }
+    const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
+    const PressureReading pressure = readPressure(values[2], symbol, request.atmosphere);
+    RowWarnings warnings;
+    if (outcome.table && pressure.absolute) {
+        for (const SizingRow& row : outcome.table->rows) {
+            warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
+                pointWarnings(*pressure.absolute, row.answer, symbol));
+        }
+    }
+    if (options.format->json()) {
+        nlohmann::ordered_json document = tableJson(outcome, request, gas, values, pressure, options.pressure->gauge());
+        document["warnings"] = warnings.json();
+        printJson(document);
+        return status;
+    }
+    if (!outcome.table) {
+        printLine(outcome.sharedMessage, stderr);
+        return status;
+    }
+    std::string text = renderSizingTable(*outcome.table, request);
+    if (ownGas)
+        text += "Gas: " + gas.describe(symbol) + ".\n";
+    if (request.atmosphere && pressure.absolute)
+        text += "Pressure used: " + options.pressure->describe(*pressure.absolute, values[2], symbol) + ".\n";
+    printText(text);
+    warnings.print();
+    return status;
+}
+
+} // namespace
+
+Command addTableCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<TableOptions>();
+    CLI::App* app = tool.add_subcommand("table", "Compare every size of both filter types for one point");
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    options->gas = std::make_unique<GasOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->format = std::make_unique<FormatOption>(*app);
+    options->maxPressureDrop
+        = app->add_option("--max-pressure-drop", options->maxPressureDropText, "Pressure-drop limit [mbar]")
+              ->type_name("MBAR");
+    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    app->add_option("values", options->values, "MEDIUM FLOW PRESSURE TEMPERATURE")->type_name("VALUE");
+    return { app, [options] { return runTableCommand(*options); } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,350 @@
+// The engineer's subcommands through the binary: a gas of one's own, gauge
+// pressure, the largest flow per size, the service check, the working shown,
+// the warnings and the JSON documents.
+
+#include "run_process.h"
+
+#include "core/calculator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using tervalo::test::ProcessOptions;
+using tervalo::test::runCalc;
+
+using Arguments = std::vector<std::string>;
+
+Arguments concat(Arguments head, const Arguments& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+json runJson(const Arguments& arguments, int status = 0)
+{
+    const auto result = runCalc(concat(arguments, { "--format", "json" }));
+    EXPECT_EQ(result.status, status) << result.err;
+    return json::parse(result.out);
+}
+
+// The exact text of a double: what a script reads the JSON value as.
+std::string exact(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+struct FieldSet {
+    const char* flow;
+    const char* pressure;
+    const char* temperature;
+};
+
+const FieldSet Points[] = {
+    { "100", "2", "15" }, { "0.37", "1.01325", "-40" }, { "4500", "7", "60" },
+    { "1e150", "1e-300", "15" }, // the velocity overflows
+    { "100", "", "15" }, // incomplete
+};
+
+// Each listed gas's relative density, given as --relative-density or as a
+// mixture of the gas alone, gives the very texts and statuses of the gas.
+TEST(OwnGas, TheListedGasesByTheirDensities)
+{
+    for (const tervalo::MediumRow& medium : tervalo::MediumTable) {
+        const std::string name(medium.label);
+        const std::string density = exact(medium.relativeDensity);
+        for (const FieldSet& p : Points) {
+            SCOPED_TRACE(name + " " + p.flow + " " + p.pressure + " " + p.temperature);
+            const Arguments fields { p.flow, p.pressure, p.temperature };
+            const auto listed
+                = runCalc(concat({ "point", "--decimal-separator", ".", "angled", "DN80", name }, fields));
+            for (const Arguments& own :
+                { Arguments { "--relative-density", density }, Arguments { "--mixture", name + "=100" } }) {
+                const auto given = runCalc(
+                    concat(concat(concat({ "point", "--decimal-separator", "." }, own), { "angled", "DN80" }), fields));
+                EXPECT_EQ(given.out, listed.out);
+                EXPECT_EQ(given.err, listed.err);
+                EXPECT_EQ(given.status, listed.status);
+            }
+            const auto table = runCalc(concat({ "table", "--decimal-separator", ".", name }, fields));
+            const auto ownTable
+                = runCalc(concat({ "table", "--decimal-separator", ".", "--relative-density", density }, fields));
+            // The own gas's table names it on a line of its own after the summary.
+            EXPECT_TRUE(ownTable.out.starts_with(table.out)) << ownTable.out;
+            EXPECT_EQ(ownTable.status, table.status);
+        }
+    }
+}
+
+TEST(OwnGas, MixturesAndTheirErrors)
+{
+    const json blend = runJson({ "point", "--decimal-separator", ".", "--mixture", "Propan=40,Butan=60", "straight",
+        "DN50", "100", "2", "15" });
+    const double expected = (40 * 1.562 + 60 * 2.091) / 100;
+    EXPECT_NEAR(blend["inputs"]["relative_density"].get<double>(), expected, 1e-15);
+    const json comma = runJson({ "point", "--decimal-separator", ",", "--mixture", "Propan=0,4;Butan=0,6", "straight",
+        "DN50", "100", "2", "15" });
+    EXPECT_EQ(comma["pressure_drop"]["text"], "16,104");
+
+    struct Case {
+        Arguments gas;
+        const char* message;
+    };
+    const Case errors[] = {
+        { { "--mixture", "Propan=40,Butan=50" }, "add up to 90" },
+        { { "--mixture", "Propan=40,Vodik=60" }, "Vodik" },
+        { { "--relative-density", "0" }, "above 0" },
+        { { "--relative-density", "-1" }, "above 0" },
+        { { "--relative-density", "1,5" }, "'1,5' is not a valid floating point value" },
+        { { "--relative-density", "1", "--mixture", "Zrak=100" }, "exclude each other" },
+    };
+    for (const Case& c : errors) {
+        SCOPED_TRACE(c.message);
+        const auto result = runCalc(
+            concat(concat({ "point", "--decimal-separator", "." }, c.gas), { "straight", "DN50", "100", "2", "15" }));
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// A gauge pressure gives the answers of its absolute pressure typed, and the
+// output says which pressure was used.
+TEST(Gauge, AddsTheAtmosphereAndSaysSo)
+{
+    struct Case {
+        Arguments options;
+        const char* gauge;
+        const char* absolute;
+        const char* used;
+    };
+    const Case cases[] = {
+        { { "--gauge" }, "2", "3.01325", "Pressure used: 3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)" },
+        { { "--gauge", "--atmosphere", "0.95" }, "0.5", "1.45",
+            "Pressure used: 1.45 bar absolute (0.5 bar gauge + 0.95 bar atmosphere)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        const auto gauge = runCalc(concat(concat({ "point", "--decimal-separator", "." }, c.options),
+            { "straight", "DN50", "Zrak", "100", c.gauge, "15" }));
+        const auto absolute
+            = runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", c.absolute, "15" });
+        EXPECT_EQ(gauge.status, 0) << gauge.err;
+        EXPECT_EQ(gauge.out, absolute.out + c.used + "\n");
+        const json table = runJson(
+            concat(concat({ "table", "--decimal-separator", "." }, c.options), { "Zrak", "100", c.gauge, "15" }));
+        EXPECT_TRUE(table["inputs"]["pressure"]["gauge"].get<bool>());
+        EXPECT_EQ(exact(table["inputs"]["pressure"]["absolute"].get<double>()), exact(std::stod(c.absolute)));
+    }
+    const auto bad = runCalc({ "point", "--gauge", "--atmosphere", "0", "straight", "DN50", "Zrak", "1", "2", "3" });
+    EXPECT_EQ(bad.status, 64);
+}
+
+// The largest flow of every size is within the limits, and 0.001 m3/h more
+// exceeds the limit that binds, as point computes them.
+TEST(MaxFlow, OneThousandthMoreExceeds)
+{
+    struct Case {
+        Arguments arguments;
+        double maxVelocity;
+        double maxDrop; // 0 for none
+    };
+    const Case cases[] = {
+        { { "Zrak", "2", "15" }, 20, 0 },
+        { { "--max-pressure-drop", "10", "Propan", "1.2", "-10" }, 20, 10 },
+        { { "--max-velocity", "12", "--max-pressure-drop", "50", "Metan", "6", "40" }, 12, 50 },
+        { { "--gauge", "--max-velocity", "15", "--relative-density", "0.7", "3", "0" }, 15, 0 },
+    };
+    for (const Case& c : cases) {
+        const std::string trace = c.arguments[0] + " " + c.arguments.back();
+        SCOPED_TRACE(trace);
+        const json document = runJson(concat({ "max-flow", "--decimal-separator", "." }, c.arguments));
+        const double pressure = document["inputs"]["pressure"]["absolute"].get<double>();
+        const double density = document["inputs"]["relative_density"].get<double>();
+        ASSERT_EQ(document["sizes"].size(), 9u);
+        for (const json& size : document["sizes"]) {
+            ASSERT_EQ(size["verdict"], "computed") << size.dump();
+            const std::string flow = size["max_flow"]["text"];
+            char above[64];
+            std::snprintf(above, sizeof above, "%.3f", std::stod(flow) + 0.001);
+            const auto within = [&](const std::string& text, std::string& binding) {
+                const json point = runJson({ "point", "--decimal-separator", ".", "--relative-density", exact(density),
+                    size["filter"], size["size"], text, exact(pressure), c.arguments.back() });
+                const double velocity = std::fabs(point["velocity"]["value"].get<double>());
+                const double drop = std::fabs(point["pressure_drop"]["value"].get<double>());
+                const bool velocityOver = velocity > c.maxVelocity;
+                const bool dropOver = c.maxDrop > 0 && drop > c.maxDrop;
+                binding = velocityOver && dropOver ? "both" : velocityOver ? "velocity" : "pressure drop";
+                return !velocityOver && !dropOver;
+            };
+            std::string binding;
+            EXPECT_TRUE(within(flow, binding)) << size.dump();
+            EXPECT_FALSE(within(above, binding)) << size.dump() << " at " << above;
+            EXPECT_EQ(size["binding_limit"], binding) << size.dump();
+        }
+    }
+}
+
+TEST(MaxFlow, ClearErrorsWhereTheModelDoesNotGrowWithTheFlow)
+{
+    const char* const inputs[][2] = { { "2", "-273" }, { "2", "-300" }, { "0", "15" }, { "-1", "15" } };
+    for (const auto& input : inputs) {
+        const auto result = runCalc({ "max-flow", "--decimal-separator", ".", "Zrak", input[0], input[1] });
+        SCOPED_TRACE(std::string(input[0]) + " bar, " + input[1] + " °C");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("must be a number above"), std::string::npos) << result.err;
+    }
+}
+
+// The measured drop scaled by the model's own dependence on the flow, the
+// pressure and the temperature.
+TEST(Service, ScalingCases)
+{
+    const json clean = runJson({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "60", "2", "15" });
+    struct Case {
+        const char* name;
+        Arguments arguments;
+        const char* scaled;
+        const char* ratio;
+        const char* element;
+    };
+    const std::string modelAt60 = exact(clean["pressure_drop"]["value"].get<double>());
+    const Case cases[] = {
+        { "the model's own drop", { modelAt60, "60" }, "8.569", "1.000", "keep the element" },
+        { "half the design flow", { "10", "50" }, "40.000", "4.668", "change the element" },
+        { "twice the pressure", { "10", "100", "--measured-pressure", "4" }, "5.000", "0.584", "keep the element" },
+        { "above the limit", { "45", "80", "--factor", "10", "--limit", "50" }, "70.313", "8.206",
+            "change the element" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json document = runJson(concat(
+            { "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }, c.arguments));
+        EXPECT_EQ(document["clean_pressure_drop"]["text"], "8.569");
+        EXPECT_EQ(document["scaled_pressure_drop"]["text"], c.scaled);
+        EXPECT_EQ(document["ratio"]["text"], c.ratio);
+        EXPECT_EQ(document["element"], c.element);
+    }
+    const auto text
+        = runCalc({ "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" });
+    EXPECT_EQ(text.out,
+        "Clean drop at the design point [mbar]: 8.569\n"
+        "Measured drop scaled to the design point [mbar]: 40.000\n"
+        "Ratio of the scaled to the clean drop: 4.668\n"
+        "Verdict: change the element (at least 2 times the clean drop).\n");
+    const auto fault = runCalc({ "service", "straight", "DN50", "Zrak", "100", "2", "15", "10", "0" });
+    EXPECT_EQ(fault.status, 1);
+    EXPECT_NE(fault.err.find("measured flow"), std::string::npos) << fault.err;
+}
+
+// The working's stored values are the point's own doubles, in the order the
+// formulas compute them; the warnings come with it, never changing a result.
+TEST(Explain, StepsEndInTheStoredResultsAndWarn)
+{
+    const Arguments point { "point", "--decimal-separator", ".", "straight", "DN25", "Butan", "300", "7", "15" };
+    const json plain = runJson(point);
+    const json explained = runJson(concat(point, { "--explain" }));
+    EXPECT_EQ(explained["pressure_drop"], plain["pressure_drop"]);
+    EXPECT_EQ(explained["velocity"], plain["velocity"]);
+    std::vector<double> stored;
+    for (const json& step : explained["working"]) {
+        if (step["held"] == "double")
+            stored.push_back(step["value"].get<double>());
+    }
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], plain["pressure_drop"]["value"].get<double>());
+    EXPECT_EQ(stored[2], plain["velocity"]["value"].get<double>());
+    EXPECT_EQ(explained["working"].front()["step"], "flow squared");
+    ASSERT_EQ(explained["warnings"].size(), 2u);
+    EXPECT_NE(explained["warnings"][0].get<std::string>().find("over 10 %"), std::string::npos);
+    EXPECT_NE(explained["warnings"][1].get<std::string>().find("above 6 bar"), std::string::npos);
+
+    const auto text = runCalc(concat(point, { "--explain" }));
+    const auto bare = runCalc(point);
+    EXPECT_TRUE(text.out.starts_with(bare.out + "\n")) << text.out;
+    EXPECT_NE(text.out.find("velocity: numerator ÷ denominator"), std::string::npos);
+    EXPECT_NE(text.err.find("tervalo-calc: warning: "), std::string::npos);
+    EXPECT_EQ(bare.err, "");
+}
+
+// A table's warnings name the sizes they concern; one the point gives every
+// size is said once.
+TEST(Warnings, TableNamesTheSizesAndSaysThePressureOnce)
+{
+    const auto result = runCalc({ "table", "--decimal-separator", ".", "Butan", "300", "7", "15" });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("warning: straight DN25: The pressure drop of 4621.358 mbar"), std::string::npos)
+        << result.err;
+    EXPECT_NE(
+        result.err.find("tervalo-calc: warning: The absolute pressure of 7 bar is above 6 bar"), std::string::npos)
+        << result.err;
+    const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(quiet.err, "");
+}
+
+// Every subcommand's document: the inputs as read, each result as its text
+// and as the stored double, the message.
+TEST(Json, DocumentsOfEverySubcommand)
+{
+    const json point = runJson({ "point", "--decimal-separator", ",", "straight", "DN50", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(point["subcommand"], "point");
+    EXPECT_EQ(point["verdict"], "computed");
+    EXPECT_EQ(point["pressure_drop"]["text"], "8,569");
+    EXPECT_EQ(point["pressure_drop"]["value"].get<double>(), 8.56875);
+    EXPECT_TRUE(point["message"].is_null());
+    const json incomplete
+        = runJson({ "point", "--decimal-separator", ".", "straight", "DN50", "", "100", "2", "15" }, 1);
+    EXPECT_EQ(incomplete["verdict"], "incomplete");
+    EXPECT_EQ(incomplete["message"], "Niste definirali sve potrebne parametre za izračun.");
+    EXPECT_TRUE(incomplete["pressure_drop"].is_null());
+
+    const json table = runJson({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(table["rows"].size(), 9u);
+    EXPECT_EQ(table["smallest"]["straight"], "DN50");
+    EXPECT_EQ(table["rows"][1]["velocity"]["value"], point["velocity"]["value"]);
+    const json unknown = runJson({ "table", "--decimal-separator", ".", "zrak", "100", "2", "15" }, 1);
+    EXPECT_NE(unknown["message"].get<std::string>().find("is not a medium"), std::string::npos);
+
+    const json maxFlow = runJson({ "max-flow", "--decimal-separator", ".", "Zrak", "2", "15" });
+    EXPECT_EQ(maxFlow["sizes"][1]["max_flow"]["text"], "320.068");
+    const json service
+        = runJson({ "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" });
+    EXPECT_EQ(service["element"], "change the element");
+}
+
+// A batch's optional seventh column gives a gas of one's own row by row; rows
+// without it, or with it empty, are answered as before.
+TEST(BatchOwnGas, RelativeDensityColumn)
+{
+    const std::string input = "filter,size,medium,flow,pressure,temperature,relative_density\n"
+                              "straight,DN50,Zrak,100,2,15,\n"
+                              "straight,DN50,My gas,100,2,15,1\n"
+                              "angled,DN80,,100,2,15,0.6\n"
+                              "straight,DN50,x,100,2,15,0\n"
+                              "straight,DN50,x,100,2\n";
+    const auto result = runCalc({ "batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
+    EXPECT_EQ(result.out,
+        "filter,size,medium,flow,pressure,temperature,relative_density,pressure_drop,velocity,message\n"
+        "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
+        "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
+        "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
+        "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"
+        "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
+        "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
+    EXPECT_EQ(result.status, 1);
+    const auto zemniPlin
+        = runCalc({ "point", "--decimal-separator", ".", "angled", "DN80", "Zemni plin", "100", "2", "15" });
+    EXPECT_EQ(zemniPlin.out, "Pad tlaka [mbar]: 0.727\nBrzina strujanja na nazivnom promjeru [m/s]: 2.811\n");
+}
+
+} // namespace

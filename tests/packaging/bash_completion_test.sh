@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The built bash completion of tervalo-calc, run by bash as readline runs it:
+# COMP_WORDS and COMP_CWORD set, the function called, COMPREPLY read.
+#   bash_completion_test.sh SCRIPT [leak-test]
+# With leak-test, SCRIPT is the fixture's, which has one more subcommand:
+# leak-test [--max-pressure-drop MBAR] [-q|--quiet] FILTER SIZE LIMIT.
+set -uo pipefail
+
+script=$1 extra=${2:-}
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# shellcheck source=/dev/null
+source "$script" || fail "sourcing $script failed"
+[[ $(complete -p tervalo-calc 2>&1) == "complete -F _tervalo_calc tervalo-calc" ]] \
+    || fail "not registered: $(complete -p tervalo-calc 2>&1)"
+
+# Completes the last word of the line; the candidates, sorted, joined by '|'.
+completions() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _tervalo_calc
+    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|'
+}
+
+expect() { # expected words...
+    local expected=$1
+    shift
+    local got
+    got=$(completions "$@")
+    [[ $got == "$expected" ]] || fail "'$*': got [$got], expected [$expected]"
+}
+
+files=$(mktemp -d) || exit 1
+trap 'rm -rf "$files"' EXIT
+cd "$files" || exit 1
+touch 'a points.csv' b.csv
+mkdir sub
+
+# Subcommands and options.
+if [[ $extra == leak-test ]]; then
+    expect 'batch|leak-test|max-flow|point|service|table' tervalo-calc ''
+    expect '--help|--max-pressure-drop|--quiet|-h|-q' tervalo-calc leak-test -
+    # A flag takes no value: the word after it is the filter.
+    expect 'DN100|DN150' tervalo-calc leak-test -q straight DN1
+    expect 'DN100|DN25|DN50|DN80' tervalo-calc leak-test --max-pressure-drop 5 angled ''
+    expect '' tervalo-calc leak-test --max-pressure-drop ''
+else
+    expect 'batch|max-flow|point|service|table' tervalo-calc ''
+fi
+expect 'table' tervalo-calc t
+expect '--help|-h' tervalo-calc -
+expect '--atmosphere|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|-h' tervalo-calc table -
+expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
+expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
+expect '--atmosphere|--decimal-separator|--explain|--format|--gauge|--help|--mixture|--relative-density|-h' tervalo-calc point -
+expect '' tervalo-calc nonsense ''
+
+# Filters, and the sizes of the filter typed before.
+expect 'angled|straight' tervalo-calc point ''
+expect 'straight' tervalo-calc point s
+expect 'DN100|DN25|DN50|DN80' tervalo-calc point angled ''
+expect 'DN100|DN150' tervalo-calc point straight DN1
+expect 'DN100' tervalo-calc point angled DN1
+expect 'DN100' tervalo-calc point 1 DN1
+expect 'DN100|DN150' tervalo-calc point unknown DN1
+# An option and its value, "--option=value" (split at '=') and "--" are no values.
+expect 'DN100' tervalo-calc point --decimal-separator , angled DN1
+expect 'DN100' tervalo-calc point --decimal-separator = , angled DN1
+expect 'DN100' tervalo-calc point -- angled DN1
+
+# Media: "Zemni plin" holds a space, quoted for the line, or left bare inside
+# a quote the user opened.
+expect 'Butan|Metan|Propan|Zemni\ plin|Zrak' tervalo-calc point straight DN50 ''
+expect 'Zemni\ plin|Zrak' tervalo-calc table Z
+expect 'Zemni\ plin' tervalo-calc table 'Zemni\ p'
+expect 'Zemni plin' tervalo-calc table '"Zem'
+expect 'Zemni plin' tervalo-calc table "'Zemni p"
+expect 'Zemni\ plin' tervalo-calc point angled '""' Ze
+expect 'Metan' tervalo-calc table --max-velocity 25 M
+
+# Numbers, the values of options, and values past the last have nothing to offer.
+expect '' tervalo-calc table Zrak ''
+expect '' tervalo-calc table --max-velocity ''
+expect '' tervalo-calc point --decimal-separator ''
+expect '' tervalo-calc point straight DN50 Zrak 100 2 -15 ''
+# A negative number is a value: after it comes the next one.
+expect '' tervalo-calc table 'Zemni plin' -5 ''
+
+# Files for batch, the option's value skipped.
+expect 'a points.csv|b.csv|sub' tervalo-calc batch ''
+expect 'b.csv' tervalo-calc batch b
+expect 'a points.csv' tervalo-calc batch --decimal-separator , a
+
+# The line is read, never run.
+expect '' tervalo-calc point '$(touch ran)'
+expect '' tervalo-calc point '$(touch ran)' '`touch ran`'
+[[ ! -e ran ]] || fail "a command on the line was run"
+
+exit $((failures > 0))

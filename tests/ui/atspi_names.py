@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it, over AT-SPI.
+
+    xvfb-run -a tests/ui/atspi_names.py build/app/tervalo
+
+Starts a private D-Bus session bus, turns the screen reader flag on the way
+Orca does, starts the program on the X server in DISPLAY and reads, through
+pyatspi, every list and field of both pages and every result label: the text
+that labels it (its "labelled by" relation, else its own name) and its
+description, as a reader speaks them. Exits 0 when they are what the window
+shows, 1 when not, and 77 (a skip) where python3-pyatspi, the bus or the
+accessibility bus cannot be had.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+SKIP = 77
+PRESSURE = "Apsolutni radni tlak (Tlak okoliša + pretlak)"
+INPUTS = [
+    ("Nazivni promjer:", ""),
+    ("Medij:", ""),
+    ("Volumenski protok:", "m³/h"),
+    ("Apsolutni radni tlak:", "bar, " + PRESSURE),
+    ("Temperatura medija:", "°C"),
+]
+RESULTS = ["Pad tlaka [mbar]:", "Brzina strujanja na nazivnom promjeru [m/s]:"]
+
+
+def skip(why):
+    print("SKIP: " + why)
+    sys.exit(SKIP)
+
+
+def start_session_bus():
+    try:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, text=True)
+    except OSError as error:
+        skip("no D-Bus session bus: dbus-daemon cannot start (%s)" % error)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.wait()
+        skip("no D-Bus session bus: dbus-daemon printed no address")
+    return bus, address
+
+
+def turn_screen_reader_on():
+    """What Orca does on start: programs that see the flag expose their tree."""
+    from gi.repository import Gio, GLib
+
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                                 GLib.Variant("b", True))),
+                          None, Gio.DBusCallFlags.NONE, 10000, None)
+    except GLib.Error as error:
+        skip("the accessibility bus does not start (at-spi2-core): %s" % error.message)
+
+
+def find_application(pyatspi, name, seconds=90):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def labels_of(pyatspi, node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = sys.argv[1]
+    if not os.environ.get("DISPLAY"):
+        skip("no X server: run it under xvfb-run")
+    bus, address = start_session_bus()
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    window = None
+    try:
+        try:
+            import pyatspi
+        except ImportError:
+            skip("python3-pyatspi is not installed")
+        turn_screen_reader_on()
+
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        window = subprocess.Popen([program], env=env)
+        app = find_application(pyatspi, os.path.basename(program))
+        if app is None:
+            print("FAIL: %s does not appear on the accessibility bus" % program)
+            return 1
+
+        inputs, results = [], []
+        for node in walk(app):
+            role = node.getRole()
+            parent = node.parent
+            in_list = parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX
+            labels = labels_of(pyatspi, node)
+            said = (" ".join(labels) or node.name, node.description)
+            if role == pyatspi.ROLE_COMBO_BOX or (role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and not in_list):
+                inputs.append(said)
+                print("input:  %-24s %-14s description %r" % (said[0], node.getRoleName(), said[1]))
+            elif role == pyatspi.ROLE_LABEL and labels:
+                results.append(said[0])
+                print("result: %s" % said[0])
+
+        failures = []
+        if inputs != INPUTS * 2:
+            failures.append("the inputs read %r, not %r" % (inputs, INPUTS * 2))
+        if results != RESULTS * 2:
+            failures.append("the results read %r, not %r" % (results, RESULTS * 2))
+        for failure in failures:
+            print("FAIL: " + failure)
+        if not failures:
+            print("PASS: %d inputs and %d results named by their captions" % (len(inputs), len(results)))
+        return 1 if failures else 0
+    finally:
+        if window is not None:
+            window.terminate()
+            window.wait(10)
+        bus.terminate()
+        bus.wait(10)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,212 @@
+// What a screen reader learns about the window through Qt's accessibility
+// interfaces: every list and field of both pages labelled by its caption,
+// with its unit; the result labels labelled by their captions; the pressure
+// fields' explanation; and that none of it changed a visible text.
+
+#include "ui/tform1.h"
+#include "ui/window_font.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char* const PressureToolTip = "Apsolutni radni tlak (Tlak okoliša + pretlak)";
+
+struct Input {
+    const char* name;
+    const char* caption; // the label that names it
+    const char* captionText;
+    const char* description; // the unit first
+};
+
+// clang-format off
+const Input Inputs[] = {
+    {"ComboBox1", "Label1",  "Nazivni promjer:",      ""},
+    {"ComboBox2", "Label2",  "Medij:",                ""},
+    {"Edit1",     "Label3",  "Volumenski protok:",    "m³/h"},
+    {"Edit2",     "Label5",  "Apsolutni radni tlak:", "bar, Apsolutni radni tlak (Tlak okoliša + pretlak)"},
+    {"Edit3",     "Label8",  "Temperatura medija:",   "°C"},
+    {"ComboBox3", "Label13", "Nazivni promjer:",      ""},
+    {"ComboBox4", "Label14", "Medij:",                ""},
+    {"Edit4",     "Label15", "Volumenski protok:",    "m³/h"},
+    {"Edit5",     "Label16", "Apsolutni radni tlak:", "bar, Apsolutni radni tlak (Tlak okoliša + pretlak)"},
+    {"Edit6",     "Label17", "Temperatura medija:",   "°C"},
+};
+
+const Input Results[] = {
+    {"Label11", "Label9",  "Pad tlaka [mbar]:",                            ""},
+    {"Label12", "Label10", "Brzina strujanja na nazivnom promjeru [m/s]:", ""},
+    {"Label19", "Label18", "Pad tlaka [mbar]:",                            ""},
+    {"Label21", "Label20", "Brzina strujanja na nazivnom promjeru [m/s]:", ""},
+};
+// clang-format on
+
+QAccessibleInterface* accessibleOf(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The objects that label the interface, as a reader finds them.
+QObjectList labelsOf(QAccessibleInterface* labelled)
+{
+    QObjectList labels;
+    for (const auto& [other, relation] : labelled->relations(QAccessible::Label))
+        labels.append(other->object());
+    return labels;
+}
+
+// What a reader says for an object: the names of what labels it, else its
+// own name; then its name, where it is not the label's text.
+QString spoken(QAccessibleInterface* object)
+{
+    QStringList parts;
+    for (const auto& [other, relation] : object->relations(QAccessible::Label))
+        parts << other->text(QAccessible::Name);
+    const QString name = object->text(QAccessible::Name);
+    if (!parts.contains(name) && !name.isEmpty())
+        parts << name;
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TForm1AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> m_form;
+
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        const auto found = m_form->findChildren<T*>(QString::fromLatin1(name));
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+private slots:
+    void initTestCase() { substituteWindowFont(); }
+    void init() { m_form = std::make_unique<TForm1>(); }
+    void cleanup() { m_form.reset(); }
+
+    void inputs_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(Inputs)); ++i)
+            QTest::newRow(Inputs[i].name) << i;
+    }
+
+    // Labelled by its caption, named by it (a list through its edit part:
+    // Qt names the list itself after the text it shows), with the unit in
+    // its description; the caption is plain text with no mnemonic.
+    void inputs()
+    {
+        QFETCH(int, row);
+        const Input& expected = Inputs[row];
+        QWidget* input = control(expected.name);
+        auto* caption = control<QLabel>(expected.caption);
+        QVERIFY(input && caption);
+        QCOMPARE(caption->text(), QString::fromUtf8(expected.captionText));
+        QCOMPARE(caption->buddy(), input);
+        QVERIFY(!caption->text().contains(QLatin1Char('&')));
+        QCOMPARE(caption->textFormat(), Qt::PlainText);
+
+        QAccessibleInterface* accessible = accessibleOf(input);
+        QVERIFY(accessible);
+        QCOMPARE(labelsOf(accessible), QObjectList { caption });
+        QCOMPARE(accessible->text(QAccessible::Description), QString::fromUtf8(expected.description));
+        QCOMPARE(spoken(accessible).left(caption->text().size()), caption->text());
+
+        if (auto* list = qobject_cast<QComboBox*>(input)) {
+            QCOMPARE(accessible->role(), QAccessible::ComboBox);
+            QAccessibleInterface* editPart = accessibleOf(list->lineEdit());
+            QVERIFY(editPart);
+            QCOMPARE(editPart->text(QAccessible::Name), caption->text());
+            QCOMPARE(accessible->text(QAccessible::Value), list->currentText());
+        } else {
+            QCOMPARE(accessible->role(), QAccessible::EditableText);
+            QCOMPARE(accessible->text(QAccessible::Name), caption->text());
+        }
+    }
+
+    // The explanation of the pressure caption reaches the field it explains:
+    // its tooltip for the pointer, its description for a reader.
+    void pressureExplanation()
+    {
+        for (const char* page : { "0", "1" }) {
+            auto* caption = control<QLabel>(*page == '0' ? "Label5" : "Label16");
+            QWidget* field = caption->buddy();
+            QCOMPARE(caption->toolTip(), QString::fromUtf8(PressureToolTip));
+            QCOMPARE(field->toolTip(), caption->toolTip());
+            QVERIFY(accessibleOf(field)->text(QAccessible::Description).endsWith(caption->toolTip()));
+        }
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(Results)); ++i)
+            QTest::newRow(Results[i].name) << i;
+    }
+
+    void results()
+    {
+        QFETCH(int, row);
+        const Input& expected = Results[row];
+        auto* result = control<QLabel>(expected.name);
+        auto* caption = control<QLabel>(expected.caption);
+        QVERIFY(result && caption);
+        QCOMPARE(caption->text(), QString::fromUtf8(expected.captionText));
+        QCOMPARE(labelsOf(accessibleOf(result)), QObjectList { caption });
+        m_form->setResultText(result, QStringLiteral("12.345"));
+        QCOMPARE(spoken(accessibleOf(result)), caption->text() + QStringLiteral(" 12.345"));
+    }
+
+    // A calculation made with the keyboard and the mouse on the first page:
+    // the reader hears each result after its caption.
+    void calculatedResultsAreSpokenWithTheirCaptions()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        const auto pick = [&](const char* name, int downs) {
+            auto* list = control<QComboBox>(name);
+            list->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+        };
+        pick("ComboBox1", 2);
+        pick("ComboBox2", 1);
+        QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("DN50"));
+        QCOMPARE(control<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Zrak"));
+        for (const auto& [name, text] : { std::pair { "Edit1", "100" }, { "Edit2", "2" }, { "Edit3", "15" } }) {
+            auto* field = control<QLineEdit>(name);
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, text);
+        }
+        QTest::mouseClick(control("Button1"), Qt::LeftButton);
+        QCOMPARE(spoken(accessibleOf(control("Label11"))), QStringLiteral("Pad tlaka [mbar]: 8.569"));
+        QCOMPARE(spoken(accessibleOf(control("Label12"))),
+            QStringLiteral("Brzina strujanja na nazivnom promjeru [m/s]: 6.249"));
+    }
+
+    // Named where no caption stands: the pictures after their pages, the
+    // button by its text.
+    void uncaptionedControls()
+    {
+        auto* pages = control<QTabWidget>("PageControl1");
+        QCOMPARE(accessibleOf(control("Image1"))->text(QAccessible::Name), pages->tabText(0));
+        QCOMPARE(accessibleOf(control("Image2"))->text(QAccessible::Name), pages->tabText(1));
+        for (const char* button : { "Button1", "Button2" })
+            QCOMPARE(accessibleOf(control(button))->text(QAccessible::Name), QStringLiteral("Izračunaj"));
+    }
+};
+
+QTEST_MAIN(TForm1AccessibilityTest)
+#include "tform1_accessibility_test.moc"

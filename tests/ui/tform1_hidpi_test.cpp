@@ -1,0 +1,189 @@
+// The window on a scaled screen (run with QT_SCALE_FACTOR=2, and at 1 for
+// comparison): the pictures are the drawings made for that resolution, placed
+// pixel for pixel, not the 1x pictures blown up; the icon comes at 1x, 2x and
+// 3x; the size lists show their start text whole.
+
+#include "screenshot_support.h"
+#include "ui/tform1.h"
+#include "ui/window_font.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The drawing for the ratio, scaled into the box's device pixels the way the
+// window shows pictures (the largest size that keeps the aspect ratio, by
+// picking pixels), with the bottom-left colour's pixels showing the page.
+QImage expectedPicture(const QString& name, QSize box, qreal ratio, QRgb page)
+{
+    const int scale = std::clamp(static_cast<int>(std::ceil(ratio - 1e-6)), 1, 3);
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QImage drawing = QImage(QStringLiteral(":/%1%2.png").arg(name, suffix)).convertToFormat(QImage::Format_RGB32);
+    const QRgb keyed = drawing.pixel(0, drawing.height() - 1);
+    QImage picture
+        = drawing.scaled(QSize(static_cast<int>(box.width() * ratio), static_cast<int>(box.height() * ratio)),
+            Qt::KeepAspectRatio, Qt::FastTransformation);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == keyed)
+                picture.setPixel(x, y, page);
+    return picture;
+}
+
+int differingPixels(const QImage& shot, QPoint origin, const QImage& picture)
+{
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += (shot.pixel(origin + QPoint(x, y)) | 0xff000000) != (picture.pixel(x, y) | 0xff000000);
+    return differing;
+}
+
+} // namespace
+
+class TForm1HiDpiTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    qreal m_ratio = 1.0;
+
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        const auto found = m_form->findChildren<T*>(QString::fromLatin1(name));
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    void showActive()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+private slots:
+    void initTestCase() { substituteWindowFont(); }
+    void init()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_ratio = m_form->devicePixelRatioF();
+    }
+    void cleanup() { m_form.reset(); }
+
+    void scale() { qInfo("device pixel ratio %.2f", m_ratio); }
+
+    void pictures_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("drawing");
+        QTest::newRow("Image1") << 0 << "Image1"
+                                << "filter_straight";
+        QTest::newRow("Image2") << 1 << "Image2"
+                                << "filter_angled";
+    }
+
+    // The screenshot's picture, in device pixels, is the drawing for this
+    // resolution scaled into the box; at 2x the 1x picture blown up would
+    // differ from it almost everywhere the drawing has an edge.
+    void pictures()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, box);
+        QFETCH(QString, drawing);
+        showActive();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(page);
+        const QImage shot = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(442, 232) * m_ratio);
+        QVERIFY(shot.save(QStringLiteral(TERVALO_SCREENSHOT_DIR "/window-%1x-page%2.png").arg(m_ratio).arg(page + 1)));
+
+        auto* label = control<QLabel>(qPrintable(box));
+        QCOMPARE(label->pixmap().devicePixelRatio(), m_ratio);
+        const QPoint origin = deviceRect(label, m_form.get(), label->rect(), m_ratio).topLeft();
+        const QRgb pageColour
+            = shot.pixel(deviceRect(label->parentWidget(), m_form.get(), QRect(200, 140, 1, 1), m_ratio).topLeft());
+        const QImage expected = expectedPicture(drawing, label->size(), m_ratio, pageColour);
+        QCOMPARE(label->pixmap().size(), expected.size());
+        // Both drawings are taller than their boxes allow: they fill the
+        // box's height in device pixels.
+        QCOMPARE(expected.height(), int(label->height() * m_ratio));
+        QCOMPARE(differingPixels(shot, origin, expected), 0);
+
+        if (m_ratio > 1.0) {
+            const QImage blownUp = expectedPicture(drawing, label->size(), 1.0, pageColour)
+                                       .scaled(expected.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const int differing = differingPixels(shot, origin, blownUp);
+            qInfo("the 1x picture blown up differs in %d of %lld pixels", differing,
+                static_cast<long long>(expected.width()) * expected.height());
+            QVERIFY(differing > expected.width() * expected.height() / 10);
+        }
+    }
+
+    void icon()
+    {
+        const QIcon icon = m_form->windowIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize> { { 32, 32 }, { 64, 64 }, { 96, 96 } }));
+        for (int scale : { 1, 2, 3 }) {
+            const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+            const QImage drawing = QImage(QStringLiteral(":/icon%1.png").arg(suffix));
+            QCOMPARE(drawing.size(), QSize(32, 32) * scale);
+            const QImage shown = icon.pixmap(QSize(32, 32), scale).toImage();
+            QCOMPARE(shown.size(), drawing.size());
+            // A pixmap holds its pixels premultiplied by their alpha.
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                drawing.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+    }
+
+    void startTextsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : { "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4" })
+            QTest::newRow(name) << name;
+    }
+
+    // The list's edit part, as drawn, inks as many columns as its text drawn
+    // freely in the same font: nothing is cut at either end.
+    void startTextsWhole()
+    {
+        QFETCH(QString, name);
+        showActive();
+        auto* list = control<QComboBox>(qPrintable(name));
+        control<QTabWidget>("PageControl1")->setCurrentWidget(list->parentWidget());
+        QLineEdit* edit = list->lineEdit();
+        const QImage shot = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect shown = deviceRect(edit, m_form.get(), edit->rect(), m_ratio);
+        const QRgb base = measureText(shot, shown).background;
+        const auto [first, last] = inkColumns(shot, shown, base);
+
+        const QFontMetricsF metrics(edit->font());
+        QImage free(
+            QSize(static_cast<int>(metrics.horizontalAdvance(edit->text())) + 20, 40) * m_ratio, QImage::Format_RGB32);
+        free.setDevicePixelRatio(m_ratio);
+        free.fill(base);
+        {
+            QPainter painter(&free);
+            painter.setFont(edit->font());
+            painter.setPen(edit->palette().color(QPalette::Text));
+            painter.drawText(QPointF(10, 10 + metrics.ascent()), edit->text());
+        }
+        const auto [freeFirst, freeLast] = inkColumns(free, free.rect(), base);
+        qInfo("%s: inked %d columns of the edit part's %d; drawn freely %d", qPrintable(name), last - first + 1,
+            shown.width(), freeLast - freeFirst + 1);
+        QVERIFY(first >= shown.left() && last <= shown.right());
+        QVERIFY2(std::abs((last - first) - (freeLast - freeFirst)) <= 1, "the text is cut");
+    }
+};
+
+QTEST_MAIN(TForm1HiDpiTest)
+#include "tform1_hidpi_test.moc"
