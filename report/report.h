@@ -52,7 +52,8 @@ std::string_view programVersion();
 
 // The largest flow of every size of the chart's filter types within its
 // limits, as the core's largest-flow search gives it: filter, size, the flow
-// with three decimals, the limit that binds (or the core's message).
+// with three decimals and the limit that binds (or "-" and the core's
+// message), under max-flow's column names.
 TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol);
 
 // Formats by the path's extension (any case): .pdf, .html. Throws as

@@ -295,7 +295,8 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
     const QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Filter sizing</title>\n"
         "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 13px; max-width: 70em; "
-        "margin: 2em auto; } table { border-collapse: collapse; } td, th { padding: 1px 6px; } pre { font-size: 12px; } "
+        "margin: 2em auto; } table { border-collapse: collapse; } td, th { padding: 1px 6px; } pre { font-size: 12px; "
+        "} "
         "div.block { margin-bottom: 1em; } svg { width: 100%; height: auto; }</style>\n</head>\n<body>\n"
         "<div class=\"block\">%1</div>\n<div class=\"block\">%2</div>\n<div class=\"block\">%3</div>\n"
         "<div class=\"block\">")
@@ -340,7 +341,8 @@ std::string_view reportCaution()
 TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
 {
     TextTable table;
-    table.header = { "filter", "size", "largest flow [m³/h]", "limited by" };
+    // The columns and texts of max-flow, but for the velocity and the drop at that flow.
+    table.header = { "filter", "size", "max flow [m³/h]", "binding limit" };
     std::vector<FilterKind> seen;
     for (FilterKind filter : chart.filters) {
         if (std::find(seen.begin(), seen.end(), filter) != seen.end())
@@ -357,6 +359,7 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
                 row.push_back(answer.flowText);
                 row.push_back(bindingText(answer.binding));
             } else {
+                row.push_back("-");
                 row.push_back(answer.message);
             }
             table.rows.push_back(std::move(row));
