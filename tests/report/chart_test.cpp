@@ -7,6 +7,7 @@
 #include "core/max_flow.h"
 #include "report/chart.h"
 #include "report/errors.h"
+#include "report/report.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -286,6 +288,34 @@ TEST_F(ChartFiles, ErrorsLeaveThePathAsItWas)
     }
     EXPECT_EQ(
         QDir(QString::fromStdString(path(""))).entryList(QDir::Files), QStringList { QStringLiteral("kept.svg") });
+}
+
+} // namespace
+
+namespace {
+
+std::string collapsedSpaces(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space || (!result.empty() && result.back() != ' '))
+            result += space ? ' ' : c;
+    }
+    return result;
+}
+
+// The report's formulas and caution are the README's, word for word.
+TEST(ReportTexts, FormulasAndCautionAreTheReadmes)
+{
+    std::ifstream in(TERVALO_README);
+    const std::string readme = collapsedSpaces(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_FALSE(readme.empty());
+    const std::string formulas(tervalo::report::reportFormulas());
+    // The README indents them by four spaces, which collapse into the line break's one.
+    EXPECT_NE(readme.find(collapsedSpaces(formulas)), std::string::npos);
+    EXPECT_NE(readme.find("**Caution.** " + collapsedSpaces(std::string(tervalo::report::reportCaution()))),
+        std::string::npos);
 }
 
 } // namespace
