@@ -1,0 +1,70 @@
+#include "report/chart.h"
+
+#include "report/chart_model.h"
+#include "report/chart_painter.h"
+#include "report/gui_session.h"
+#include "report/output_file.h"
+#include "report/svg_document.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace tervalo::report {
+
+namespace {
+
+bool writePng(QIODevice& device, const ChartRequest& request, const ChartModel& model)
+{
+    QImage image(request.width, request.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, nullptr);
+    }
+    return image.save(&device, "PNG");
+}
+
+bool writePdf(QIODevice& device, const ChartRequest& request, const ChartModel& model)
+{
+    QPdfWriter writer(&device);
+    // A page of the chart's size: pixels of 1/96 inch are 0.75 points.
+    writer.setPageSize(QPageSize(
+        QSizeF(request.width * 0.75, request.height * 0.75), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("tervalo"));
+    writer.setTitle(QStringLiteral("Pressure-drop chart"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const double scale = writer.resolution() / 96.0;
+    painter.scale(scale, scale);
+    drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, nullptr);
+    return painter.end();
+}
+
+} // namespace
+
+void writeChart(const ChartRequest& request, const std::string& path)
+{
+    const OutputFormat format = formatOfPath(path, { OutputFormat::Svg, OutputFormat::Pdf, OutputFormat::Png });
+    const ChartModel model = buildChartModel(request);
+    ensureGuiApplication();
+    writeOutputFile(path, [&](QIODevice& device) {
+        switch (format) {
+        case OutputFormat::Png:
+            return writePng(device, request, model);
+        case OutputFormat::Pdf:
+            return writePdf(device, request, model);
+        default: {
+            const QByteArray svg = chartSvg(request, model);
+            return device.write(svg) == svg.size();
+        }
+        }
+    });
+}
+
+} // namespace tervalo::report

@@ -1,0 +1,56 @@
+#pragma once
+
+// The pressure-drop chart of a filter maker: for a gas, a pressure and a
+// temperature, the pressure drop against the flow on log-log axes, one curve
+// per nominal size, each drawn solid up to the flow at the velocity limit and
+// dashed beyond it.
+//
+//     tervalo::report::ChartRequest request;
+//     request.gasName = "Zrak";
+//     request.pressure = 2;
+//     request.flow = 100;
+//     tervalo::report::writeChart(request, "chart.svg"); // or .pdf, .png
+//
+// This header needs no Qt; the drawing itself does, and starts a Qt
+// application on the offscreen platform the first time it is asked to draw.
+
+#include "core/calculator.h"
+#include "core/max_flow.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervalo::report {
+
+struct FlowRange {
+    double min = 0.0; // m3/h at normal conditions
+    double max = 0.0;
+};
+
+struct ChartRequest {
+    // Each filter type once; its curves follow in this order.
+    std::vector<FilterKind> filters { FilterKind::Straight };
+    std::string gasName { "Zrak" }; // as the user named it; shown as plain text
+    double relativeDensity = 1.0; // air = 1
+    double pressure = 1.01325; // bar absolute, as the model takes it
+    // The pressure as the user gave it, when given over the atmosphere; the
+    // title then shows both.
+    std::optional<double> gaugePressure;
+    double temperature = 15.0; // degrees Celsius
+    FlowLimits limits;
+    std::optional<double> flow; // the operating point, marked on every curve
+    std::optional<FlowRange> flowRange; // none: every curve from about 0.1 mbar to its velocity limit
+    // The picture's size in pixels (1/96 inch): the PNG's pixels, the SVG's
+    // and the PDF page's size.
+    int width = 1000;
+    int height = 700;
+};
+
+// The formats of a chart, by the extension of the path (any case): .svg, .pdf, .png.
+// Throws UnsupportedFormatError before drawing anything, ChartInputError for
+// inputs that admit no chart, UnwritableOutputError when the file cannot be
+// written (the path is then left as it was).
+void writeChart(const ChartRequest& request, const std::string& path);
+
+} // namespace tervalo::report

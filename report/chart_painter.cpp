@@ -1,0 +1,665 @@
+#include "report/chart_painter.h"
+
+#include "core/number_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tervalo::report {
+
+namespace {
+
+// One colour per nominal size, told apart also by readers with a colour
+// vision deficiency (the Okabe-Ito set).
+constexpr QRgb SizeColours[] = { 0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7, 0xE69F00, 0x56B4E9 };
+constexpr QRgb LimitColour = 0xB2182B;
+constexpr QRgb GridMajor = 0xB4B4B4;
+constexpr QRgb GridMinor = 0xE4E4E4;
+constexpr QRgb TextColour = 0x202020;
+
+// A number the user gave, as the command line reads it back.
+QString number(double value)
+{
+    return QString::fromStdString(shortestText(value, U'.'));
+}
+
+QString tickText(double value)
+{
+    const double exponent = std::floor(std::log10(value) + 1e-9);
+    if (exponent >= -4 && exponent < 6)
+        return QString::number(value, 'g', 7);
+    const double mantissa = value / std::pow(10.0, exponent);
+    const QString head = std::fabs(mantissa - 1.0) < 1e-9 ? QStringLiteral("1") : QString::number(mantissa, 'g', 3);
+    return head + QStringLiteral("e") + QString::number(static_cast<int>(exponent));
+}
+
+class Tagger {
+public:
+    Tagger(QPainter& painter, SvgTags* tags, const QFont& font) : m_painter(painter), m_tags(tags), m_font(font) { }
+
+    // The next shapes, up to end(), go into one group with these attributes.
+    void begin(const QString& attributes)
+    {
+        if (!m_tags)
+            return;
+        m_tags->attributes.push_back(attributes.toStdString());
+        m_painter.setFont(QFont(QStringLiteral("tervalotag%1").arg(m_tags->attributes.size() - 1)));
+    }
+    void end()
+    {
+        if (m_tags)
+            m_painter.setFont(m_font);
+    }
+
+private:
+    QPainter& m_painter;
+    SvgTags* m_tags;
+    QFont m_font;
+};
+
+struct Axes {
+    QRectF plot;
+    double logFlowMin, logFlowMax, logDropMin, logDropMax;
+
+    double x(double flow) const
+    {
+        return plot.left() + (std::log10(flow) - logFlowMin) / (logFlowMax - logFlowMin) * plot.width();
+    }
+    double y(double drop) const
+    {
+        return plot.bottom() - (std::log10(drop) - logDropMin) / (logDropMax - logDropMin) * plot.height();
+    }
+    QPointF at(const CurvePoint& point) const { return { x(point.flow), y(point.pressureDrop) }; }
+    bool holds(const CurvePoint& point) const
+    {
+        const QPointF p = at(point);
+        return p.x() >= plot.left() - 0.5 && p.x() <= plot.right() + 0.5 && p.y() >= plot.top() - 0.5
+            && p.y() <= plot.bottom() + 0.5;
+    }
+};
+
+// The grid's values between two bounds: each decade and, as minor values,
+// its 2 to 9 multiples.
+struct GridValue {
+    double value;
+    int multiple; // 1 for a decade
+};
+
+std::vector<GridValue> gridValues(double low, double high)
+{
+    std::vector<GridValue> values;
+    const int first = static_cast<int>(std::floor(std::log10(low) + 1e-9));
+    const int last = static_cast<int>(std::ceil(std::log10(high) - 1e-9));
+    for (int exponent = first; exponent <= last; ++exponent) {
+        const double decade = std::pow(10.0, exponent);
+        for (int multiple = 1; multiple <= 9; ++multiple) {
+            const double value = multiple * decade;
+            if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9))
+                values.push_back({ value, multiple });
+        }
+    }
+    return values;
+}
+
+// Which grid values carry a label: the decades, and when fewer than two of
+// them lie on the axis, the 2s and 5s, and then every value.
+bool labelled(const GridValue& value, const std::vector<GridValue>& values)
+{
+    const auto count = [&](auto keep) { return std::count_if(values.begin(), values.end(), keep); };
+    if (count([](const GridValue& v) { return v.multiple == 1; }) >= 2)
+        return value.multiple == 1;
+    if (count([](const GridValue& v) { return v.multiple == 1 || v.multiple == 2 || v.multiple == 5; }) >= 2)
+        return value.multiple == 1 || value.multiple == 2 || value.multiple == 5;
+    return true;
+}
+
+QString filterTitle(const ChartRequest& request, const ChartModel& model)
+{
+    std::vector<FilterKind> kinds;
+    for (const ChartCurve& curve : model.curves) {
+        if (std::find(kinds.begin(), kinds.end(), curve.filter) == kinds.end())
+            kinds.push_back(curve.filter);
+    }
+    QString names;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == kinds.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        names += QString::fromUtf8(filterRow(kinds[i]).name.data(), static_cast<int>(filterRow(kinds[i]).name.size()));
+    }
+    (void)request;
+    return QStringLiteral("Pressure drop of %1 filters").arg(names);
+}
+
+QString conditionsTitle(const ChartRequest& request)
+{
+    QString pressure = request.gaugePressure
+        ? QStringLiteral("%1 bar gauge (%2 bar absolute)").arg(number(*request.gaugePressure), number(request.pressure))
+        : QStringLiteral("%1 bar absolute").arg(number(request.pressure));
+    return QStringLiteral("%1, relative density %2  ·  %3  ·  %4 °C")
+        .arg(QString::fromStdString(request.gasName), number(request.relativeDensity), pressure,
+            number(request.temperature));
+}
+
+QString choiceTitle(const ChartRequest& request, const ChartModel& model)
+{
+    const bool both = model.smallest.size() > 1;
+    QStringList parts;
+    for (const SmallestSize& smallest : model.smallest) {
+        const QString filter = QString::fromUtf8(filterRow(smallest.filter).name.data());
+        const QString size = smallest.sizeLabel ? QString::fromStdString(*smallest.sizeLabel) : QStringLiteral("none");
+        parts << (both ? filter + QStringLiteral(": ") + size : size);
+    }
+    QString title = QStringLiteral("At %1 m³/h, the smallest size within the limits: %2")
+                        .arg(number(*request.flow), parts.join(QStringLiteral(", ")));
+    if (*request.flow < model.flowMin || *request.flow > model.flowMax)
+        title += QStringLiteral(" (that flow is off this chart)");
+    return title;
+}
+
+QString curveLabel(const ChartCurve& curve, bool withFilter)
+{
+    QString label = QString::fromStdString(curve.sizeLabel);
+    if (withFilter)
+        label += QStringLiteral(" ") + QString::fromUtf8(filterRow(curve.filter).name.data());
+    return label;
+}
+
+QPolygonF polygon(const std::vector<CurvePoint>& points, const Axes& axes)
+{
+    QPolygonF result;
+    for (const CurvePoint& point : points)
+        result << axes.at(point);
+    return result;
+}
+
+void drawDiamond(QPainter& painter, QPointF centre, double radius)
+{
+    const QPointF points[] = { centre + QPointF(0, -radius), centre + QPointF(radius, 0), centre + QPointF(0, radius),
+        centre + QPointF(-radius, 0) };
+    painter.drawPolygon(points, 4);
+}
+
+// Labels placed one by one where they overlap nothing placed before.
+class LabelPlacer {
+public:
+    explicit LabelPlacer(QRectF bounds) : m_bounds(bounds) { }
+
+    void block(const QRectF& area) { m_taken.push_back(area); }
+    // A curve, which a label had better not cover.
+    void avoid(const QPolygonF& line) { m_lines.push_back(line); }
+
+    // The first of the candidate boxes that fits, or the one overlapping least.
+    QRectF place(const std::vector<QRectF>& candidates)
+    {
+        QRectF best = candidates.front();
+        double bestCost = HUGE_VAL;
+        for (const QRectF& box : candidates) {
+            double cost = 0.0;
+            if (!m_bounds.contains(box))
+                cost += 1e6 + area(box.intersected(m_bounds).isEmpty() ? box : box) - area(box.intersected(m_bounds));
+            for (const QRectF& taken : m_taken)
+                cost += area(box.intersected(taken)) * 10.0;
+            for (const QPolygonF& line : m_lines)
+                cost += crossings(box, line) * 20.0;
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = box;
+            }
+            if (cost == 0.0)
+                break;
+        }
+        m_taken.push_back(best);
+        return best;
+    }
+
+private:
+    static double area(const QRectF& r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); }
+    // The segments of the line that pass through the box.
+    static int crossings(const QRectF& box, const QPolygonF& line)
+    {
+        const QLineF edges[] = { { box.topLeft(), box.topRight() }, { box.topRight(), box.bottomRight() },
+            { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
+        int count = 0;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QLineF segment(line[i - 1], line[i]);
+            bool through = box.contains(segment.p1()) || box.contains(segment.p2());
+            for (const QLineF& edge : edges)
+                through = through || segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+            count += through ? 1 : 0;
+        }
+        return count;
+    }
+    QRectF m_bounds;
+    std::vector<QRectF> m_taken;
+    std::vector<QPolygonF> m_lines;
+};
+
+std::vector<QRectF> around(QPointF point, QSizeF size, double gap)
+{
+    std::vector<QRectF> boxes;
+    for (double distance : { gap, gap * 2.5, gap * 5.0 }) {
+        const double w = size.width();
+        const double h = size.height();
+        boxes.push_back({ point + QPointF(distance, distance * 0.3), size }); // right, below
+        boxes.push_back({ point + QPointF(-w - distance, -h - distance * 0.3), size }); // left, above
+        boxes.push_back({ point + QPointF(distance, -h - distance * 0.3), size }); // right, above
+        boxes.push_back({ point + QPointF(-w - distance, distance * 0.3), size }); // left, below
+        boxes.push_back({ point + QPointF(-w / 2, -h - distance), size }); // above
+        boxes.push_back({ point + QPointF(-w / 2, distance), size }); // below
+    }
+    return boxes;
+}
+
+} // namespace
+
+void drawChartModel(
+    QPainter& painter, const QRectF& rect, const ChartRequest& request, const ChartModel& model, SvgTags* tags)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Text and lines grow with the picture, and never shrink below what reads
+    // well on a report's page.
+    const double scale = std::clamp(std::min(rect.width() / 1000.0, rect.height() / 700.0), 0.8, 4.0);
+    const auto px = [scale](double size) { return size * scale; };
+
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(px(13)))));
+    QFont small = font;
+    small.setPixelSize(std::max(1, static_cast<int>(std::lround(px(11.5)))));
+    QFont titleFont = font;
+    titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(px(17)))));
+    titleFont.setBold(true);
+    const QFontMetricsF metrics(font, painter.device());
+    const QFontMetricsF smallMetrics(small, painter.device());
+    const QFontMetricsF titleMetrics(titleFont, painter.device());
+    painter.setFont(font);
+    Tagger tagger(painter, tags, font);
+
+    painter.fillRect(rect, Qt::white);
+
+    // The titles.
+    const double margin = px(14);
+    double top = rect.top() + margin;
+    painter.setPen(QColor(TextColour));
+    painter.setFont(titleFont);
+    painter.drawText(QRectF(rect.left() + margin, top, rect.width() - 2 * margin, titleMetrics.height()),
+        Qt::AlignHCenter | Qt::AlignVCenter, filterTitle(request, model));
+    top += titleMetrics.height() + px(2);
+    painter.setFont(font);
+    std::vector<QString> subtitles { conditionsTitle(request) };
+    if (request.flow)
+        subtitles.push_back(choiceTitle(request, model));
+    for (const QString& line : subtitles) {
+        const QString shown
+            = metrics.elidedText(line, Qt::ElideMiddle, rect.width() - 2 * margin); // a long gas name stays inside
+        painter.drawText(QRectF(rect.left() + margin, top, rect.width() - 2 * margin, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignVCenter, shown);
+        top += metrics.height();
+    }
+    top += px(10);
+
+    // The legend's entries, laid out in rows under the x axis.
+    enum class Sample { Solid, Dashed, Circle, Filled, Hollow, Limit };
+    struct Entry {
+        Sample sample;
+        QString text;
+    };
+    const QString velocity = number(request.limits.maxVelocity);
+    std::vector<Entry> entries {
+        { Sample::Solid, QStringLiteral("velocity at most %1 m/s").arg(velocity) },
+        { Sample::Dashed, QStringLiteral("faster: not allowed") },
+        { Sample::Circle, QStringLiteral("largest flow at %1 m/s").arg(velocity) },
+    };
+    if (request.flow) {
+        entries.push_back({ Sample::Filled, QStringLiteral("%1 m³/h within the limits").arg(number(*request.flow)) });
+        entries.push_back({ Sample::Hollow, QStringLiteral("outside them") });
+    }
+    if (request.limits.maxPressureDrop)
+        entries.push_back({ Sample::Limit,
+            QStringLiteral("pressure-drop limit %1 mbar").arg(number(*request.limits.maxPressureDrop)) });
+    const double sampleWidth = px(30);
+    const double entryGap = px(22);
+    std::vector<std::vector<std::size_t>> rows(1);
+    double rowWidth = 0.0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const double width = sampleWidth + px(6) + smallMetrics.horizontalAdvance(entries[i].text);
+        if (!rows.back().empty() && rowWidth + entryGap + width > rect.width() - 2 * margin) {
+            rows.emplace_back();
+            rowWidth = 0.0;
+        }
+        rowWidth += (rows.back().empty() ? 0.0 : entryGap) + width;
+        rows.back().push_back(i);
+    }
+    const double legendRow = smallMetrics.height() + px(4);
+    const double legendHeight = legendRow * rows.size();
+
+    // The plot's frame: room on the left for the tick labels and the axis title.
+    const std::vector<GridValue> flowGrid = gridValues(model.flowMin, model.flowMax);
+    const std::vector<GridValue> dropGrid = gridValues(model.dropMin, model.dropMax);
+    double tickWidth = 0.0;
+    for (const GridValue& value : dropGrid) {
+        if (labelled(value, dropGrid))
+            tickWidth = std::max(tickWidth, metrics.horizontalAdvance(tickText(value.value)));
+    }
+    const double tickLength = px(5);
+    const double left = rect.left() + margin + metrics.height() + px(8) + tickWidth + tickLength + px(4);
+    const double right = rect.right() - margin - px(10);
+    const double bottom = rect.bottom() - margin - legendHeight - px(8) - metrics.height() - px(6) - metrics.height()
+        - tickLength - px(4);
+    const Axes axes { QRectF(QPointF(left, top), QPointF(right, bottom)), std::log10(model.flowMin),
+        std::log10(model.flowMax), std::log10(model.dropMin), std::log10(model.dropMax) };
+    const QRectF plot = axes.plot;
+
+    // The grid: decades solid, their multiples faint, ticks on the frame.
+    const auto drawGrid = [&](const std::vector<GridValue>& values, bool vertical, const char* id) {
+        QString decades;
+        for (const GridValue& value : values) {
+            if (value.multiple == 1)
+                decades
+                    += (decades.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(value.value, 'g', 15);
+        }
+        painter.setPen(QPen(QColor(GridMinor), px(0.8)));
+        for (const GridValue& value : values) {
+            if (value.multiple == 1)
+                continue;
+            if (vertical)
+                painter.drawLine(QPointF(axes.x(value.value), plot.top()), QPointF(axes.x(value.value), plot.bottom()));
+            else
+                painter.drawLine(QPointF(plot.left(), axes.y(value.value)), QPointF(plot.right(), axes.y(value.value)));
+        }
+        tagger.begin(QStringLiteral("id=\"%1\" data-values=\"%2\"").arg(QLatin1String(id), decades));
+        painter.setPen(QPen(QColor(GridMajor), px(1)));
+        for (const GridValue& value : values) {
+            if (value.multiple != 1)
+                continue;
+            if (vertical)
+                painter.drawLine(QPointF(axes.x(value.value), plot.top()), QPointF(axes.x(value.value), plot.bottom()));
+            else
+                painter.drawLine(QPointF(plot.left(), axes.y(value.value)), QPointF(plot.right(), axes.y(value.value)));
+        }
+        tagger.end();
+        painter.setPen(QPen(QColor(TextColour), px(1)));
+        for (const GridValue& value : values) {
+            const double length = value.multiple == 1 ? tickLength : tickLength * 0.6;
+            if (vertical) {
+                const double x = axes.x(value.value);
+                painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + length));
+            } else {
+                const double y = axes.y(value.value);
+                painter.drawLine(QPointF(plot.left() - length, y), QPointF(plot.left(), y));
+            }
+        }
+    };
+    drawGrid(flowGrid, true, "flow-grid");
+    drawGrid(dropGrid, false, "drop-grid");
+
+    // Tick labels; on the flow axis, one that would touch its neighbour is left out.
+    painter.setPen(QColor(TextColour));
+    double lastRight = -HUGE_VAL;
+    for (const GridValue& value : flowGrid) {
+        if (!labelled(value, flowGrid))
+            continue;
+        const QString text = tickText(value.value);
+        const double width = metrics.horizontalAdvance(text);
+        const double x = axes.x(value.value);
+        if (x - width / 2 < lastRight + px(6))
+            continue;
+        painter.drawText(
+            QRectF(x - width / 2 - px(2), plot.bottom() + tickLength + px(2), width + px(4), metrics.height()),
+            Qt::AlignCenter, text);
+        lastRight = x + width / 2;
+    }
+    double lastTop = HUGE_VAL;
+    for (const GridValue& value : dropGrid) {
+        if (!labelled(value, dropGrid))
+            continue;
+        const double y = axes.y(value.value);
+        if (y + metrics.height() / 2 > lastTop)
+            continue;
+        painter.drawText(
+            QRectF(plot.left() - tickLength - px(4) - tickWidth, y - metrics.height() / 2, tickWidth, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, tickText(value.value));
+        lastTop = y - metrics.height() / 2;
+    }
+
+    // Axis titles.
+    painter.drawText(
+        QRectF(plot.left(), plot.bottom() + tickLength + px(4) + metrics.height(), plot.width(), metrics.height()),
+        Qt::AlignCenter, QStringLiteral("Flow Q [m³/h at normal conditions]"));
+    painter.save();
+    painter.translate(rect.left() + margin, plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter,
+        QStringLiteral("Pressure drop Δp [mbar]"));
+    painter.restore();
+
+    LabelPlacer placer(plot.adjusted(px(2), px(2), -px(2), -px(2)));
+    for (const ChartCurve& curve : model.curves) {
+        placer.avoid(polygon(curve.allowed, axes));
+        placer.avoid(polygon(curve.beyond, axes));
+    }
+
+    // The pressure-drop limit.
+    if (request.limits.maxPressureDrop && *request.limits.maxPressureDrop >= model.dropMin
+        && *request.limits.maxPressureDrop <= model.dropMax) {
+        const double y = axes.y(*request.limits.maxPressureDrop);
+        tagger.begin(QStringLiteral("id=\"pressure-drop-limit\" data-value=\"%1\"")
+                         .arg(QString::number(*request.limits.maxPressureDrop, 'g', 17)));
+        painter.setPen(QPen(QColor(LimitColour), px(1.6), Qt::DashDotLine, Qt::FlatCap));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        tagger.end();
+        const QString text = QStringLiteral("Δp max %1 mbar").arg(number(*request.limits.maxPressureDrop));
+        const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
+        const QRectF box = placer.place({ QRectF(QPointF(plot.left() + px(6), y - size.height() - px(2)), size),
+            QRectF(QPointF(plot.left() + px(6), y + px(2)), size),
+            QRectF(QPointF(plot.right() - size.width() - px(6), y - size.height() - px(2)), size) });
+        painter.setFont(small);
+        painter.setPen(QColor(LimitColour));
+        painter.drawText(box, Qt::AlignCenter, text);
+        painter.setFont(font);
+    }
+
+    // The operating flow: a line across the plot, its label at the top.
+    const bool flowShown = request.flow && *request.flow >= model.flowMin && *request.flow <= model.flowMax;
+    if (flowShown) {
+        const double x = axes.x(*request.flow);
+        painter.setPen(QPen(QColor(0x555555), px(1.2), Qt::DotLine, Qt::FlatCap));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const QString text = QStringLiteral("Q = %1 m³/h").arg(number(*request.flow));
+        const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
+        std::vector<QRectF> candidates;
+        for (double down : { 3.0, 20.0, 37.0, 54.0 }) {
+            candidates.emplace_back(QPointF(x + px(3), plot.top() + px(down)), size);
+            candidates.emplace_back(QPointF(x - px(3) - size.width(), plot.top() + px(down)), size);
+        }
+        const QRectF box = placer.place(candidates);
+        painter.setFont(small);
+        painter.setPen(QColor(0x333333));
+        painter.drawText(box, Qt::AlignCenter, text);
+        painter.setFont(font);
+    }
+
+    // The curves, then the marks over them, then the labels over everything.
+    const bool bothFilters = model.smallest.size() > 1
+        || std::any_of(model.curves.begin(), model.curves.end(),
+            [&](const ChartCurve& curve) { return curve.filter != model.curves.front().filter; });
+    const auto colourOf = [&](const ChartCurve& curve) {
+        QColor colour(SizeColours[static_cast<std::size_t>(curve.sizePosition) % std::size(SizeColours)]);
+        return curve.filter == FilterKind::Angled && bothFilters ? colour.darker(140) : colour;
+    };
+    for (const ChartCurve& curve : model.curves) {
+        const QString key = QString::fromStdString(curveKey(curve));
+        const QString data
+            = QStringLiteral("data-filter=\"%1\" data-size=\"%2\"")
+                  .arg(QString::fromUtf8(filterRow(curve.filter).name.data()), QString::fromStdString(curve.sizeLabel));
+        QColor faded = colourOf(curve);
+        faded.setAlphaF(0.6);
+        if (curve.beyond.size() >= 2) {
+            tagger.begin(QStringLiteral("id=\"beyond-%1\" class=\"curve beyond\" %2").arg(key, data));
+            QPen pen(faded, px(1.6), Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+            pen.setDashPattern({ 4, 3 });
+            painter.setPen(pen);
+            painter.drawPolyline(polygon(curve.beyond, axes));
+            tagger.end();
+        }
+        if (curve.allowed.size() >= 2) {
+            tagger.begin(QStringLiteral("id=\"curve-%1\" class=\"curve allowed\" %2").arg(key, data));
+            painter.setPen(QPen(colourOf(curve), px(curve.filter == FilterKind::Angled && bothFilters ? 1.8 : 2.2),
+                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(polygon(curve.allowed, axes));
+            tagger.end();
+        }
+    }
+    const double markRadius = px(4.2);
+    for (const ChartCurve& curve : model.curves) {
+        const QString key = QString::fromStdString(curveKey(curve));
+        if (axes.holds(curve.velocityLimit)) {
+            const QPointF at = axes.at(curve.velocityLimit);
+            placer.block(QRectF(at - QPointF(markRadius, markRadius), QSizeF(2 * markRadius, 2 * markRadius)));
+            tagger.begin(QStringLiteral("id=\"velocity-limit-%1\" class=\"velocity-limit\" data-flow=\"%2\"")
+                             .arg(key, QString::number(curve.velocityLimit.flow, 'g', 17)));
+            painter.setPen(QPen(Qt::white, px(1.2)));
+            painter.setBrush(colourOf(curve));
+            painter.drawEllipse(at, markRadius, markRadius);
+            tagger.end();
+        }
+        if (flowShown && curve.operating && axes.holds(curve.operating->point)) {
+            const QPointF at = axes.at(curve.operating->point);
+            placer.block(QRectF(at - QPointF(markRadius, markRadius), QSizeF(2 * markRadius, 2 * markRadius)));
+            const bool within = curve.operating->withinLimits;
+            tagger.begin(QStringLiteral("id=\"operating-%1\" class=\"operating %2\"")
+                             .arg(key, within ? QStringLiteral("within") : QStringLiteral("outside")));
+            painter.setPen(QPen(QColor(TextColour), px(1.3)));
+            painter.setBrush(within ? QBrush(QColor(TextColour)) : QBrush(Qt::white));
+            drawDiamond(painter, at, markRadius * 1.25);
+            tagger.end();
+            const bool chosen = std::any_of(model.smallest.begin(), model.smallest.end(),
+                [&](const SmallestSize& s) { return s.filter == curve.filter && s.sizeLabel == curve.sizeLabel; });
+            if (chosen) {
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(QColor(TextColour), px(1.3)));
+                painter.drawEllipse(at, markRadius * 2.4, markRadius * 2.4);
+            }
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const ChartCurve& curve : model.curves) {
+        // At the velocity limit; for a curve whose limit is off the chart, at
+        // the end of its part within the axes.
+        QPointF anchor;
+        if (axes.holds(curve.velocityLimit))
+            anchor = axes.at(curve.velocityLimit);
+        else if (!curve.allowed.empty())
+            anchor = axes.at(curve.allowed.back());
+        else if (!curve.beyond.empty())
+            anchor = axes.at(curve.beyond.front());
+        else
+            continue;
+        const QString text = curveLabel(curve, bothFilters);
+        const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
+        const QRectF box = placer.place(around(anchor, size, px(6)));
+        // A label pushed away from its mark keeps a line to it.
+        const QPointF nearest(
+            std::clamp(anchor.x(), box.left(), box.right()), std::clamp(anchor.y(), box.top(), box.bottom()));
+        if (QLineF(anchor, nearest).length() > px(12)) {
+            painter.setPen(QPen(colourOf(curve), px(0.8)));
+            painter.drawLine(anchor, nearest);
+        }
+        QColor backing(Qt::white);
+        backing.setAlphaF(0.85);
+        painter.fillRect(box, backing);
+        painter.setFont(small);
+        painter.setPen(colourOf(curve).darker(115));
+        painter.drawText(box, Qt::AlignCenter, text);
+        painter.setFont(font);
+    }
+
+    // The frame over the curves' ends.
+    tagger.begin(QStringLiteral("id=\"plot-frame\""));
+    painter.setPen(QPen(QColor(TextColour), px(1.2)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+    tagger.end();
+
+    // The legend.
+    double legendTop = rect.bottom() - margin - legendHeight;
+    painter.setFont(small);
+    for (const std::vector<std::size_t>& row : rows) {
+        double width = 0.0;
+        for (std::size_t i : row)
+            width
+                += (width > 0 ? entryGap : 0.0) + sampleWidth + px(6) + smallMetrics.horizontalAdvance(entries[i].text);
+        double x = rect.center().x() - width / 2;
+        const double y = legendTop + legendRow / 2;
+        for (std::size_t i : row) {
+            const QPointF a(x, y);
+            const QPointF b(x + sampleWidth, y);
+            const QColor sampleColour(SizeColours[0]);
+            switch (entries[i].sample) {
+            case Sample::Solid:
+                painter.setPen(QPen(sampleColour, px(2.2), Qt::SolidLine, Qt::RoundCap));
+                painter.drawLine(a, b);
+                break;
+            case Sample::Dashed: {
+                QColor faded = sampleColour;
+                faded.setAlphaF(0.6);
+                QPen pen(faded, px(1.6), Qt::CustomDashLine, Qt::FlatCap);
+                pen.setDashPattern({ 4, 3 });
+                painter.setPen(pen);
+                painter.drawLine(a, b);
+                break;
+            }
+            case Sample::Circle:
+                painter.setPen(QPen(Qt::white, px(1.2)));
+                painter.setBrush(sampleColour);
+                painter.drawEllipse((a + b) / 2, markRadius, markRadius);
+                break;
+            case Sample::Filled:
+            case Sample::Hollow:
+                painter.setPen(QPen(QColor(TextColour), px(1.3)));
+                painter.setBrush(entries[i].sample == Sample::Filled ? QBrush(QColor(TextColour)) : QBrush(Qt::white));
+                drawDiamond(painter, (a + b) / 2, markRadius * 1.25);
+                break;
+            case Sample::Limit:
+                painter.setPen(QPen(QColor(LimitColour), px(1.6), Qt::DashDotLine, Qt::FlatCap));
+                painter.drawLine(a, b);
+                break;
+            }
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QColor(TextColour));
+            const double textWidth = smallMetrics.horizontalAdvance(entries[i].text);
+            painter.drawText(QRectF(x + sampleWidth + px(6), legendTop, textWidth + px(2), legendRow),
+                Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
+            x += sampleWidth + px(6) + textWidth + entryGap;
+        }
+        legendTop += legendRow;
+    }
+    painter.restore();
+}
+
+void drawChart(QPainter& painter, const QRectF& rect, const ChartRequest& request)
+{
+    const ChartModel model = buildChartModel(request);
+    drawChartModel(painter, rect, request, model, nullptr);
+}
+
+QByteArray applySvgTags(const QByteArray& svg, const SvgTags& tags)
+{
+    QByteArray result = svg;
+    // From the last so that "tervalotag1" never matches the front of "tervalotag12".
+    for (std::size_t i = tags.attributes.size(); i-- > 0;) {
+        const QByteArray family = "font-family=\"tervalotag" + QByteArray::number(static_cast<qulonglong>(i)) + "\"";
+        result.replace(family, QByteArray::fromStdString(tags.attributes[i]));
+    }
+    return result;
+}
+
+} // namespace tervalo::report

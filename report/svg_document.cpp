@@ -1,0 +1,33 @@
+#include "report/svg_document.h"
+
+#include "report/chart_painter.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace tervalo::report {
+
+QByteArray chartSvg(const ChartRequest& request, const ChartModel& model)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SvgTags tags;
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(request.width, request.height));
+        generator.setViewBox(QRect(0, 0, request.width, request.height));
+        generator.setResolution(96);
+        // The generator writes the title as it is given; it holds the gas's
+        // name, which is the user's text.
+        generator.setTitle(
+            QStringLiteral("Pressure-drop chart, %1").arg(QString::fromStdString(request.gasName).toHtmlEscaped()));
+        generator.setDescription(QStringLiteral("Made by tervalo"));
+        QPainter painter(&generator);
+        drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, &tags);
+    }
+    return applySvgTags(buffer.data(), tags);
+}
+
+} // namespace tervalo::report
