@@ -13,6 +13,10 @@ Command addBatchCommand(CLI::App& tool);
 Command addTableCommand(CLI::App& tool);
 Command addMaxFlowCommand(CLI::App& tool);
 Command addServiceCommand(CLI::App& tool);
+#ifdef TERVALO_WITH_REPORT
+Command addChartCommand(CLI::App& tool);
+Command addReportCommand(CLI::App& tool);
+#endif
 
 // The whole tool: every subcommand on one CLI11 app, for main(), the manual
 // page and the shell completion, which are generated from it.

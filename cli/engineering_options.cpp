@@ -155,6 +155,14 @@ void RowWarnings::print() const
         printWarnings({ entry.text }, entry.rows == m_rows ? std::string_view() : std::string_view(entry.subject));
 }
 
+std::vector<std::string> RowWarnings::lines() const
+{
+    std::vector<std::string> lines;
+    for (const Entry& entry : m_entries)
+        lines.push_back(entry.rows == m_rows ? entry.text : entry.subject + ": " + entry.text);
+    return lines;
+}
+
 nlohmann::ordered_json RowWarnings::json() const
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();

@@ -83,6 +83,8 @@ public:
     void add(std::string_view subject, const std::vector<std::string>& warnings);
     void print() const;
     nlohmann::ordered_json json() const;
+    // "straight DN25: ..." for a size's, the text alone for the point's.
+    std::vector<std::string> lines() const;
 
 private:
     struct Entry {

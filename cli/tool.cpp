@@ -72,6 +72,10 @@ Tool::Tool() : app(std::string(Description), "tervalo-calc")
     commands.push_back(addTableCommand(app));
     commands.push_back(addMaxFlowCommand(app));
     commands.push_back(addServiceCommand(app));
+#ifdef TERVALO_WITH_REPORT
+    commands.push_back(addChartCommand(app));
+    commands.push_back(addReportCommand(app));
+#endif
 }
 
 std::optional<std::string> generatedText(const Tool& tool, const std::vector<std::string>& arguments)

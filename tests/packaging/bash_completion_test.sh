@@ -45,14 +45,14 @@ mkdir sub
 
 # Subcommands and options.
 if [[ $extra == leak-test ]]; then
-    expect 'batch|leak-test|max-flow|point|service|table' tervalo-calc ''
+    expect 'batch|chart|leak-test|max-flow|point|report|service|table' tervalo-calc ''
     expect '--help|--max-pressure-drop|--quiet|-h|-q' tervalo-calc leak-test -
     # A flag takes no value: the word after it is the filter.
     expect 'DN100|DN150' tervalo-calc leak-test -q straight DN1
     expect 'DN100|DN25|DN50|DN80' tervalo-calc leak-test --max-pressure-drop 5 angled ''
     expect '' tervalo-calc leak-test --max-pressure-drop ''
 else
-    expect 'batch|max-flow|point|service|table' tervalo-calc ''
+    expect 'batch|chart|max-flow|point|report|service|table' tervalo-calc ''
 fi
 expect 'table' tervalo-calc t
 expect '--help|-h' tervalo-calc -

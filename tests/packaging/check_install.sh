@@ -60,6 +60,13 @@ if [ -x bin/tervalo-calc ]; then
   [ "$answer" = $'Pad tlaka [mbar]: 8.569\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249' ] ||
     fail "installed tervalo-calc answered: $answer"
 fi
+# The drawing module beside it, loaded for a chart from where it lands.
+if need lib/tervalo/tervalo-report.so; then
+  file -b lib/tervalo/tervalo-report.so | grep -q '^ELF 64-bit .* shared object' ||
+    fail "lib/tervalo/tervalo-report.so: $(file -b lib/tervalo/tervalo-report.so)"
+  chart=$(DISPLAY= WAYLAND_DISPLAY= bin/tervalo-calc chart --decimal-separator . Zrak 2 15 2>&1)
+  [[ $chart == *'id="curve-DN50-straight"'* ]] || fail "installed tervalo-calc drew no chart: ${chart:0:300}"
+fi
 
 # --- icons: every size in the directory of its size, and the SVG ------------
 for size in $icon_sizes; do

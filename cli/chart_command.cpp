@@ -1,0 +1,81 @@
+// tervalo-calc chart: the pressure drop against the flow, one curve a size.
+
+#include "cli/commands.h"
+#include "cli/drawing_inputs.h"
+#include "report/errors.h"
+#include "report/report_loader.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Values:
+  FILTER       straight or angled, or left out for both.
+  MEDIUM       as for the point subcommand; left out when --relative-density
+               or --mixture gives the gas.
+  PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
+               Celsius, read as the point subcommand reads them.
+
+Output:
+  One chart of the pressure drop [mbar] against the flow [m³/h at normal
+  conditions] on log-log axes, one curve per nominal size, each labelled
+  with its size. Every point of a curve is the answer of the point
+  subcommand for that flow. The flow at the velocity limit (20 m/s unless
+  --max-velocity is given), the largest flow of max-flow, is marked on each
+  curve, and the curve beyond it is dashed: not allowed. --max-pressure-drop
+  draws its limit across the chart; --flow marks the operating point on
+  every curve and names the smallest size within the limits. The flow axis
+  covers every curve from about 0.1 mbar to its velocity limit unless
+  --flow-range sets it. The format follows the output file's extension:
+  .svg, .pdf or .png; without -o, SVG goes to standard output. No display
+  is needed.
+
+Example:
+  tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg
+)";
+
+struct ChartOptions {
+    std::unique_ptr<DrawingOptions> drawing;
+};
+
+int runChart(const ChartOptions& options)
+{
+    std::string message;
+    const auto inputs = options.drawing->read(message);
+    if (!inputs) {
+        printLine(message, stderr);
+        return ExitNotComputed;
+    }
+    const std::string& output = options.drawing->output();
+    try {
+        if (output.empty() || output == "-") {
+            const StandardOutputFile file(".svg");
+            report::writeChartInModule(inputs->chart, file.path());
+            file.copyOut();
+        } else {
+            report::writeChartInModule(inputs->chart, output);
+        }
+    } catch (const report::ChartInputError& error) {
+        printLine(error.what(), stderr);
+        return ExitNotComputed;
+    } catch (const report::OutputError& error) {
+        printLine(std::string("tervalo-calc: ") + error.what(), stderr);
+        return ExitUnreadable;
+    }
+    return ExitComputed;
+}
+
+} // namespace
+
+Command addChartCommand(CLI::App& tool)
+{
+    auto options = std::make_shared<ChartOptions>();
+    CLI::App* app = tool.add_subcommand("chart", "A chart of the pressure drop against the flow, a curve a size");
+    app->footer(std::string(Footer));
+    options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Option);
+    return { app, [options] { return runChart(*options); } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,193 @@
+#include "cli/drawing_inputs.h"
+
+#include "cli/csv_writer.h"
+#include "cli/point_text.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace tervalo::cli {
+
+namespace {
+
+// "MIN:MAX" with the decimal symbol; a UsageError otherwise.
+report::FlowRange readFlowRange(const std::string& text, char32_t symbol)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        throw UsageError("--flow-range takes MIN:MAX, not '" + text + "'");
+    std::string message;
+    const auto low = readField(text.substr(0, colon), symbol, message);
+    const auto high = low ? readField(text.substr(colon + 1), symbol, message) : std::nullopt;
+    if (!low || !high)
+        throw UsageError("--flow-range: " + message);
+    return { *low, *high };
+}
+
+std::pair<int, int> readPictureSize(const std::string& text)
+{
+    int width = 0;
+    int height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2)
+        throw UsageError("--size takes WIDTHxHEIGHT in pixels, such as 1000x700, not '" + text + "'");
+    return { width, height };
+}
+
+} // namespace
+
+DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
+{
+    m_separator = std::make_unique<SeparatorOption>(app);
+    m_gas = std::make_unique<GasOptions>(app);
+    m_pressure = std::make_unique<PressureOptions>(app);
+    m_maxPressureDrop
+        = app.add_option("--max-pressure-drop", m_maxPressureDropText, "Pressure-drop limit [mbar]")->type_name("MBAR");
+    app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    if (flow == Flow::Option) {
+        m_flowOption = app.add_option("--flow", m_flowOptionText,
+                              "The operating point's flow [m³/h at normal conditions], marked on every curve")
+                           ->type_name("Q");
+    }
+    m_flowRange = app.add_option("--flow-range", m_flowRangeText,
+                         "The flow axis [m³/h] (default: every curve from about 0.1 mbar to its velocity limit)")
+                      ->type_name("MIN:MAX");
+    if (flow == Flow::Option) {
+        m_size = app.add_option("--size", m_sizeText, "The picture's size in pixels (default: 1000x700)")
+                     ->type_name("WxH");
+    }
+    app.add_option("-o,--output", m_output,
+           flow == Flow::Option ? "The file to write, .svg, .pdf or .png (default: SVG on standard output)"
+                                : "The file to write, .pdf or .html")
+        ->type_name("FILE");
+    app.add_option("values", m_values,
+           flow == Flow::Option ? "FILTER MEDIUM PRESSURE TEMPERATURE, see below"
+                                : "FILTER MEDIUM FLOW PRESSURE TEMPERATURE, see below")
+        ->type_name("VALUE");
+}
+
+std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message) const
+{
+    const bool ownGas = m_gas->standsForMedium();
+    const std::size_t numbers = m_flow == Flow::Value ? 3 : 2;
+    const std::size_t least = numbers + (ownGas ? 0 : 1);
+    std::vector<std::string> values = m_values;
+    if (values.size() != least && values.size() != least + 1) {
+        throw UsageError(std::string("takes [FILTER] ") + (ownGas ? "" : "MEDIUM ")
+            + (m_flow == Flow::Value ? "FLOW " : "") + "PRESSURE TEMPERATURE, not " + std::to_string(values.size())
+            + (values.size() == 1 ? " value" : " values"));
+    }
+    Inputs inputs;
+    inputs.symbol = m_separator->resolve();
+    const char32_t symbol = inputs.symbol;
+    if (values.size() == least + 1) {
+        inputs.filterText = values.front();
+        values.erase(values.begin());
+    }
+    if (ownGas)
+        values.insert(values.begin(), std::string());
+    inputs.mediumText = values[0];
+    if (m_flow == Flow::Value)
+        inputs.flowText = values[1];
+    inputs.pressureText = values[values.size() - 2];
+    inputs.temperatureText = values.back();
+
+    report::ChartRequest& chart = inputs.chart;
+    chart.limits.maxVelocity = readLimit("--max-velocity", m_maxVelocityText, symbol);
+    if (m_maxPressureDrop->count() > 0)
+        chart.limits.maxPressureDrop = readLimit("--max-pressure-drop", m_maxPressureDropText, symbol);
+    if (m_flowRange->count() > 0)
+        chart.flowRange = readFlowRange(m_flowRangeText, symbol);
+    if (m_size && m_size->count() > 0) {
+        const auto [width, height] = readPictureSize(m_sizeText);
+        chart.width = width;
+        chart.height = height;
+    }
+    inputs.atmosphere = m_pressure->atmosphere(symbol);
+
+    try {
+        chart.filters.clear();
+        if (inputs.filterText.empty()) {
+            for (const FilterRow& filter : FilterTable)
+                chart.filters.push_back(filter.kind);
+        } else {
+            chart.filters.push_back(readFilterKind(inputs.filterText));
+        }
+        inputs.gas = m_gas->resolve(inputs.mediumText, symbol);
+    } catch (const UnknownLabelError& error) {
+        message = error.message();
+        return std::nullopt;
+    }
+    if (inputs.gas.relativeDensity == 0.0) {
+        message = std::string(IncompleteWarning);
+        return std::nullopt;
+    }
+    chart.gasName = inputs.gas.name.empty() ? std::string("gas of one's own") : inputs.gas.name;
+    chart.relativeDensity = inputs.gas.relativeDensity;
+
+    // The values in the window's order: flow, pressure, temperature.
+    std::optional<double> flow;
+    if (m_flow == Flow::Value) {
+        flow = readField(inputs.flowText, symbol, message);
+        if (!flow)
+            return std::nullopt;
+    } else if (m_flowOption->count() > 0) {
+        flow = readField(m_flowOptionText, symbol, message);
+        if (!flow)
+            throw UsageError("--flow: " + message);
+    }
+    chart.flow = flow;
+    if (inputs.pressureText.empty()) {
+        message = std::string(IncompleteWarning);
+        return std::nullopt;
+    }
+    const PressureReading pressure = readPressure(inputs.pressureText, symbol, inputs.atmosphere);
+    if (!pressure.absolute) {
+        message = pressure.message;
+        return std::nullopt;
+    }
+    chart.pressure = *pressure.absolute;
+    if (inputs.atmosphere) {
+        double gauge = 0.0;
+        tryEnterNumber(inputs.pressureText, symbol, gauge);
+        chart.gaugePressure = gauge;
+    }
+    const auto temperature = readField(inputs.temperatureText, symbol, message);
+    if (!temperature)
+        return std::nullopt;
+    chart.temperature = *temperature;
+    return inputs;
+}
+
+StandardOutputFile::StandardOutputFile(const std::string& extension)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tervalo-calc-XXXXXX").string() + extension;
+    const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
+    if (fd < 0)
+        throw OutputError(std::string("cannot make a temporary file: ") + std::strerror(errno));
+    ::close(fd);
+    m_path = pattern;
+}
+
+StandardOutputFile::~StandardOutputFile()
+{
+    std::remove(m_path.c_str());
+}
+
+void StandardOutputFile::copyOut() const
+{
+    std::ifstream in(m_path, std::ios::binary);
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        printText(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+}
+
+} // namespace tervalo::cli

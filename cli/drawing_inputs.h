@@ -1,0 +1,79 @@
+#pragma once
+
+// What the chart and report subcommands share: their values ([FILTER] MEDIUM
+// [FLOW] PRESSURE TEMPERATURE), the gas and pressure options, the limits and
+// the output file, read into the drawing's request.
+
+#include "cli/command.h"
+#include "cli/engineering_options.h"
+#include "report/chart.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervalo::cli {
+
+class DrawingOptions {
+public:
+    // withFlow: FLOW is a value (the report) rather than the --flow option
+    // (the chart).
+    enum class Flow { Option, Value };
+    DrawingOptions(CLI::App& app, Flow flow);
+
+    struct Inputs {
+        report::ChartRequest chart;
+        Gas gas;
+        char32_t symbol = U'.';
+        // The values as typed, by name.
+        std::string filterText; // empty: both filter types
+        std::string mediumText;
+        std::string flowText;
+        std::string pressureText;
+        std::string temperatureText;
+        std::optional<double> atmosphere;
+    };
+    // Reads everything; a value that cannot be read, an unknown label or
+    // incomplete inputs give the message to report on standard error
+    // (exit status 1), a bad option a UsageError.
+    std::optional<Inputs> read(std::string& message) const;
+
+    const std::string& output() const { return m_output; }
+    const PressureOptions& pressure() const { return *m_pressure; }
+
+private:
+    Flow m_flow;
+    std::vector<std::string> m_values;
+    std::unique_ptr<SeparatorOption> m_separator;
+    std::unique_ptr<GasOptions> m_gas;
+    std::unique_ptr<PressureOptions> m_pressure;
+    CLI::Option* m_maxPressureDrop = nullptr;
+    std::string m_maxPressureDropText;
+    std::string m_maxVelocityText = "20";
+    CLI::Option* m_flowOption = nullptr;
+    std::string m_flowOptionText;
+    CLI::Option* m_flowRange = nullptr;
+    std::string m_flowRangeText;
+    CLI::Option* m_size = nullptr;
+    std::string m_sizeText;
+    std::string m_output;
+};
+
+// A file for output that goes to standard output: made in the temporary
+// folder with the extension that picks its format, copied out and removed.
+class StandardOutputFile {
+public:
+    explicit StandardOutputFile(const std::string& extension);
+    ~StandardOutputFile();
+    StandardOutputFile(const StandardOutputFile&) = delete;
+    StandardOutputFile& operator=(const StandardOutputFile&) = delete;
+    const std::string& path() const { return m_path; }
+    // Copies the file to standard output; OutputError when that fails.
+    void copyOut() const;
+
+private:
+    std::string m_path;
+};
+
+} // namespace tervalo::cli

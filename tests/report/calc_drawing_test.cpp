@@ -1,0 +1,230 @@
+// tervalo-calc's chart and report subcommands through the binary: each
+// format written and valid, the curves read back against what the point and
+// max-flow subcommands answer, the report holding the very texts that point
+// and table print, and the errors.
+
+#include "svg_reader.h"
+#include "tests/cli/run_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tervalo::test::readFile;
+using tervalo::test::runCalc;
+using Arguments = std::vector<std::string>;
+
+Arguments operator+(Arguments head, const Arguments& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+std::filesystem::path workFolder()
+{
+    const auto folder = std::filesystem::path(TERVALO_WORK) / "calc";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string output(const std::string& name)
+{
+    const auto path = workFolder() / name;
+    std::filesystem::remove(path);
+    return path.string();
+}
+
+bool havePoppler()
+{
+    return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0;
+}
+
+std::string capture(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Spaces and line ends run together: pdftotext lays cells out with its own.
+std::string squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (space && (out.empty() || out.back() == ' '))
+            continue;
+        out += space ? ' ' : c;
+    }
+    return out;
+}
+
+// The chart of air at 2 bar to standard output holds one curve per size of
+// both filter types, each point the answer of point for its flow, and the
+// velocity limit's mark at the flow max-flow gives.
+TEST(CalcChart, SvgCurvesAreThePointAnswers)
+{
+    const auto result = runCalc({ "chart", "--decimal-separator", ".", "Zrak", "2", "15" });
+    ASSERT_EQ(result.status, 0) << result.err;
+    const tervalo::test::SvgChart chart = tervalo::test::readSvgChart(QByteArray::fromStdString(result.out));
+    ASSERT_TRUE(chart.wellFormed) << chart.error.toStdString();
+    const tervalo::test::GridScale scale(chart);
+    const auto maxFlow = nlohmann::json::parse(
+        runCalc({ "max-flow", "--decimal-separator", ".", "--format", "json", "Zrak", "2", "15" }).out);
+    int curves = 0;
+    for (const auto& size : maxFlow["sizes"]) {
+        const std::string name = std::string(size["size"]) + "-" + std::string(size["filter"]);
+        SCOPED_TRACE(name);
+        const auto curve = chart.groups.find(QString::fromStdString("curve-" + name));
+        ASSERT_NE(curve, chart.groups.end());
+        ++curves;
+        ASSERT_FALSE(curve->second.polylines.empty());
+        const auto& points = curve->second.polylines.front();
+        for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 4)) {
+            const double flow = scale.flowAt(points[i].x());
+            char flowText[32];
+            std::snprintf(flowText, sizeof flowText, "%.17g", flow);
+            const auto point
+                = nlohmann::json::parse(runCalc({ "point", "--decimal-separator", ".", "--format", "json",
+                                                    size["filter"], size["size"], "Zrak", flowText, "2", "15" })
+                                            .out);
+            const double drop = point["pressure_drop"]["value"];
+            EXPECT_NEAR(std::log10(scale.dropAt(points[i].y())), std::log10(drop), 1e-3) << "at " << flowText;
+        }
+        const auto mark = chart.groups.find(QString::fromStdString("velocity-limit-" + name));
+        ASSERT_NE(mark, chart.groups.end());
+        ASSERT_FALSE(mark->second.circleCentres.empty());
+        const double markedFlow = scale.flowAt(mark->second.circleCentres.front().x());
+        EXPECT_NEAR(std::log10(markedFlow), std::log10(double(size["max_flow"]["value"])), 1e-3);
+    }
+    EXPECT_EQ(curves, 9);
+}
+
+// One filter type, each format by its extension, PNG at the asked size.
+TEST(CalcChart, FormatsByExtension)
+{
+    const Arguments point { "--decimal-separator", ".", "--flow", "100", "straight", "Zrak", "2", "15" };
+    const std::string svg = output("chart.svg");
+    ASSERT_EQ(runCalc(Arguments { "chart", "-o", svg } + point).status, 0);
+    const auto chart = tervalo::test::readSvgChart(QByteArray::fromStdString(readFile(svg)));
+    ASSERT_TRUE(chart.wellFormed);
+    int curves = 0;
+    for (const auto& [id, group] : chart.groups)
+        curves += id.startsWith(QStringLiteral("curve-"));
+    EXPECT_EQ(curves, 5);
+
+    const std::string png = output("chart.png");
+    ASSERT_EQ(runCalc(Arguments { "chart", "--size", "640x480", "-o", png } + point).status, 0);
+    const std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const auto be32 = [&bytes](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(bytes[at])) << 24)
+            | (unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16)
+            | (unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 640u);
+    EXPECT_EQ(be32(20), 480u);
+
+    const std::string pdf = output("chart.pdf");
+    ASSERT_EQ(runCalc(Arguments { "chart", "-o", pdf } + point).status, 0);
+    EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
+    if (havePoppler()) {
+        EXPECT_NE(capture("pdfinfo '" + pdf + "'").find("Pages:           1"), std::string::npos);
+    }
+}
+
+// The report shows the inputs as read and the very texts that point and
+// table print for the same inputs, on one A4 page.
+TEST(CalcReport, HoldsTheTextsOfPointAndTable)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    const Arguments inputs { "--decimal-separator", ".", "--max-pressure-drop", "10", "--gauge", "Zrak", "100", "1",
+        "15" };
+    const std::string pdf = output("report.pdf");
+    const auto result = runCalc(Arguments { "report", "-o", pdf } + inputs);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string info = capture("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+
+    const auto table = runCalc(Arguments { "table" } + inputs);
+    ASSERT_EQ(table.status, 0);
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = squeezed(table.out.substr(start, end - start));
+        if (line.empty() || line.starts_with("filter ") || line.starts_with("Pressure used"))
+            continue;
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 12u);
+    const auto point
+        = runCalc({ "point", "--decimal-separator", ".", "--gauge", "straight", "DN50", "Zrak", "100", "1", "15" });
+    for (const char* caption : { "Pad tlaka [mbar]: ", "Brzina strujanja na nazivnom promjeru [m/s]: " }) {
+        const auto at = point.out.find(caption);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = point.out.substr(at, point.out.find('\n', at) - at);
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    // A wrapped cell reads whole in the text's reading order.
+    const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+    for (const char* shown : { "2.01325 bar absolute (1 bar gauge + 1.01325 bar atmosphere)",
+             "Zrak (relative density 1)", "tervalo-calc 1.0", "Caution." })
+        EXPECT_NE(flowing.find(shown), std::string::npos) << shown;
+
+    const std::string html = output("report.html");
+    ASSERT_EQ(runCalc(Arguments { "report", "-o", html } + inputs).status, 0);
+    EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
+}
+
+struct ErrorCase {
+    const char* name;
+    Arguments arguments;
+    int status;
+    const char* message;
+};
+
+TEST(CalcDrawing, Errors)
+{
+    const std::string missingFolder = (workFolder() / "no such folder" / "chart.svg").string();
+    const ErrorCase cases[] = {
+        { "unknown extension", { "chart", "-o", output("chart.txt"), "Zrak", "2", "15" }, 2, ".svg" },
+        { "missing folder", { "chart", "-o", missingFolder, "Zrak", "2", "15" }, 2, "tervalo-calc: " },
+        { "unknown medium", { "chart", "zrak", "2", "15" }, 1, "is not a medium" },
+        { "no medium", { "report", "", "100", "2", "15" }, 1, "Niste definirali" },
+        { "unreadable flow", { "report", "--decimal-separator", ".", "Zrak", "1,5", "2", "15" }, 1,
+            "'1,5' is not a valid floating point value." },
+        { "absolute zero", { "chart", "--decimal-separator", ".", "Zrak", "2", "-273" }, 1, "-273" },
+        { "bad range", { "chart", "--flow-range", "9", "Zrak", "2", "15" }, 64, "MIN:MAX" },
+        { "bad size", { "chart", "--size", "big", "Zrak", "2", "15" }, 64, "WIDTHxHEIGHT" },
+        { "too many values", { "chart", "straight", "Zrak", "2", "15", "3" }, 64, "not 5 values" },
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runCalc(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+}
+
+} // namespace
