@@ -13,6 +13,7 @@ accessibility bus cannot be had.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -61,7 +62,7 @@ def turn_screen_reader_on():
         skip("the accessibility bus does not start (at-spi2-core): %s" % error.message)
 
 
-def find_application(pyatspi, name, seconds=90):
+def find_application(pyatspi, name, seconds=10):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -89,11 +90,41 @@ def labels_of(pyatspi, node):
     return names
 
 
+ATTEMPT_SECONDS = 25
+ATTEMPTS = 3
+NOT_ON_THE_BUS = 3
+
+
 def main():
+    """Runs the check in a session of its own, again when it hangs.
+
+    Now and then the program does not register on a freshly started
+    accessibility bus, or the bus leaves a call unanswered; such an attempt
+    is ended with everything it started (its bus, the program) and tried
+    afresh. A wrong name or description fails at once.
+    """
+    if len(sys.argv) == 3 and sys.argv[2] == "--attempt":
+        return attempt(sys.argv[1])
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    program = sys.argv[1]
+    for number in range(1, ATTEMPTS + 1):
+        child = subprocess.Popen([sys.executable, __file__, sys.argv[1], "--attempt"], start_new_session=True)
+        try:
+            status = child.wait(ATTEMPT_SECONDS)
+            if status != NOT_ON_THE_BUS:
+                return status
+            print("attempt %d: the program did not appear on the accessibility bus" % number, flush=True)
+            continue
+        except subprocess.TimeoutExpired:
+            os.killpg(child.pid, signal.SIGKILL)
+            child.wait()
+            print("attempt %d hung for %d s; killed" % (number, ATTEMPT_SECONDS), flush=True)
+    print("FAIL: no attempt reached the program on the accessibility bus")
+    return 1
+
+
+def attempt(program):
     if not os.environ.get("DISPLAY"):
         skip("no X server: run it under xvfb-run")
     bus, address = start_session_bus()
@@ -110,8 +141,8 @@ def main():
         window = subprocess.Popen([program], env=env)
         app = find_application(pyatspi, os.path.basename(program))
         if app is None:
-            print("FAIL: %s does not appear on the accessibility bus" % program)
-            return 1
+            print("%s does not appear on the accessibility bus" % program)
+            return NOT_ON_THE_BUS
 
         inputs, results = [], []
         for node in walk(app):
