@@ -3,12 +3,14 @@
 // the warnings and the JSON documents.
 
 #include "run_process.h"
+#include "table_texts.h"
 
 #include "core/calculator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -101,7 +103,7 @@ TEST(OwnGas, MixturesAndTheirErrors)
     };
     const Case errors[] = {
         { { "--mixture", "Propan=40,Butan=50" }, "add up to 90" },
-        { { "--mixture", "Propan=40,Vodik=60" }, "Vodik" },
+        { { "--mixture", "Propan=40,NotAGas=60" }, "NotAGas" },
         { { "--relative-density", "0" }, "above 0" },
         { { "--relative-density", "-1" }, "above 0" },
         { { "--relative-density", "1,5" }, "'1,5' is not a valid floating point value" },
@@ -333,9 +335,14 @@ TEST(BatchOwnGas, RelativeDensityColumn)
                               "straight,DN50,x,100,2,15,0\n"
                               "straight,DN50,x,100,2\n";
     const auto result = runCalc({ "batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
-        "filter,size,medium,flow,pressure,temperature,relative_density,pressure_drop,velocity,message\n"
-        "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
+    // The window's columns and the gas's own.
+    std::vector<std::string_view> columns = tervalo::test::AnswerColumns;
+    columns.insert(std::find(columns.begin(), columns.end(), "temperature") + 1, "relative_density");
+    const std::string header = tervalo::test::batchHeader(7);
+    EXPECT_TRUE(result.out.starts_with(header)) << result.out;
+    EXPECT_EQ(tervalo::test::keepColumns(result.out, columns),
+        tervalo::test::keepColumns(header, columns)
+        + "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
         "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
         "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
         "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"

@@ -1,6 +1,7 @@
 // The sizing table through the binary.
 
 #include "run_process.h"
+#include "table_texts.h"
 
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
@@ -323,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRefused,
                         "Niste definirali sve potrebne parametre za izračun.\n" },
         RefusedCase { "NoMedium", { "", "100", "2", "15" }, "Niste definirali sve potrebne parametre za izračun.\n" },
         RefusedCase { "UnknownMedium", { "Air", "100", "2", "15" },
-            "'Air' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\n" },
+            "'Air' is not a medium; the media are " + tervalo::test::mediaList() + ".\n" },
         RefusedCase { "FlowBeyondDoubles", { "Zrak", "1e400", "2", "15" }, "Floating point overflow.\n" }),
     [](const auto& info) { return std::string(info.param.name); });
 
