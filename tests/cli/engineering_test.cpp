@@ -172,7 +172,7 @@ TEST(MaxFlow, OneThousandthMoreExceeds)
         const json document = runJson(concat({ "max-flow", "--decimal-separator", "." }, c.arguments));
         const double pressure = document["inputs"]["pressure"]["absolute"].get<double>();
         const double density = document["inputs"]["relative_density"].get<double>();
-        ASSERT_EQ(document["sizes"].size(), 9u);
+        ASSERT_EQ(document["sizes"].size(), tervalo::test::sizeCount());
         for (const json& size : document["sizes"]) {
             ASSERT_EQ(size["verdict"], "computed") << size.dump();
             const std::string flow = size["max_flow"]["text"];
@@ -311,7 +311,7 @@ TEST(Json, DocumentsOfEverySubcommand)
     EXPECT_TRUE(incomplete["pressure_drop"].is_null());
 
     const json table = runJson({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
-    EXPECT_EQ(table["rows"].size(), 9u);
+    EXPECT_EQ(table["rows"].size(), tervalo::test::sizeCount());
     EXPECT_EQ(table["smallest"]["straight"], "DN50");
     EXPECT_EQ(table["rows"][1]["velocity"]["value"], point["velocity"]["value"]);
     const json unknown = runJson({ "table", "--decimal-separator", ".", "zrak", "100", "2", "15" }, 1);

@@ -31,6 +31,15 @@ inline std::string sizeList(FilterKind kind)
     return list;
 }
 
+// The sizes of every filter type together.
+inline std::size_t sizeCount()
+{
+    std::size_t count = 0;
+    for (const FilterRow& filter : FilterTable)
+        count += filter.sizes.size();
+    return count;
+}
+
 // "straight (or 0) and angled (or 1)".
 inline std::string filterTypeList()
 {
