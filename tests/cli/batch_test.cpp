@@ -206,8 +206,7 @@ TEST_P(BoundaryField, ReadAsUtf8)
     const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
     EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\nstraight,DN50," + medium
-            + ",100,2,15,,,\"'" + medium
-            + "' is not a medium; the media are " + mediaList() + ".\"\n");
+            + ",100,2,15,,,\"'" + medium + "' is not a medium; the media are " + mediaList() + ".\"\n");
     EXPECT_EQ(result.status, 1);
 }
 

@@ -342,12 +342,12 @@ TEST(BatchOwnGas, RelativeDensityColumn)
     EXPECT_TRUE(result.out.starts_with(header)) << result.out;
     EXPECT_EQ(tervalo::test::keepColumns(result.out, columns),
         tervalo::test::keepColumns(header, columns)
-        + "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
-        "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
-        "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
-        "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"
-        "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
-        "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
+            + "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
+              "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
+              "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
+              "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"
+              "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
+              "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
     EXPECT_EQ(result.status, 1);
     const auto zemniPlin
         = runCalc({ "point", "--decimal-separator", ".", "angled", "DN80", "Zemni plin", "100", "2", "15" });

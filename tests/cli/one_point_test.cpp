@@ -226,9 +226,8 @@ TEST(Help, DocumentsEveryModeAndExitStatus)
         EXPECT_NE(help.out.find(std::string("tervalo-calc ") + name), std::string::npos) << help.out;
         subcommands += help.out;
     }
-    for (const std::string& text :
-        { std::string("--max-pressure-drop"), std::string("--max-velocity"), tervalo::test::batchResultHeader(),
-            std::string("FLOW") })
+    for (const std::string& text : { std::string("--max-pressure-drop"), std::string("--max-velocity"),
+             tervalo::test::batchResultHeader(), std::string("FLOW") })
         EXPECT_NE(subcommands.find(text), std::string::npos) << text;
 }
 

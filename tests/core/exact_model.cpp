@@ -38,8 +38,8 @@ constexpr std::array<const char*, 5> Densities { "1.0", "0.6", "0.55", "1.562", 
 template <typename Rows> const auto& rowAt(const Rows& rows, int position, const std::string& table)
 {
     if (position < 0 || static_cast<std::size_t>(position) >= rows.size()) {
-        throw std::out_of_range("the exact model has no " + table + " row " + std::to_string(position)
-            + ": add it from its own source");
+        throw std::out_of_range(
+            "the exact model has no " + table + " row " + std::to_string(position) + ": add it from its own source");
     }
     return rows[static_cast<std::size_t>(position)];
 }

@@ -554,11 +554,10 @@ bool WindowModel::apply(const Action& a, std::vector<Step>& steps)
         key(a.flag ? Key::Space : Key::Return);
         guarded([this] { EditExit(Sender::Button); });
         return true;
-    case Kind::ClickTab:
+    case Kind::ClickTab: {
         // Whether a faulting field-left lets the switch go on is not ruled.
         if (leavingFocusedFieldFaults())
             return false;
-    {
         const int next = (m_page + 1) % PageCount;
         steps.push_back({ Step::Kind::ClickTab, Role::SizeList, Key::Char, 0, next });
         moveFocus(TabStrip, false);
@@ -575,10 +574,9 @@ bool WindowModel::apply(const Action& a, std::vector<Step>& steps)
         // Ctrl+Tab goes round the pages, either way.
         switchPage((m_page + (a.flag ? PageCount - 1 : 1)) % PageCount);
         return true;
-    case Kind::TabStripArrow:
+    case Kind::TabStripArrow: {
         if (!focusOnTabStrip())
             return false;
-    {
         // The arrows stop at the ends of the strip.
         const bool last = m_page + 1 == PageCount;
         key(last ? Key::Left : Key::Right);

@@ -207,8 +207,7 @@ std::string difference(const mbt::View& expected, const mbt::View& seen)
     for (int i = 0; i < 3 * mbt::PageCount; ++i) {
         if (expected.fieldTexts[i] != seen.fieldTexts[i])
             out << "  " << mbt::objectName(i / 3, static_cast<Role>(static_cast<int>(Role::Flow) + i % 3))
-                << ": expected " << quoted(expected.fieldTexts[i]) << ", window "
-                << quoted(seen.fieldTexts[i]) << "\n";
+                << ": expected " << quoted(expected.fieldTexts[i]) << ", window " << quoted(seen.fieldTexts[i]) << "\n";
     }
     // A box drawn by a list change may repeat, as the change may.
     std::size_t s = 0;

@@ -3,8 +3,8 @@
 // pixel for pixel, not the 1x pictures blown up; the icon comes at 1x, 2x and
 // 3x; the size lists show their start text whole.
 
-#include "page_controls.h"
 #include "core/calculator.h"
+#include "page_controls.h"
 #include "screenshot_support.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"

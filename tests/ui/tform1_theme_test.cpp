@@ -4,8 +4,8 @@
 // forced black; and under every style installed the layout stays inside its
 // page, the window taking Fusion where the style cannot keep it.
 
-#include "page_controls.h"
 #include "core/calculator.h"
+#include "page_controls.h"
 #include "screenshot_support.h"
 #include "ui/appearance.h"
 #include "ui/tform1.h"
