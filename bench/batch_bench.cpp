@@ -7,6 +7,8 @@
 // The files are generated into DIR once (the same seed every time) and
 // reused. Both programs write to /dev/null.
 
+#include "core/calculator.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -53,11 +55,10 @@ double median(std::vector<double> values)
 // bad number.
 void generate(const std::filesystem::path& path, long rows)
 {
-    constexpr std::array<const char*, 5> straightSizes { "DN25", "DN50", "DN80", "DN100", "DN150" };
-    constexpr std::array<const char*, 4> angledSizes { "DN25", "DN50", "DN80", "DN100" };
-    constexpr std::array<const char*, 5> media { "Zrak", "Zemni plin", "Metan", "Propan", "Butan" };
+    using tervalo::FilterTable;
+    using tervalo::MediumTable;
     std::mt19937_64 random(20240611);
-    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
     const auto number = [&](double low, double high, int decimals) {
         const double value = low + (high - low) * std::generate_canonical<double, 53>(random);
         char text[40];
@@ -71,20 +72,20 @@ void generate(const std::filesystem::path& path, long rows)
         fail("cannot write " + partial.string());
     std::fputs("filter,size,medium,flow,pressure,temperature\n", file);
     for (long row = 0; row < rows; ++row) {
-        const bool angled = pick(2) == 1;
-        const char* size = angled ? angledSizes[pick(4)] : straightSizes[pick(5)];
-        std::string flow = number(1, 5000, pick(4));
-        std::string pressure = number(1, 16, pick(3));
-        std::string temperature = number(-20, 60, pick(2));
+        const tervalo::FilterRow& filter = FilterTable[pick(FilterTable.size())];
+        const std::string size(filter.sizes[pick(filter.sizes.size())].label);
+        std::string flow = number(1, 5000, static_cast<int>(pick(4)));
+        std::string pressure = number(1, 16, static_cast<int>(pick(3)));
+        std::string temperature = number(-20, 60, static_cast<int>(pick(2)));
         if (row % 100 == 37)
             pressure.clear();
         if (row % 1000 == 501)
             flow += "x";
-        std::string medium = media[pick(5)];
+        std::string medium(MediumTable[pick(MediumTable.size())].label);
         if (row % 50 == 3)
             medium = "\"" + medium + "\"";
-        std::fprintf(file, "%s,%s,%s,%s,%s,%s\n", angled ? "angled" : "straight", size, medium.c_str(), flow.c_str(),
-            pressure.c_str(), temperature.c_str());
+        std::fprintf(file, "%s,%s,%s,%s,%s,%s\n", std::string(filter.name).c_str(), size.c_str(), medium.c_str(),
+            flow.c_str(), pressure.c_str(), temperature.c_str());
     }
     if (std::fclose(file) != 0)
         fail("cannot write " + partial.string());

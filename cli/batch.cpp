@@ -14,23 +14,49 @@ namespace tervalo::cli {
 
 namespace {
 
-// The input's columns; the last, a gas of one's own, may be left out of the
-// header, and the rows then have the first six.
-constexpr std::array<std::string_view, 7> InputColumns { "filter", "size", "medium", "flow", "pressure", "temperature",
-    "relative_density" };
+constexpr auto& InputColumns = BatchInputColumns;
 constexpr std::size_t RequiredColumns = 6;
 // The columns after the input's, each with how it is taken from the answer;
-// a new column is one row here.
+// a new column is one row here. A column takes its text either as a view of
+// the answer or written into the row's buffer (empty when the row starts),
+// which the writer keeps until the row is written.
 struct ResultColumn {
     std::string_view name;
-    std::string_view (*take)(const PointAnswer& answer);
+    std::string_view (*take)(const PointAnswer& answer, std::string& buffer);
 };
 
 constexpr std::array<ResultColumn, 3> ResultColumns { {
-    { "pressure_drop", [](const PointAnswer& answer) -> std::string_view { return answer.pressureDropText; } },
-    { "velocity", [](const PointAnswer& answer) -> std::string_view { return answer.velocityText; } },
-    { "message", [](const PointAnswer& answer) -> std::string_view { return answer.message; } },
+    { "pressure_drop",
+        [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.pressureDropText; } },
+    { "velocity", [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.velocityText; } },
+    { "message", [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.message; } },
 } };
+
+constexpr std::array<std::string_view, ResultColumns.size()> ResultColumnNames = [] {
+    std::array<std::string_view, ResultColumns.size()> names {};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = ResultColumns[i].name;
+    return names;
+}();
+
+// A header with two columns of one name would make a column ambiguous to
+// whoever reads the output by name.
+constexpr bool namesAreDistinct()
+{
+    std::array<std::string_view, InputColumns.size() + ResultColumns.size()> all {};
+    std::size_t count = 0;
+    for (std::string_view name : InputColumns)
+        all[count++] = name;
+    for (std::string_view name : ResultColumnNames)
+        all[count++] = name;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
+            if (all[i] == all[j])
+                return false;
+    return true;
+}
+static_assert(namesAreDistinct(), "every batch column, input or result, needs a name of its own");
+
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The number of input columns the header names.
@@ -74,8 +100,10 @@ public:
     {
         for (std::size_t i = 0; i < m_inputColumns; ++i)
             m_csv.field(i < fields.size() ? fields[i] : std::string_view());
-        for (const ResultColumn& column : ResultColumns)
-            m_csv.field(column.take(answer));
+        for (std::size_t i = 0; i < ResultColumns.size(); ++i) {
+            m_buffers[i].clear();
+            m_csv.field(ResultColumns[i].take(answer, m_buffers[i]));
+        }
         m_csv.endRecord();
     }
 
@@ -91,6 +119,9 @@ public:
 private:
     CsvWriter m_csv;
     std::size_t m_inputColumns;
+    // One per result column, kept from row to row so that its storage is
+    // reused.
+    std::array<std::string, ResultColumns.size()> m_buffers;
     PointAnswer m_unanswered = [] {
         PointAnswer answer;
         answer.verdict = Verdict::Fault;
@@ -118,6 +149,11 @@ std::string encodingMessage(long line, std::string_view column)
 }
 
 } // namespace
+
+std::span<const std::string_view> batchResultColumns()
+{
+    return ResultColumnNames;
+}
 
 BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
 {

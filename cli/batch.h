@@ -3,9 +3,21 @@
 // The batch mode: CSV rows of operating points in, the same rows with their
 // answers out, one row at a time.
 
+#include <array>
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 namespace tervalo::cli {
+
+// The input's columns, in the header's order; the last, a gas of one's own,
+// may be left out of the header, and the rows then have the first six.
+inline constexpr std::array<std::string_view, 7> BatchInputColumns { "filter", "size", "medium", "flow", "pressure",
+    "temperature", "relative_density" };
+
+// The columns written after the input's, in order; none has an input
+// column's name.
+std::span<const std::string_view> batchResultColumns();
 
 struct BatchSummary {
     long rows = 0;

@@ -218,13 +218,17 @@ void TForm1::applyFonts()
 {
     QFont buttonFont;
     buttonFont.setPixelSize(ButtonFontPixels);
-    m_ui.Button1->setFont(buttonFont);
-    m_ui.Button2->setFont(buttonFont);
+    for (const PageControls& page : m_pages)
+        page.calculate->setFont(buttonFont);
 
     // Every caption and unit sizes itself to its text in the font it got;
     // the picture boxes, labels too, keep their size.
+    const auto isPicture = [this](const QLabel* label) {
+        return std::any_of(
+            m_pages.begin(), m_pages.end(), [label](const PageControls& page) { return page.picture == label; });
+    };
     for (QLabel* label : findChildren<QLabel*>()) {
-        if (!label->objectName().startsWith(QLatin1String("Image")))
+        if (!isPicture(label))
             label->adjustSize();
     }
 }

@@ -3,13 +3,15 @@
 the drawings at every resolution; the desktop icon's committed files are what
 assets/draw_pictures.py draws, and its SVG looks like its PNGs at every size.
 
-    tests/assets/assets_test.py ASSETS_DIR
+    tests/assets/assets_test.py ASSETS_DIR [UI_FILE]
 
 The window leaves out every pixel of a picture that has exactly the colour of
 its bottom-left pixel; that white must therefore reach no pixel that cannot
 be reached from the picture's edge through white, or the page would show
-through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png, with
-their sizes 1, 2 and 3 times the 1x size.
+through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png of
+every picture that tervalo.qrc holds, with their sizes 1, 2 and 3 times the
+1x size that draw_pictures.py draws it at; every picture that UI_FILE's
+"picture" properties name must be among them.
 
 Checks icons/hicolor/NxN/tervalo.png for N = 16 to 256 (N x N, RGBA, the
 corners transparent) and icons/tervalo.svg byte for byte against a fresh
@@ -28,9 +30,32 @@ import subprocess
 import sys
 import tempfile
 import zlib
+from xml.etree import ElementTree
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
-PICTURES = {"filter_straight": (120, 192), "filter_angled": (113, 140), "icon": (32, 32)}
+SCALES = (1, 2, 3)
+
+
+def scaled_name(name, scale):
+    return name + ("" if scale == 1 else "@%dx" % scale) + ".png"
+
+
+def qrc_pictures(assets, failures):
+    """The pictures the program loads: each NAME.png in tervalo.qrc, which must
+    come with its other scales."""
+    files = {f.text for f in ElementTree.parse(os.path.join(assets, "tervalo.qrc")).getroot().iter("file")}
+    names = sorted(f[:-len(".png")] for f in files if f.endswith(".png") and "@" not in f)
+    for name in names:
+        for scale in SCALES:
+            if scaled_name(name, scale) not in files:
+                failures.append("tervalo.qrc lacks %s" % scaled_name(name, scale))
+    return names
+
+
+def ui_pictures(ui):
+    """The drawings the window's picture boxes name."""
+    return [prop.find("string").text for prop in ElementTree.parse(ui).getroot().iter("property")
+            if prop.get("name") == "picture"]
 
 
 def read_png(path):
@@ -95,14 +120,19 @@ def enclosed_keyed_pixels(rows):
     return sum(1 for y in range(height) for x in range(width) if rows[y][x] == keyed and not seen[y][x])
 
 
-def check_pictures(assets, failures):
-    for name, (width, height) in PICTURES.items():
-        for scale in (1, 2, 3):
-            path = os.path.join(assets, name + ("" if scale == 1 else "@%dx" % scale) + ".png")
+def check_pictures(assets, names, draw_pictures, failures):
+    drawn = {name: (size, background) for name, _, size, background in draw_pictures.PICTURES}
+    for name in names:
+        if name not in drawn:
+            failures.append("%s is in tervalo.qrc but draw_pictures.py does not draw it" % name)
+            continue
+        (width, height), background = drawn[name]
+        for scale in SCALES:
+            path = os.path.join(assets, scaled_name(name, scale))
             w, h, rows = read_png(path)
             if (w, h) != (width * scale, height * scale):
                 failures.append("%s is %dx%d, not %dx%d" % (path, w, h, width * scale, height * scale))
-            elif name != "icon":
+            elif background == draw_pictures.WHITE:  # drawn on the white the window keys out
                 if rows[-1][0][:3] != (255, 255, 255):
                     failures.append("%s: the bottom-left pixel is not white" % path)
                 enclosed = enclosed_keyed_pixels(rows)
@@ -117,7 +147,14 @@ def main():
     import draw_pictures
 
     failures = []
-    check_pictures(assets, failures)
+    names = qrc_pictures(assets, failures)
+    if len(sys.argv) > 2:
+        pictures = ui_pictures(sys.argv[2])
+        if not pictures:
+            failures.append("%s names no picture" % sys.argv[2])
+        failures.extend("%s names %s, which tervalo.qrc lacks" % (sys.argv[2], picture)
+                        for picture in pictures if picture not in names)
+    check_pictures(assets, names, draw_pictures, failures)
     icons = os.path.join(assets, "icons")
     with tempfile.TemporaryDirectory() as fresh:
         svg = draw_pictures.SvgCanvas(32, 32)

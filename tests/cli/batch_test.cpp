@@ -2,20 +2,24 @@
 // byte for byte, the corners of the CSV format, and input that cannot be read.
 
 #include "run_process.h"
+#include "table_texts.h"
 #include "utf8_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 using tervalo::test::AnswerColumns;
+using tervalo::test::batchHeader;
 using tervalo::test::CoProcess;
 using tervalo::test::keepColumns;
+using tervalo::test::mediaList;
 using tervalo::test::ProcessOptions;
 using tervalo::test::readFile;
 using tervalo::test::runCalc;
@@ -116,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlankLines,
                 "filter,size,medium,flow,pressure,temperature.\"" } },
         // Line ends inside a quoted field count.
         BlankLinesCase { "AfterAQuotedLineEnd", "straight,DN50,\"Zr\nak\",100,2,15\n\n\nstraight,DN50,Zrak,100,2,15",
-            { "straight,DN50,\"Zr\nak\",100,2,15,,,\"'Zr\nak' is not a medium; the media are Zrak, Zemni plin, "
-              "Metan, Propan, Butan.\"",
+            { "straight,DN50,\"Zr\nak\",100,2,15,,,\"'Zr\nak' is not a medium; the media are " + mediaList() + ".\"",
                 blank(4), blank(5), Computed } }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -163,8 +166,9 @@ TEST(Batch, NulBytesKeepTheWholeMessage)
         "message\n"
         "'5\0x' is not a valid floating point value.\n"
         "\"'DN\0"
-        "50' is not a size of the straight filter; its sizes are DN25, DN50, DN80, DN100, DN150.\"\n"
-        "\"'Zr\0ak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n"s);
+        "50' is not a size of the straight filter; its sizes are "s
+            + tervalo::test::sizeList(tervalo::FilterKind::Straight) + ".\"\n"
+            + "\"'Zr\0ak' is not a medium; the media are "s + mediaList() + ".\"\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -202,8 +206,7 @@ TEST_P(BoundaryField, ReadAsUtf8)
     const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
     EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\nstraight,DN50," + medium
-            + ",100,2,15,,,\"'" + medium
-            + "' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\"\n");
+            + ",100,2,15,,,\"'" + medium + "' is not a medium; the media are " + mediaList() + ".\"\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -292,8 +295,17 @@ TEST(Batch, DirectoryIsUnreadable)
     EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
 }
 
-const std::string OutputHeader = "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n";
+// The whole header as written, from the tool's own column names; the rows
+// are compared in the window's columns only, under AnswerHeader.
+const std::string OutputHeader = batchHeader(6);
+const std::string AnswerHeader = keepColumns(OutputHeader, AnswerColumns);
 const std::string Answer = "straight,DN50,Zrak,100,2,15,8.569,6.249,\n";
+
+// One line of output, as the window's columns of a row under OutputHeader.
+std::string answeredLine(const std::optional<std::string>& line)
+{
+    return line ? keepColumns(OutputHeader + *line, AnswerColumns).substr(AnswerHeader.size()) : "<no line>";
+}
 
 struct HeaderCase {
     const char* name;
@@ -309,7 +321,8 @@ TEST_P(BatchHeader, ReadLikeThePlainHeader)
     const auto result
         = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = GetParam().header + Row });
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, OutputHeader + Answer);
+    EXPECT_TRUE(result.out.starts_with(OutputHeader)) << result.out;
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns), AnswerHeader + Answer);
     EXPECT_EQ(result.status, 0);
 }
 
@@ -326,8 +339,8 @@ TEST(Batch, BlankLinesBeforeAFaultAreAnswered)
 {
     const std::string input = Header + Row + "\n\r\n" + "straight,DN50,\"Zrak\n";
     const auto result = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
-        OutputHeader + Answer + ",,,,,,,,Line 3 is blank; a row has 6 fields.\n"
+    EXPECT_EQ(keepColumns(result.out, AnswerColumns),
+        AnswerHeader + Answer + ",,,,,,,,Line 3 is blank; a row has 6 fields.\n"
             + ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
     EXPECT_EQ(
         result.err, "tervalo-calc: standard input: line 5: a quoted field is still open at the end of the input\n");
@@ -355,7 +368,8 @@ TEST_P(BatchRecordSize, OnlyARecordOverTheLimitIsRefused)
     if (c.bytes <= RecordLimit) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
-        EXPECT_TRUE(result.out == OutputHeader + record + ",8.569,6.249,\n") << result.out.size() << " bytes out";
+        EXPECT_TRUE(keepColumns(result.out, AnswerColumns) == AnswerHeader + record + ",8.569,6.249,\n")
+            << result.out.size() << " bytes out";
     } else {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err,
@@ -380,17 +394,17 @@ TEST(Batch, AnswersEachRowBeforeTheNextArrives)
     ASSERT_TRUE(calc.write(Header));
     ASSERT_EQ(calc.readLine(5s), OutputHeader);
     ASSERT_TRUE(calc.write(Row));
-    ASSERT_EQ(calc.readLine(5s), Answer);
+    ASSERT_EQ(answeredLine(calc.readLine(5s)), Answer);
     // A row in two pieces, the first ending inside a quoted field.
     ASSERT_TRUE(calc.write("angled,DN50,\"Zr"));
     std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(calc.write("ak\",100,2,15\r\n"));
-    ASSERT_EQ(calc.readLine(5s), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
+    ASSERT_EQ(answeredLine(calc.readLine(5s)), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
     // A blank line is answered once the line after it shows it is no end.
     ASSERT_TRUE(calc.write("\n"));
     ASSERT_TRUE(calc.write(Row));
-    ASSERT_EQ(calc.readLine(5s), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
-    ASSERT_EQ(calc.readLine(5s), Answer);
+    ASSERT_EQ(answeredLine(calc.readLine(5s)), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    ASSERT_EQ(answeredLine(calc.readLine(5s)), Answer);
     EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
 }
 

@@ -3,12 +3,14 @@
 // the warnings and the JSON documents.
 
 #include "run_process.h"
+#include "table_texts.h"
 
 #include "core/calculator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -101,7 +103,7 @@ TEST(OwnGas, MixturesAndTheirErrors)
     };
     const Case errors[] = {
         { { "--mixture", "Propan=40,Butan=50" }, "add up to 90" },
-        { { "--mixture", "Propan=40,Vodik=60" }, "Vodik" },
+        { { "--mixture", "Propan=40,NotAGas=60" }, "NotAGas" },
         { { "--relative-density", "0" }, "above 0" },
         { { "--relative-density", "-1" }, "above 0" },
         { { "--relative-density", "1,5" }, "'1,5' is not a valid floating point value" },
@@ -170,7 +172,7 @@ TEST(MaxFlow, OneThousandthMoreExceeds)
         const json document = runJson(concat({ "max-flow", "--decimal-separator", "." }, c.arguments));
         const double pressure = document["inputs"]["pressure"]["absolute"].get<double>();
         const double density = document["inputs"]["relative_density"].get<double>();
-        ASSERT_EQ(document["sizes"].size(), 9u);
+        ASSERT_EQ(document["sizes"].size(), tervalo::test::sizeCount());
         for (const json& size : document["sizes"]) {
             ASSERT_EQ(size["verdict"], "computed") << size.dump();
             const std::string flow = size["max_flow"]["text"];
@@ -309,7 +311,7 @@ TEST(Json, DocumentsOfEverySubcommand)
     EXPECT_TRUE(incomplete["pressure_drop"].is_null());
 
     const json table = runJson({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
-    EXPECT_EQ(table["rows"].size(), 9u);
+    EXPECT_EQ(table["rows"].size(), tervalo::test::sizeCount());
     EXPECT_EQ(table["smallest"]["straight"], "DN50");
     EXPECT_EQ(table["rows"][1]["velocity"]["value"], point["velocity"]["value"]);
     const json unknown = runJson({ "table", "--decimal-separator", ".", "zrak", "100", "2", "15" }, 1);
@@ -333,14 +335,19 @@ TEST(BatchOwnGas, RelativeDensityColumn)
                               "straight,DN50,x,100,2,15,0\n"
                               "straight,DN50,x,100,2\n";
     const auto result = runCalc({ "batch", "--decimal-separator", "." }, ProcessOptions { .input = input });
-    EXPECT_EQ(result.out,
-        "filter,size,medium,flow,pressure,temperature,relative_density,pressure_drop,velocity,message\n"
-        "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
-        "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
-        "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
-        "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"
-        "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
-        "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
+    // The window's columns and the gas's own.
+    std::vector<std::string_view> columns = tervalo::test::AnswerColumns;
+    columns.insert(std::find(columns.begin(), columns.end(), "temperature") + 1, "relative_density");
+    const std::string header = tervalo::test::batchHeader(7);
+    EXPECT_TRUE(result.out.starts_with(header)) << result.out;
+    EXPECT_EQ(tervalo::test::keepColumns(result.out, columns),
+        tervalo::test::keepColumns(header, columns)
+            + "straight,DN50,Zrak,100,2,15,,8.569,6.249,\n"
+              "straight,DN50,My gas,100,2,15,1,8.569,6.249,\n"
+              "angled,DN80,,100,2,15,0.6,0.727,2.811,\n"
+              "straight,DN50,x,100,2,15,0,,,The relative density must be a number above 0 (air = 1).\n"
+              "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
+              "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
     EXPECT_EQ(result.status, 1);
     const auto zemniPlin
         = runCalc({ "point", "--decimal-separator", ".", "angled", "DN80", "Zemni plin", "100", "2", "15" });

@@ -3,6 +3,7 @@
 // command-line mistakes.
 
 #include "run_process.h"
+#include "table_texts.h"
 #include "utf8_cases.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnePoint,
             { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "-273" }, "",
             "Floating point division by zero.\n", 1 },
         PointCase { "NoAngledDN150", { "--decimal-separator", ".", "angled", "DN150", "Zrak", "100", "2", "15" }, "",
-            "'DN150' is not a size of the angled filter; its sizes are DN25, DN50, DN80, DN100.\n", 1 },
+            "'DN150' is not a size of the angled filter; its sizes are "
+                + tervalo::test::sizeList(tervalo::FilterKind::Angled) + ".\n",
+            1 },
         PointCase { "LabelsAreExact", { "--decimal-separator", ".", "straight", "DN50", "zrak", "100", "2", "15" }, "",
-            "'zrak' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\n", 1 },
+            "'zrak' is not a medium; the media are " + tervalo::test::mediaList() + ".\n", 1 },
         PointCase { "UnknownFilter", { "--decimal-separator", ".", "kutni", "DN50", "Zrak", "100", "2", "15" }, "",
-            "'kutni' is not a filter type; the filter types are straight (or 0) and angled (or 1).\n", 1 }),
+            "'kutni' is not a filter type; the filter types are " + tervalo::test::filterTypeList() + ".\n", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OnePointArguments, DoubleDashLetsAValueBeginWithMinus)
@@ -223,7 +226,8 @@ TEST(Help, DocumentsEveryModeAndExitStatus)
         EXPECT_NE(help.out.find(std::string("tervalo-calc ") + name), std::string::npos) << help.out;
         subcommands += help.out;
     }
-    for (const char* text : { "--max-pressure-drop", "--max-velocity", "pressure_drop,velocity,message", "FLOW" })
+    for (const std::string& text : { std::string("--max-pressure-drop"), std::string("--max-velocity"),
+             tervalo::test::batchResultHeader(), std::string("FLOW") })
         EXPECT_NE(subcommands.find(text), std::string::npos) << text;
 }
 

@@ -1,6 +1,7 @@
 // The sizing table through the binary.
 
 #include "run_process.h"
+#include "table_texts.h"
 
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
@@ -17,6 +18,42 @@
 namespace {
 
 using tervalo::test::runCalc;
+
+// The table's lines, from the core's tables: the header, one row per size of
+// each filter type in table order, a blank line, the limits, and one summary
+// line per filter type.
+const std::size_t SizeRows = tervalo::test::sizeCount();
+const std::size_t TableLines = 1 + SizeRows + 2 + tervalo::FilterTable.size();
+
+// The line of a filter type's first size.
+std::size_t firstRowOf(tervalo::FilterKind kind)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; tervalo::FilterTable[i].kind != kind; ++i)
+        line += tervalo::FilterTable[i].sizes.size();
+    return line;
+}
+
+// The line of a filter type's summary.
+std::size_t summaryOf(tervalo::FilterKind kind)
+{
+    return 1 + SizeRows + 2 + static_cast<std::size_t>(kind);
+}
+
+// The filter type of a size row's line.
+std::string_view filterOfRow(std::size_t line)
+{
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+        if (line < firstRowOf(filter.kind) + filter.sizes.size())
+            return filter.name;
+    }
+    return "no filter";
+}
+
+std::string kindName(tervalo::FilterKind kind)
+{
+    return std::string(tervalo::filterRow(kind).name);
+}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -87,8 +124,8 @@ TEST(Table, OverflowingTermWithoutMediumShowsInEveryRow)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
     const auto rows = lines(result.out);
-    ASSERT_GE(rows.size(), 10u);
-    for (std::size_t i = 1; i <= 9; ++i)
+    ASSERT_GT(rows.size(), SizeRows);
+    for (std::size_t i = 1; i <= SizeRows; ++i)
         EXPECT_TRUE(rows[i].ends_with("  Floating point overflow.")) << rows[i];
     const auto one = runCalc({ "--decimal-separator", ".", "straight", "DN50", "", "1e200", "2", "15" });
     EXPECT_EQ(one.err, "Floating point overflow.\n");
@@ -106,16 +143,16 @@ TEST(Table, RowsAgreeWithOnePointAndLineUp)
     const auto result = runCalc({ "--table", "--decimal-separator", ",", "Propan", "812,5e-1", "1,8", "-5" });
     ASSERT_EQ(result.status, 0) << result.err;
     const auto rows = lines(result.out);
-    ASSERT_GE(rows.size(), 10u);
+    ASSERT_GT(rows.size(), SizeRows);
     EXPECT_EQ(rows[0], "filter    size   pressure drop [mbar]  velocity [m/s]  within limits");
     const std::size_t dropEnd = rows[0].find("]") + 1;
     const std::size_t velocityEnd = rows[0].find("]", dropEnd) + 1;
-    for (std::size_t i = 1; i <= 9; ++i) {
+    for (std::size_t i = 1; i <= SizeRows; ++i) {
         SCOPED_TRACE(rows[i]);
         std::istringstream fields(rows[i]);
         std::string filter, size, drop, velocity;
         fields >> filter >> size >> drop >> velocity;
-        EXPECT_EQ(filter, i <= 5 ? "straight" : "angled");
+        EXPECT_EQ(filter, filterOfRow(i));
         const auto point = runCalc({ "--decimal-separator", ",", filter, size, "Propan", "812,5e-1", "1,8", "-5" });
         EXPECT_EQ(point.out,
             "Pad tlaka [mbar]: " + drop + "\nBrzina strujanja na nazivnom promjeru [m/s]: " + velocity + "\n");
@@ -188,12 +225,14 @@ TEST_P(TableLimits, MarksTheSmallestSizeWithinBoth)
     const auto result = runCalc(arguments);
     EXPECT_EQ(result.status, 0) << result.err;
     const auto rows = lines(result.out);
-    ASSERT_EQ(rows.size(), 14u) << result.out;
-    EXPECT_EQ(rows[12], "straight: " + GetParam().straight);
-    EXPECT_EQ(rows[13], "angled: " + GetParam().angled);
+    ASSERT_EQ(rows.size(), TableLines) << result.out;
+    using tervalo::FilterKind;
+    const std::pair<FilterKind, std::string> summaries[]
+        = { { FilterKind::Straight, GetParam().straight }, { FilterKind::Angled, GetParam().angled } };
     // The mark sits on the row the summary names, and only there.
-    for (const auto& [kind, summary] :
-        { std::pair { "straight", GetParam().straight }, { "angled", GetParam().angled } }) {
+    for (const auto& [filter, summary] : summaries) {
+        const std::string kind = kindName(filter);
+        EXPECT_EQ(rows[summaryOf(filter)], kind + ": " + summary);
         int marks = 0;
         for (const std::string& row : rows) {
             if (row.starts_with(kind) && row.ends_with("<- smallest")) {
@@ -260,9 +299,9 @@ TEST_P(TableAtLimit, ResultEqualToTheLimitIsWithin)
     arguments.insert(arguments.end(), { "Zrak", "100", c.pressure, "15" });
     const auto result = runCalc(arguments);
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::string kind = c.kind == tervalo::FilterKind::Straight ? "straight" : "angled";
+    const std::string kind = kindName(c.kind);
     const auto rows = lines(result.out);
-    ASSERT_EQ(rows.size(), 14u) << result.out;
+    ASSERT_EQ(rows.size(), TableLines) << result.out;
     const auto row = [&](const std::string& size) {
         for (const std::string& line : rows) {
             std::istringstream fields(line);
@@ -276,7 +315,7 @@ TEST_P(TableAtLimit, ResultEqualToTheLimitIsWithin)
     EXPECT_TRUE(row(c.size).ends_with("  yes  <- smallest")) << row(c.size) << "\nlimit " << limit;
     // The size before it exceeds the limit, also when its result is negative.
     EXPECT_TRUE(row("DN25").ends_with("  no")) << row("DN25");
-    EXPECT_EQ(rows[kind == "straight" ? 12 : 13], kind + ": " + c.size + " is the smallest size within the limits.");
+    EXPECT_EQ(rows[summaryOf(c.kind)], kind + ": " + c.size + " is the smallest size within the limits.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableAtLimit,
@@ -293,11 +332,13 @@ TEST(Table, FaultOfOneSizeStaysInItsRow)
         { "--table", "--decimal-separator", ".", "--max-velocity", "1e300", "Zemni plin", "5e154", "1", "15" });
     EXPECT_EQ(result.status, 1);
     const auto rows = lines(result.out);
-    ASSERT_EQ(rows.size(), 14u) << result.out;
-    EXPECT_EQ(rows[1], "straight  DN25   Floating point overflow.");
-    EXPECT_EQ(rows[6], "angled    DN25   Floating point overflow.");
-    EXPECT_TRUE(rows[2].ends_with("yes  <- smallest")) << rows[2];
-    EXPECT_EQ(rows[12], "straight: DN50 is the smallest size within the limits.");
+    ASSERT_EQ(rows.size(), TableLines) << result.out;
+    using tervalo::FilterKind;
+    const std::size_t straight = firstRowOf(FilterKind::Straight);
+    EXPECT_EQ(rows[straight], "straight  DN25   Floating point overflow.");
+    EXPECT_EQ(rows[firstRowOf(FilterKind::Angled)], "angled    DN25   Floating point overflow.");
+    EXPECT_TRUE(rows[straight + 1].ends_with("yes  <- smallest")) << rows[straight + 1];
+    EXPECT_EQ(rows[summaryOf(FilterKind::Straight)], "straight: DN50 is the smallest size within the limits.");
 }
 
 struct RefusedCase {
@@ -323,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRefused,
                         "Niste definirali sve potrebne parametre za izračun.\n" },
         RefusedCase { "NoMedium", { "", "100", "2", "15" }, "Niste definirali sve potrebne parametre za izračun.\n" },
         RefusedCase { "UnknownMedium", { "Air", "100", "2", "15" },
-            "'Air' is not a medium; the media are Zrak, Zemni plin, Metan, Propan, Butan.\n" },
+            "'Air' is not a medium; the media are " + tervalo::test::mediaList() + ".\n" },
         RefusedCase { "FlowBeyondDoubles", { "Zrak", "1e400", "2", "15" }, "Floating point overflow.\n" }),
     [](const auto& info) { return std::string(info.param.name); });
 

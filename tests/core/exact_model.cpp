@@ -34,10 +34,13 @@ constexpr std::array<const char*, 5> Densities { "1.0", "0.6", "0.55", "1.562", 
 
 // A row the model has no value for is a point it cannot judge: a row added to
 // the calculator's tables must be added here too, from its own source.
-template <typename Rows> const auto& rowAt(const Rows& rows, int position)
+// The table is named in the message ("medium", "size of filter 1").
+template <typename Rows> const auto& rowAt(const Rows& rows, int position, const std::string& table)
 {
-    if (position < 0 || static_cast<std::size_t>(position) >= rows.size())
-        throw std::out_of_range("the exact model has no row " + std::to_string(position));
+    if (position < 0 || static_cast<std::size_t>(position) >= rows.size()) {
+        throw std::out_of_range(
+            "the exact model has no " + table + " row " + std::to_string(position) + ": add it from its own source");
+    }
     return rows[static_cast<std::size_t>(position)];
 }
 
@@ -219,6 +222,21 @@ bool roundsTwiceDifferently(const std::string& plain)
     return !mpfr_equal_p(stored, once);
 }
 
+std::size_t filterRows()
+{
+    return SizesByFilter.size();
+}
+
+std::size_t sizeRows(int filter)
+{
+    return rowAt(SizesByFilter, filter, "filter").size();
+}
+
+std::size_t mediumRows()
+{
+    return Densities.size();
+}
+
 std::string outcome(const Point& point, int significantDigits)
 {
     ExtendedRange range;
@@ -231,12 +249,13 @@ std::string outcome(const Point& point, int significantDigits)
         mpfr_set_zero(field, 1);
 
     if (point.size >= 0) {
-        const SizeRow& row = rowAt(rowAt(SizesByFilter, point.filter), point.size);
+        const auto& sizes = rowAt(SizesByFilter, point.filter, "filter");
+        const SizeRow& row = rowAt(sizes, point.size, "size of filter " + std::to_string(point.filter));
         bore = row.bore;
         mpfr_set_str(loss, row.loss, 10, MPFR_RNDN);
     }
     if (point.medium >= 0)
-        mpfr_set_str(density, rowAt(Densities, point.medium), 10, MPFR_RNDN);
+        mpfr_set_str(density, rowAt(Densities, point.medium, "medium"), 10, MPFR_RNDN);
 
     // Leaving the field: flow, pressure, temperature in that order, each
     // non-empty text stored; the first fault ends everything.

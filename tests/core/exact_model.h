@@ -7,6 +7,7 @@
 // exact decimal digits. The property tests compare the core against it.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ struct Point {
     std::array<FieldText, 3> fields; // flow, pressure, temperature
     std::string_view symbol; // the decimal symbol in UTF-8
 };
+
+// The lengths of the model's own tables, which hold its values for the
+// core's rows in the same order.
+std::size_t filterRows();
+std::size_t sizeRows(int filter); // throws std::out_of_range past the filters
+std::size_t mediumRows();
 
 // What a fresh window shows once the point is entered and the calculate button
 // clicked: "computed <drop> <velocity>", "incomplete", or "fault: <message>".

@@ -432,6 +432,18 @@ std::string category(const std::string& outcome)
 
 constexpr int MismatchesShown = 10;
 
+// Every row the random points may draw has the model's value: a row added to
+// the core's tables shows here first, by name, not as a throw mid-run.
+TEST(ExactModel, HasEveryRowOfTheCoresTables)
+{
+    ASSERT_EQ(exact_model::filterRows(), tervalo::FilterTable.size());
+    for (std::size_t filter = 0; filter < tervalo::FilterTable.size(); ++filter) {
+        EXPECT_EQ(exact_model::sizeRows(static_cast<int>(filter)), tervalo::FilterTable[filter].sizes.size())
+            << tervalo::FilterTable[filter].name;
+    }
+    EXPECT_EQ(exact_model::mediumRows(), tervalo::MediumTable.size());
+}
+
 TEST(ExactModel, KeepsTheWorkedExampleAndTheFormatTable)
 {
     // The model is only worth comparing against when it keeps the rules'

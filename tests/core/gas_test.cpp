@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -134,12 +135,21 @@ TEST(OwnGas, TheSharesAddUpWithinOneHundredthOfAPerCent)
     }
 }
 
+// "the gases are Zrak, Zemni plin, ...": every row of the table, in order.
+std::string unlistedGas(std::string_view name)
+{
+    std::string message = "'" + std::string(name) + "' is not a listed gas; the gases are ";
+    for (std::size_t i = 0; i < MediumTable.size(); ++i)
+        message.append(i > 0 ? ", " : "").append(MediumTable[i].label);
+    return message + ".";
+}
+
 TEST(OwnGas, MixtureErrorsSayWhatIsWrong)
 {
     const struct {
         const char* text;
         char32_t symbol;
-        const char* message;
+        std::string message;
     } table[] = {
         { "", U'.', "The mixture is empty; give it as gas=share entries, such as Propan=40,Butan=60." },
         { "   ", U',', "The mixture is empty; give it as gas=share entries, such as Propan=40;Butan=60." },
@@ -147,11 +157,9 @@ TEST(OwnGas, MixtureErrorsSayWhatIsWrong)
         { "Propan=40,Butan=60;", U'.', "Entry 3 of the mixture is empty." },
         { "Propan", U'.', "'Propan' has no share; give each gas as gas=share." },
         { "Propan= ,Butan=100", U'.', "'Propan=' has no share; give each gas as gas=share." },
-        { "Propane=40,Butan=60", U'.',
-            "'Propane' is not a listed gas; the gases are Zrak, Zemni plin, Metan, Propan, Butan." },
-        { "propan=40,Butan=60", U'.',
-            "'propan' is not a listed gas; the gases are Zrak, Zemni plin, Metan, Propan, Butan." },
-        { "=100", U'.', "'' is not a listed gas; the gases are Zrak, Zemni plin, Metan, Propan, Butan." },
+        { "Propane=40,Butan=60", U'.', unlistedGas("Propane") },
+        { "propan=40,Butan=60", U'.', unlistedGas("propan") },
+        { "=100", U'.', unlistedGas("") },
         { "Propan=40,Propan=60", U'.', "Propan is given twice in the mixture." },
         { "Propan=forty,Butan=60", U'.', "The share of Propan, 'forty', is not a number." },
         { "Propan=40,5,Butan=59,5", U'.', "'5' has no share; give each gas as gas=share." },

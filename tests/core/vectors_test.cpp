@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,7 +74,10 @@ TEST_P(Vectors, EveryPointGivesTheExactTexts)
     for (std::size_t line = 1; line < records.size(); ++line) {
         const Record& r = records[line];
         ASSERT_EQ(r.size(), 9u) << "line " << line + 1;
-        const auto kind = r[0] == "angled" ? tervalo::FilterKind::Angled : tervalo::FilterKind::Straight;
+        const auto filter = std::find_if(tervalo::FilterTable.begin(), tervalo::FilterTable.end(),
+            [&r](const tervalo::FilterRow& row) { return row.name == r[0]; });
+        ASSERT_NE(filter, tervalo::FilterTable.end()) << "line " << line + 1 << ": " << r[0];
+        const tervalo::FilterKind kind = filter->kind;
         const tervalo::OperatingPoint point { kind, tervalo::findSize(kind, r[1]), tervalo::findMedium(r[2]),
             { r[3], r[4], r[5] } };
         const tervalo::PointAnswer answer = tervalo::answerPoint(point, GetParam().decimalSymbol);

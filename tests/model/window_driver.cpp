@@ -26,9 +26,10 @@ template <typename Form> void zeroInputsOf(Form& form)
         form.zeroInputs();
 }
 
-const char* const LabelNames[4] = { "Label11", "Label12", "Label19", "Label21" };
-const char* const ListNames[4] = { "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4" };
-const char* const FieldNames[6] = { "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6" };
+template <typename Widget> Widget* named(const TForm1& form, const std::string& name)
+{
+    return form.findChild<Widget*>(QString::fromStdString(name));
+}
 
 std::string text(const QString& s)
 {
@@ -100,7 +101,7 @@ void WindowDriver::watchForBox()
     auto* pages = m_form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     const int page = pages ? pages->currentIndex() : 0;
     for (int i = 0; i < 2; ++i) {
-        if (auto* label = m_form->findChild<QLabel*>(QString::fromLatin1(LabelNames[2 * page + i])))
+        if (auto* label = named<QLabel>(*m_form, resultLabelName(page, i)))
             seen.labels[i] = text(label->text());
     }
     m_seen.push_back(seen);
@@ -154,7 +155,7 @@ void WindowDriver::perform(const Step& step)
         return;
     }
     case Step::Kind::ClickLabel:
-        QTest::mouseClick(control(page == 0 ? "Label9" : "Label18"), Qt::LeftButton);
+        QTest::mouseClick(control(captionName(page)), Qt::LeftButton);
         return;
     case Step::Kind::PopupPick: {
         auto* list = qobject_cast<QComboBox*>(control(objectName(page, step.role)));
@@ -239,14 +240,18 @@ View WindowDriver::observe()
     else
         v.focus
             = text(focus->objectName()) + (focus->objectName().isEmpty() ? text(focus->metaObject()->className()) : "");
-    for (int i = 0; i < 4; ++i) {
-        v.labels[i] = text(m_form->findChild<QLabel*>(QString::fromLatin1(LabelNames[i]))->text());
-        auto* list = m_form->findChild<QComboBox*>(QString::fromLatin1(ListNames[i]));
-        v.listPositions[i] = list->currentIndex();
-        v.listTexts[i] = text(list->currentText());
+    constexpr Role Lists[] = { Role::SizeList, Role::MediumList };
+    constexpr Role Fields[] = { Role::Flow, Role::Pressure, Role::Temperature };
+    for (int page = 0; page < PageCount; ++page) {
+        for (int i = 0; i < 2; ++i) {
+            v.labels[2 * page + i] = text(named<QLabel>(*m_form, resultLabelName(page, i))->text());
+            auto* list = named<QComboBox>(*m_form, objectName(page, Lists[i]));
+            v.listPositions[2 * page + i] = list->currentIndex();
+            v.listTexts[2 * page + i] = text(list->currentText());
+        }
+        for (int i = 0; i < 3; ++i)
+            v.fieldTexts[3 * page + i] = text(named<QLineEdit>(*m_form, objectName(page, Fields[i]))->text());
     }
-    for (int i = 0; i < 6; ++i)
-        v.fieldTexts[i] = text(m_form->findChild<QLineEdit*>(QString::fromLatin1(FieldNames[i]))->text());
     v.boxes = std::move(m_seen);
     m_seen.clear();
     return v;

@@ -11,10 +11,27 @@ namespace mbt {
 
 namespace {
 
-const char* const PageNames[2][RoleCount] = {
+// The .ui's names, page by page; a new page's row is added here.
+constexpr const char* PageNames[PageCount][RoleCount] = {
     { "ComboBox1", "ComboBox2", "Edit1", "Edit2", "Edit3", "Button1" },
     { "ComboBox3", "ComboBox4", "Edit4", "Edit5", "Edit6", "Button2" },
 };
+constexpr const char* ResultLabelNames[PageCount][2] = { { "Label11", "Label12" }, { "Label19", "Label21" } };
+constexpr const char* CaptionNames[PageCount] = { "Label9", "Label18" };
+
+constexpr bool everyPageNamed()
+{
+    for (int page = 0; page < PageCount; ++page) {
+        for (const char* name : PageNames[page])
+            if (name == nullptr)
+                return false;
+        if (ResultLabelNames[page][0] == nullptr || ResultLabelNames[page][1] == nullptr
+            || CaptionNames[page] == nullptr)
+            return false;
+    }
+    return true;
+}
+static_assert(everyPageNamed(), "the model needs the names of every page's controls");
 
 const char* const WarningText = "Niste definirali sve potrebne parametre za izračun.";
 
@@ -36,7 +53,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 tervalo::FilterKind kindOf(int page)
 {
-    return page == 0 ? tervalo::FilterKind::Straight : tervalo::FilterKind::Angled;
+    return tervalo::filterKindAt(page);
 }
 
 int rowCount(int page, Role list)
@@ -64,6 +81,16 @@ std::string boxText(const std::string& message)
 std::string objectName(int page, Role role)
 {
     return PageNames[page][static_cast<int>(role)];
+}
+
+std::string resultLabelName(int page, int result)
+{
+    return ResultLabelNames[page][result];
+}
+
+std::string captionName(int page)
+{
+    return CaptionNames[page];
 }
 
 bool isField(Role role)
@@ -527,14 +554,16 @@ bool WindowModel::apply(const Action& a, std::vector<Step>& steps)
         key(a.flag ? Key::Space : Key::Return);
         guarded([this] { EditExit(Sender::Button); });
         return true;
-    case Kind::ClickTab:
+    case Kind::ClickTab: {
         // Whether a faulting field-left lets the switch go on is not ruled.
         if (leavingFocusedFieldFaults())
             return false;
-        steps.push_back({ Step::Kind::ClickTab, Role::SizeList, Key::Char, 0, 1 - m_page });
+        const int next = (m_page + 1) % PageCount;
+        steps.push_back({ Step::Kind::ClickTab, Role::SizeList, Key::Char, 0, next });
         moveFocus(TabStrip, false);
-        switchPage(1 - m_page);
+        switchPage(next);
         return true;
+    }
     case Kind::CtrlTab:
         if (leavingFocusedFieldFaults())
             return false;
@@ -542,14 +571,18 @@ bool WindowModel::apply(const Action& a, std::vector<Step>& steps)
         leaveFocusedField();
         // Where the focus lands on the new page is the window's choice.
         m_focusKnown = false;
-        switchPage(1 - m_page);
+        // Ctrl+Tab goes round the pages, either way.
+        switchPage((m_page + (a.flag ? PageCount - 1 : 1)) % PageCount);
         return true;
-    case Kind::TabStripArrow:
+    case Kind::TabStripArrow: {
         if (!focusOnTabStrip())
             return false;
-        key(m_page == 0 ? Key::Right : Key::Left);
-        switchPage(1 - m_page);
+        // The arrows stop at the ends of the strip.
+        const bool last = m_page + 1 == PageCount;
+        key(last ? Key::Left : Key::Right);
+        switchPage(last ? m_page - 1 : m_page + 1);
         return true;
+    }
     case Kind::ClickLabel:
         steps.push_back({ Step::Kind::ClickLabel });
         return true;
@@ -567,7 +600,7 @@ View WindowModel::view() const
     v.page = m_page;
     if (m_focusKnown)
         v.focus = m_focus == TabStrip ? std::string("tab strip") : objectName(m_page, static_cast<Role>(m_focus));
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < PageCount; ++p) {
         const Page& page = m_pages[p];
         v.labels[2 * p] = page.pressureDropLabel;
         v.labels[2 * p + 1] = page.velocityLabel;

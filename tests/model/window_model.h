@@ -27,11 +27,18 @@
 
 namespace mbt {
 
+// One page per filter type, in the order of the core's table.
+inline constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
+
 // The controls of one page that can hold the focus, in tab order.
 enum class Role { SizeList, MediumList, Flow, Pressure, Temperature, Button };
 inline constexpr int RoleCount = 6;
 
+// The window's names of a page's controls: those that take the focus, its
+// two result labels (0 the pressure drop, 1 the velocity) and one caption.
 std::string objectName(int page, Role role);
+std::string resultLabelName(int page, int result);
+std::string captionName(int page);
 bool isField(Role role);
 bool isList(Role role);
 
@@ -71,9 +78,9 @@ struct Action {
         ClickControl, // role: a list or a field
         ClickButton,
         PressButton, // space: Space, else Enter
-        ClickTab, // the other page's tab
+        ClickTab, // the next page's tab, the first after the last
         CtrlTab, // back: Ctrl+Shift+Tab
-        TabStripArrow, // the arrow key towards the other page, on the tab strip
+        TabStripArrow, // on the tab strip, the arrow key to the next page, from the last to the one before
         ClickLabel,
         DecimalSymbol, // symbol
     };
@@ -104,10 +111,12 @@ struct Box {
 struct View {
     int page = 0;
     std::optional<std::string> focus; // objectName, or "tab strip"
-    std::array<std::string, 4> labels; // Label11, Label12, Label19, Label21
-    std::array<int, 4> listPositions; // ComboBox1 to ComboBox4
-    std::array<std::optional<std::string>, 4> listTexts;
-    std::array<std::string, 6> fieldTexts; // Edit1 to Edit6
+    // Page by page: its two result labels, its size and medium lists, its
+    // flow, pressure and temperature fields.
+    std::array<std::string, 2 * PageCount> labels;
+    std::array<int, 2 * PageCount> listPositions;
+    std::array<std::optional<std::string>, 2 * PageCount> listTexts;
+    std::array<std::string, 3 * PageCount> fieldTexts;
     std::vector<Box> boxes;
 };
 
@@ -187,7 +196,7 @@ private:
     Page& current() { return m_pages[m_page]; }
     const Page& current() const { return m_pages[m_page]; }
 
-    std::array<Page, 2> m_pages;
+    std::array<Page, PageCount> m_pages;
     int m_page = 0;
     int m_focus = TabStrip;
     bool m_focusKnown = true;

@@ -73,10 +73,11 @@ public:
             return { Action::Kind::TabStripArrow };
         switch (kind(m_random)) {
         case 0:
-            a = { Action::Kind::PickRow, Role::SizeList, pick(model.page() == 0 ? 5 : 4) };
+            a = { Action::Kind::PickRow, Role::SizeList,
+                pick(tervalo::filterRow(tervalo::filterKindAt(model.page())).sizes.size()) };
             break;
         case 1:
-            a = { Action::Kind::PickRow, Role::MediumList, pick(5) };
+            a = { Action::Kind::PickRow, Role::MediumList, pick(tervalo::MediumTable.size()) };
             break;
         case 2:
             a = { Action::Kind::StepRow, list(), 0, coin() };
@@ -189,14 +190,13 @@ std::string difference(const mbt::View& expected, const mbt::View& seen)
         out << "  page: expected " << expected.page << ", window " << seen.page << "\n";
     if (expected.focus && expected.focus != seen.focus)
         out << "  focus: expected " << *expected.focus << ", window " << seen.focus.value_or("?") << "\n";
-    static const char* const labels[] = { "Label11", "Label12", "Label19", "Label21" };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2 * mbt::PageCount; ++i) {
         if (expected.labels[i] != seen.labels[i])
-            out << "  " << labels[i] << ": expected " << quoted(expected.labels[i]) << ", window "
-                << quoted(seen.labels[i]) << "\n";
+            out << "  " << mbt::resultLabelName(i / 2, i % 2) << ": expected " << quoted(expected.labels[i])
+                << ", window " << quoted(seen.labels[i]) << "\n";
     }
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "ComboBox" + std::to_string(i + 1);
+    for (int i = 0; i < 2 * mbt::PageCount; ++i) {
+        const std::string name = mbt::objectName(i / 2, i % 2 == 0 ? Role::SizeList : Role::MediumList);
         if (expected.listPositions[i] != seen.listPositions[i])
             out << "  " << name << " position: expected " << expected.listPositions[i] << ", window "
                 << seen.listPositions[i] << "\n";
@@ -204,10 +204,10 @@ std::string difference(const mbt::View& expected, const mbt::View& seen)
             out << "  " << name << " text: expected " << quoted(*expected.listTexts[i]) << ", window "
                 << quoted(seen.listTexts[i].value_or("")) << "\n";
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 3 * mbt::PageCount; ++i) {
         if (expected.fieldTexts[i] != seen.fieldTexts[i])
-            out << "  Edit" << i + 1 << ": expected " << quoted(expected.fieldTexts[i]) << ", window "
-                << quoted(seen.fieldTexts[i]) << "\n";
+            out << "  " << mbt::objectName(i / 3, static_cast<Role>(static_cast<int>(Role::Flow) + i % 3))
+                << ": expected " << quoted(expected.fieldTexts[i]) << ", window " << quoted(seen.fieldTexts[i]) << "\n";
     }
     // A box drawn by a list change may repeat, as the change may.
     std::size_t s = 0;

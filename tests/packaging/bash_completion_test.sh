@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The built bash completion of tervalo-calc, run by bash as readline runs it:
 # COMP_WORDS and COMP_CWORD set, the function called, COMPREPLY read.
-#   bash_completion_test.sh SCRIPT [leak-test]
+#   bash_completion_test.sh SCRIPT CALC [leak-test]
+# The filter types, sizes and media expected are the built tool's CALC own,
+# read from the messages it gives for a word that is none of them.
 # With leak-test, SCRIPT is the fixture's, which has one more subcommand:
 # leak-test [--max-pressure-drop MBAR] [-q|--quiet] FILTER SIZE LIMIT.
 set -uo pipefail
 
-script=$1 extra=${2:-}
+script=$1 calc=$2 extra=${3:-}
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -37,6 +39,28 @@ expect() { # expected words...
     [[ $got == "$expected" ]] || fail "'$*': got [$got], expected [$expected]"
 }
 
+# A message's list "are A, B and C." one item a line, each as the completion
+# offers it (a space escaped).
+listed() {
+    sed -e 's/.* are //' -e 's/\.$//' -e 's/ (or [0-9]*)//g' -e 's/, /\n/g' -e 's/ and /\n/g' -e 's/ /\\ /g'
+}
+# Candidates one a line, those beginning with PREFIX, as completions() joins them.
+alternatives() { # PREFIX
+    grep -- "^$1" | sort -u | paste -sd '|'
+}
+filters=$("$calc" point --decimal-separator . NotAFilter DN50 Zrak 1 1 1 2>&1 | listed)
+media=$("$calc" point --decimal-separator . straight DN50 NotAMedium 1 1 1 2>&1 | listed)
+sizes() { # FILTER; every filter's for one not known
+    local filter
+    if [[ $'\n'$filters$'\n' == *$'\n'$1$'\n'* ]]; then
+        "$calc" point --decimal-separator . "$1" NotASize Zrak 1 1 1 2>&1 | listed
+    else
+        for filter in $filters; do sizes "$filter"; done
+    fi
+}
+[[ -n $filters && -n $media && -n $(sizes "${filters%%$'\n'*}") ]] \
+    || fail "no lists from $calc: [$filters] [$media]"
+
 files=$(mktemp -d) || exit 1
 trap 'rm -rf "$files"' EXIT
 cd "$files" || exit 1
@@ -48,8 +72,8 @@ if [[ $extra == leak-test ]]; then
     expect 'batch|chart|leak-test|max-flow|point|report|service|table' tervalo-calc ''
     expect '--help|--max-pressure-drop|--quiet|-h|-q' tervalo-calc leak-test -
     # A flag takes no value: the word after it is the filter.
-    expect 'DN100|DN150' tervalo-calc leak-test -q straight DN1
-    expect 'DN100|DN25|DN50|DN80' tervalo-calc leak-test --max-pressure-drop 5 angled ''
+    expect "$(sizes straight | alternatives DN1)" tervalo-calc leak-test -q straight DN1
+    expect "$(sizes angled | alternatives '')" tervalo-calc leak-test --max-pressure-drop 5 angled ''
     expect '' tervalo-calc leak-test --max-pressure-drop ''
 else
     expect 'batch|chart|max-flow|point|report|service|table' tervalo-calc ''
@@ -63,27 +87,27 @@ expect '--atmosphere|--decimal-separator|--explain|--format|--gauge|--help|--mix
 expect '' tervalo-calc nonsense ''
 
 # Filters, and the sizes of the filter typed before.
-expect 'angled|straight' tervalo-calc point ''
-expect 'straight' tervalo-calc point s
-expect 'DN100|DN25|DN50|DN80' tervalo-calc point angled ''
-expect 'DN100|DN150' tervalo-calc point straight DN1
-expect 'DN100' tervalo-calc point angled DN1
-expect 'DN100' tervalo-calc point 1 DN1
-expect 'DN100|DN150' tervalo-calc point unknown DN1
+expect "$(alternatives '' <<<"$filters")" tervalo-calc point ''
+expect "$(alternatives s <<<"$filters")" tervalo-calc point s
+expect "$(sizes angled | alternatives '')" tervalo-calc point angled ''
+expect "$(sizes straight | alternatives DN1)" tervalo-calc point straight DN1
+expect "$(sizes angled | alternatives DN1)" tervalo-calc point angled DN1
+expect "$(sizes "$(sed -n 2p <<<"$filters")" | alternatives DN1)" tervalo-calc point 1 DN1
+expect "$(sizes unknown | alternatives DN1)" tervalo-calc point unknown DN1
 # An option and its value, "--option=value" (split at '=') and "--" are no values.
-expect 'DN100' tervalo-calc point --decimal-separator , angled DN1
-expect 'DN100' tervalo-calc point --decimal-separator = , angled DN1
-expect 'DN100' tervalo-calc point -- angled DN1
+expect "$(sizes angled | alternatives DN1)" tervalo-calc point --decimal-separator , angled DN1
+expect "$(sizes angled | alternatives DN1)" tervalo-calc point --decimal-separator = , angled DN1
+expect "$(sizes angled | alternatives DN1)" tervalo-calc point -- angled DN1
 
 # Media: "Zemni plin" holds a space, quoted for the line, or left bare inside
 # a quote the user opened.
-expect 'Butan|Metan|Propan|Zemni\ plin|Zrak' tervalo-calc point straight DN50 ''
-expect 'Zemni\ plin|Zrak' tervalo-calc table Z
+expect "$(alternatives '' <<<"$media")" tervalo-calc point straight DN50 ''
+expect "$(alternatives Z <<<"$media")" tervalo-calc table Z
 expect 'Zemni\ plin' tervalo-calc table 'Zemni\ p'
 expect 'Zemni plin' tervalo-calc table '"Zem'
 expect 'Zemni plin' tervalo-calc table "'Zemni p"
 expect 'Zemni\ plin' tervalo-calc point angled '""' Ze
-expect 'Metan' tervalo-calc table --max-velocity 25 M
+expect "$(alternatives M <<<"$media")" tervalo-calc table --max-velocity 25 M
 
 # Numbers, the values of options, and values past the last have nothing to offer.
 expect '' tervalo-calc table Zrak ''

@@ -3,6 +3,7 @@
 // with its unit; the result labels labelled by their captions; the pressure
 // fields' explanation; and that none of it changed a visible text.
 
+#include "page_controls.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
@@ -201,10 +202,13 @@ private slots:
     void uncaptionedControls()
     {
         auto* pages = control<QTabWidget>("PageControl1");
-        QCOMPARE(accessibleOf(control("Image1"))->text(QAccessible::Name), pages->tabText(0));
-        QCOMPARE(accessibleOf(control("Image2"))->text(QAccessible::Name), pages->tabText(1));
-        for (const char* button : { "Button1", "Button2" })
-            QCOMPARE(accessibleOf(control(button))->text(QAccessible::Name), QStringLiteral("Izračunaj"));
+        for (int page = 0; page < pages->count(); ++page) {
+            QWidget* picture = pageControl(pages, page, "picture");
+            QWidget* button = pageControl(pages, page, "calculate");
+            QVERIFY(picture && button);
+            QCOMPARE(accessibleOf(picture)->text(QAccessible::Name), pages->tabText(page));
+            QCOMPARE(accessibleOf(button)->text(QAccessible::Name), QStringLiteral("Izračunaj"));
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 // pixel for pixel, not the 1x pictures blown up; the icon comes at 1x, 2x and
 // 3x; the size lists show their start text whole.
 
+#include "core/calculator.h"
+#include "page_controls.h"
 #include "screenshot_support.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -87,10 +90,18 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("drawing");
-        QTest::newRow("Image1") << 0 << "Image1"
-                                << "filter_straight";
-        QTest::newRow("Image2") << 1 << "Image2"
-                                << "filter_angled";
+        // Each page's picture is the drawing named after its filter type.
+        TForm1 form;
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QVERIFY(pages);
+        for (int page = 0; page < pages->count(); ++page) {
+            const QLabel* picture = pageControl<QLabel>(pages, page, "picture");
+            QVERIFY(picture);
+            const std::string_view filter = tervalo::filterRow(tervalo::filterKindAt(page)).name;
+            QTest::newRow(qPrintable(picture->objectName()))
+                << page << picture->objectName()
+                << QStringLiteral("filter_") + QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+        }
     }
 
     // The screenshot's picture, in device pixels, is the drawing for this

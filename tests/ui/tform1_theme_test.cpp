@@ -4,6 +4,8 @@
 // forced black; and under every style installed the layout stays inside its
 // page, the window taking Fusion where the style cannot keep it.
 
+#include "core/calculator.h"
+#include "page_controls.h"
 #include "screenshot_support.h"
 #include "ui/appearance.h"
 #include "ui/tform1.h"
@@ -143,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("style");
         QTest::addColumn<int>("page");
         for (const char* style : { "", "Adwaita-Dark" }) {
-            for (int page : { 0, 1 }) {
+            for (int page = 0; page < static_cast<int>(tervalo::FilterTable.size()); ++page) {
                 const QByteArray row
                     = QByteArray(*style ? style : "GNOME dark palette") + " page " + QByteArray::number(page + 1);
                 QTest::newRow(row.constData()) << QString::fromLatin1(style) << page;
@@ -185,7 +187,8 @@ private slots:
 
         // The measure tells a text that is hard to read: the first caption
         // forced black, as the window once drew it.
-        auto* caption = control<QLabel>(page == 0 ? "Label1" : "Label13");
+        QLabel* caption = firstCaption(control<QTabWidget>("PageControl1"), page);
+        QVERIFY(caption);
         QPalette black = caption->palette();
         black.setColor(QPalette::WindowText, Qt::black);
         caption->setPalette(black);
@@ -202,7 +205,7 @@ private slots:
         for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
             QCOMPARE(palette.color(role), QColor(Qt::black));
         showActive();
-        for (int page : { 0, 1 }) {
+        for (int page = 0; page < control<QTabWidget>("PageControl1")->count(); ++page) {
             const QImage shot = shotOfPage(page);
             for (QWidget* control : m_form->findChildren<QWidget*>()) {
                 QPalette black = control->palette();

@@ -1,0 +1,31 @@
+#pragma once
+
+// The window's pages and their controls as the .ui marks them (each control
+// of a page has a "role" property), for the tests that go over every page
+// rather than name the controls of each.
+
+#include <QLabel>
+#include <QLatin1String>
+#include <QTabWidget>
+#include <QVariant>
+#include <QWidget>
+
+// The page's own control of a role; null when it has none.
+template <typename Control = QWidget> Control* pageControl(QTabWidget* pages, int page, const char* role)
+{
+    for (Control* control : pages->widget(page)->findChildren<Control*>(Qt::FindDirectChildrenOnly)) {
+        if (control->property("role").toString() == QLatin1String(role))
+            return control;
+    }
+    return nullptr;
+}
+
+// The page's first caption: the first of its labels that has no role.
+inline QLabel* firstCaption(QTabWidget* pages, int page)
+{
+    for (QLabel* label : pages->widget(page)->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->property("role").isValid())
+            return label;
+    }
+    return nullptr;
+}
