@@ -94,10 +94,9 @@ int runBatchCommand(const BatchOptions& options)
 
 } // namespace
 
-Command addBatchCommand(CLI::App& tool)
+Command addBatchCommand(CLI::App* app)
 {
     auto options = std::make_shared<BatchOptions>();
-    CLI::App* app = tool.add_subcommand("batch", "Answer every row of a CSV file (or standard input)");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");

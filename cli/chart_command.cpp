@@ -69,10 +69,9 @@ int runChart(const ChartOptions& options)
 
 } // namespace
 
-Command addChartCommand(CLI::App& tool)
+Command addChartCommand(CLI::App* app)
 {
     auto options = std::make_shared<ChartOptions>();
-    CLI::App* app = tool.add_subcommand("chart", "A chart of the pressure drop against the flow, a curve a size");
     app->footer(std::string(Footer));
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Option);
     return { app, [options] { return runChart(*options); } };

@@ -8,14 +8,14 @@
 
 namespace tervalo::cli {
 
-Command addPointCommand(CLI::App& tool);
-Command addBatchCommand(CLI::App& tool);
-Command addTableCommand(CLI::App& tool);
-Command addMaxFlowCommand(CLI::App& tool);
-Command addServiceCommand(CLI::App& tool);
+Command addPointCommand(CLI::App* app);
+Command addBatchCommand(CLI::App* app);
+Command addTableCommand(CLI::App* app);
+Command addMaxFlowCommand(CLI::App* app);
+Command addServiceCommand(CLI::App* app);
 #ifdef TERVALO_WITH_REPORT
-Command addChartCommand(CLI::App& tool);
-Command addReportCommand(CLI::App& tool);
+Command addChartCommand(CLI::App* app);
+Command addReportCommand(CLI::App* app);
 #endif
 
 // The whole tool: every subcommand on one CLI11 app, for main(), the manual
@@ -23,13 +23,23 @@ Command addReportCommand(CLI::App& tool);
 struct Tool {
     CLI::App app;
     std::vector<Command> commands;
+    // Every subcommand with all its options.
     Tool();
+    // Only the named subcommand, with its options; for an empty name every
+    // subcommand with its name and description alone, enough for the help's
+    // list. Building every subcommand's options would cost a start of point
+    // or batch a third more instructions.
+    explicit Tool(std::string_view onlySubcommand);
 };
+
+// The subcommand that arguments (rewritten by withSubcommand) ask for, or
+// empty.
+std::string_view requestedSubcommand(const std::vector<std::string>& arguments);
 
 // The arguments of the short forms of earlier versions, rewritten as
 // subcommands: the bare six values as "point", --batch as "batch", --table as
 // "table". Arguments that already name a subcommand are left alone.
-std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool);
+std::vector<std::string> withSubcommand(std::vector<std::string> arguments);
 
 // The manual page or the completion script when the arguments are exactly
 // one of the hidden options that ask for them (--generate-man-page,

@@ -45,14 +45,23 @@ int finish(int status)
     return status;
 }
 
-int run(Tool& tool, std::vector<std::string> arguments)
+int run(std::vector<std::string> arguments)
 {
-    if (const auto text = generatedText(tool, arguments)) {
-        printText(*text);
-        return ExitComputed;
+    // The manual page and the completion need every subcommand whole.
+    if (arguments.size() == 1 && arguments[0].starts_with("--generate-")) {
+        if (const auto text = generatedText(Tool(), arguments)) {
+            printText(*text);
+            return ExitComputed;
+        }
     }
     try {
-        arguments = withSubcommand(std::move(arguments), tool);
+        arguments = withSubcommand(std::move(arguments));
+    } catch (const UsageError& error) {
+        return usageError(Tool(std::string_view()), error.what());
+    }
+    // Only the subcommand asked for is built with its options.
+    Tool tool(requestedSubcommand(arguments));
+    try {
         // CLI11 takes the arguments last first.
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         tool.app.parse(reversed);
@@ -84,9 +93,8 @@ int run(Tool& tool, std::vector<std::string> arguments)
 
 int main(int argc, char** argv)
 {
-    Tool tool;
     try {
-        return finish(run(tool, std::vector<std::string>(argv + 1, argv + argc)));
+        return finish(run(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const OutputError& error) {
         std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
         return ExitUnreadable;

@@ -198,10 +198,9 @@ int runMaxFlow(const MaxFlowOptions& options)
 
 } // namespace
 
-Command addMaxFlowCommand(CLI::App& tool)
+Command addMaxFlowCommand(CLI::App* app)
 {
     auto options = std::make_shared<MaxFlowOptions>();
-    CLI::App* app = tool.add_subcommand("max-flow", "The largest flow of every size within the limits");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);

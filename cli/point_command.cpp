@@ -157,10 +157,9 @@ int runPoint(const PointOptions& options)
 
 } // namespace
 
-Command addPointCommand(CLI::App& tool)
+Command addPointCommand(CLI::App* app)
 {
     auto options = std::make_shared<PointOptions>();
-    CLI::App* app = tool.add_subcommand("point", "The pressure drop and velocity of one operating point");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);

@@ -169,10 +169,9 @@ int runReport(const ReportOptions& options)
 
 } // namespace
 
-Command addReportCommand(CLI::App& tool)
+Command addReportCommand(CLI::App* app)
 {
     auto options = std::make_shared<ReportOptions>();
-    CLI::App* app = tool.add_subcommand("report", "A sizing report of one operating point, PDF or HTML");
     app->footer(std::string(Footer));
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
     return { app, [options] { return runReport(*options); } };

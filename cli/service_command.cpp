@@ -209,10 +209,9 @@ int runService(const ServiceOptions& options)
 
 } // namespace
 
-Command addServiceCommand(CLI::App& tool)
+Command addServiceCommand(CLI::App* app)
 {
     auto options = std::make_shared<ServiceOptions>();
-    CLI::App* app = tool.add_subcommand("service", "Whether a filter element is spent, from a measured pressure drop");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);

@@ -169,10 +169,9 @@ int runTableCommand(const TableOptions& options)
 
 } // namespace
 
-Command addTableCommand(CLI::App& tool)
+Command addTableCommand(CLI::App* app)
 {
     auto options = std::make_shared<TableOptions>();
-    CLI::App* app = tool.add_subcommand("table", "Compare every size of both filter types for one point");
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);

@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace tervalo::cli {
 
@@ -54,28 +56,68 @@ Examples:
 constexpr std::string_view ManPageOption = "--generate-man-page";
 constexpr std::string_view CompletionOption = "--generate-bash-completion";
 
-bool isSubcommand(const std::string& argument, const Tool& tool)
+// Every subcommand: its name, its line in the help's list, and what adds its
+// options and footer.
+struct Subcommand {
+    std::string_view name;
+    std::string_view description;
+    Command (*add)(CLI::App* app);
+};
+
+const Subcommand Subcommands[] = {
+    { "point", "The pressure drop and velocity of one operating point", addPointCommand },
+    { "batch", "Answer every row of a CSV file (or standard input)", addBatchCommand },
+    { "table", "Compare every size of both filter types for one point", addTableCommand },
+    { "max-flow", "The largest flow of every size within the limits", addMaxFlowCommand },
+    { "service", "Whether a filter element is spent, from a measured pressure drop", addServiceCommand },
+#ifdef TERVALO_WITH_REPORT
+    { "chart", "A chart of the pressure drop against the flow, a curve a size", addChartCommand },
+    { "report", "A sizing report of one operating point, PDF or HTML", addReportCommand },
+#endif
+};
+
+bool isSubcommand(std::string_view argument)
 {
-    return std::any_of(tool.commands.begin(), tool.commands.end(),
-        [&argument](const Command& command) { return command.app->get_name() == argument; });
+    return std::any_of(std::begin(Subcommands), std::end(Subcommands),
+        [argument](const Subcommand& subcommand) { return subcommand.name == argument; });
+}
+
+// The top-level app and either every subcommand whole or only one of them.
+void build(Tool& tool, std::optional<std::string_view> only)
+{
+    tool.app.footer(std::string(Footer));
+    tool.app.require_subcommand(0, 1);
+    tool.app.fallthrough(false);
+    for (const Subcommand& subcommand : Subcommands) {
+        // A subcommand's help names no other; the tool's help lists them all.
+        const bool whole = !only || *only == subcommand.name;
+        if (!whole && only && !only->empty())
+            continue;
+        CLI::App* app = tool.app.add_subcommand(std::string(subcommand.name), std::string(subcommand.description));
+        if (whole)
+            tool.commands.push_back(subcommand.add(app));
+        else
+            tool.commands.push_back({ app, [] { return ExitComputed; } });
+    }
 }
 
 } // namespace
 
 Tool::Tool() : app(std::string(Description), "tervalo-calc")
 {
-    app.footer(std::string(Footer));
-    app.require_subcommand(0, 1);
-    app.fallthrough(false);
-    commands.push_back(addPointCommand(app));
-    commands.push_back(addBatchCommand(app));
-    commands.push_back(addTableCommand(app));
-    commands.push_back(addMaxFlowCommand(app));
-    commands.push_back(addServiceCommand(app));
-#ifdef TERVALO_WITH_REPORT
-    commands.push_back(addChartCommand(app));
-    commands.push_back(addReportCommand(app));
-#endif
+    build(*this, std::nullopt);
+}
+
+Tool::Tool(std::string_view onlySubcommand) : app(std::string(Description), "tervalo-calc")
+{
+    build(*this, onlySubcommand);
+}
+
+std::string_view requestedSubcommand(const std::vector<std::string>& arguments)
+{
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    const auto named = std::find_if(arguments.begin(), end, [](const std::string& a) { return isSubcommand(a); });
+    return named == end ? std::string_view() : std::string_view(*named);
 }
 
 std::optional<std::string> generatedText(const Tool& tool, const std::vector<std::string>& arguments)
@@ -89,11 +131,11 @@ std::optional<std::string> generatedText(const Tool& tool, const std::vector<std
     return std::nullopt;
 }
 
-std::vector<std::string> withSubcommand(std::vector<std::string> arguments, const Tool& tool)
+std::vector<std::string> withSubcommand(std::vector<std::string> arguments)
 {
-    const auto end = std::find(arguments.begin(), arguments.end(), "--");
-    if (std::any_of(arguments.begin(), end, [&tool](const std::string& a) { return isSubcommand(a, tool); }))
+    if (!requestedSubcommand(arguments).empty())
         return arguments;
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h"))
         return arguments;
     const auto batch = std::find(arguments.begin(), end, "--batch");
