@@ -44,7 +44,7 @@ const Module& loadModule()
         return loaded;
     const std::string folder = programFolder();
     const std::string candidates[]
-        = { folder + "/../lib/tervalo/" + ModuleFileName, folder + "/../report/" + ModuleFileName };
+        = { folder + "/../libexec/tervalo/" + ModuleFileName, folder + "/../report/" + ModuleFileName };
     std::string reasons;
     for (const std::string& file : candidates) {
         if (access(file.c_str(), F_OK) != 0)

@@ -7,7 +7,7 @@
 // libraries. This side links no Qt.
 //
 // The module is looked for, relative to the running program, in
-// ../lib/tervalo/ (installed) and ../report/ (the build tree); never at a
+// ../libexec/tervalo/ (installed) and ../report/ (the build tree); never at a
 // place the environment names.
 
 #include "report/chart.h"

@@ -55,8 +55,8 @@ for program in tervalo tervalo-calc; do
   description=$(file -b "$work/root/usr/bin/$program")
   [[ $description == *", stripped"* ]] || fail "usr/bin/$program is not stripped: $description"
 done
-description=$(file -b "$work/root/usr/lib/tervalo/tervalo-report.so")
-[[ $description == *", stripped"* ]] || fail "usr/lib/tervalo/tervalo-report.so is not stripped: $description"
+description=$(file -b "$work/root/usr/libexec/tervalo/tervalo-report.so")
+[[ $description == *", stripped"* ]] || fail "usr/libexec/tervalo/tervalo-report.so is not stripped: $description"
 while IFS= read -r page; do
   [[ $page == *.gz ]] || fail "$page is not compressed"
 done < <(cd "$work/root" && find usr/share/man -type f)

@@ -61,9 +61,9 @@ if [ -x bin/tervalo-calc ]; then
     fail "installed tervalo-calc answered: $answer"
 fi
 # The drawing module beside it, loaded for a chart from where it lands.
-if need lib/tervalo/tervalo-report.so; then
-  file -b lib/tervalo/tervalo-report.so | grep -q '^ELF 64-bit .* shared object' ||
-    fail "lib/tervalo/tervalo-report.so: $(file -b lib/tervalo/tervalo-report.so)"
+if need libexec/tervalo/tervalo-report.so; then
+  file -b libexec/tervalo/tervalo-report.so | grep -q '^ELF 64-bit .* shared object' ||
+    fail "libexec/tervalo/tervalo-report.so: $(file -b libexec/tervalo/tervalo-report.so)"
   chart=$(DISPLAY= WAYLAND_DISPLAY= bin/tervalo-calc chart --decimal-separator . Zrak 2 15 2>&1)
   [[ $chart == *'id="curve-DN50-straight"'* ]] || fail "installed tervalo-calc drew no chart: ${chart:0:300}"
 fi
