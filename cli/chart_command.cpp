@@ -2,7 +2,6 @@
 
 #include "cli/commands.h"
 #include "cli/drawing_inputs.h"
-#include "report/errors.h"
 #include "report/report_loader.h"
 
 #include <memory>
@@ -48,23 +47,8 @@ int runChart(const ChartOptions& options)
         printLine(message, stderr);
         return ExitNotComputed;
     }
-    const std::string& output = options.drawing->output();
-    try {
-        if (output.empty() || output == "-") {
-            const StandardOutputFile file(".svg");
-            report::writeChartInModule(inputs->chart, file.path());
-            file.copyOut();
-        } else {
-            report::writeChartInModule(inputs->chart, output);
-        }
-    } catch (const report::ChartInputError& error) {
-        printLine(error.what(), stderr);
-        return ExitNotComputed;
-    } catch (const report::OutputError& error) {
-        printLine(std::string("tervalo-calc: ") + error.what(), stderr);
-        return ExitUnreadable;
-    }
-    return ExitComputed;
+    return writeDocument(options.drawing->output(), ".svg",
+        [&inputs](const std::string& path) { report::writeChartInModule(inputs->chart, path); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
+#include "report/errors.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,9 +50,7 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
     m_separator = std::make_unique<SeparatorOption>(app);
     m_gas = std::make_unique<GasOptions>(app);
     m_pressure = std::make_unique<PressureOptions>(app);
-    m_maxPressureDrop
-        = app.add_option("--max-pressure-drop", m_maxPressureDropText, "Pressure-drop limit [mbar]")->type_name("MBAR");
-    app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    m_limits = std::make_unique<LimitOptions>(app);
     if (flow == Flow::Option) {
         m_flowOption = app.add_option("--flow", m_flowOptionText,
                               "The operating point's flow [m³/h at normal conditions], marked on every curve")
@@ -101,9 +100,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     inputs.temperatureText = values.back();
 
     report::ChartRequest& chart = inputs.chart;
-    chart.limits.maxVelocity = readLimit("--max-velocity", m_maxVelocityText, symbol);
-    if (m_maxPressureDrop->count() > 0)
-        chart.limits.maxPressureDrop = readLimit("--max-pressure-drop", m_maxPressureDropText, symbol);
+    chart.limits = m_limits->read(symbol);
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);
     if (m_size && m_size->count() > 0) {
@@ -165,6 +162,27 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         return std::nullopt;
     chart.temperature = *temperature;
     return inputs;
+}
+
+int writeDocument(const std::string& output, const std::string& defaultExtension,
+    const std::function<void(const std::string& path)>& write)
+{
+    try {
+        if (output.empty() || output == "-") {
+            const StandardOutputFile file(defaultExtension);
+            write(file.path());
+            file.copyOut();
+        } else {
+            write(output);
+        }
+    } catch (const report::ChartInputError& error) {
+        printLine(error.what(), stderr);
+        return ExitNotComputed;
+    } catch (const report::OutputError& error) {
+        printLine(std::string("tervalo-calc: ") + error.what(), stderr);
+        return ExitUnreadable;
+    }
+    return ExitComputed;
 }
 
 StandardOutputFile::StandardOutputFile(const std::string& extension)

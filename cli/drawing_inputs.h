@@ -8,6 +8,7 @@
 #include "cli/engineering_options.h"
 #include "report/chart.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +49,7 @@ private:
     std::unique_ptr<SeparatorOption> m_separator;
     std::unique_ptr<GasOptions> m_gas;
     std::unique_ptr<PressureOptions> m_pressure;
-    CLI::Option* m_maxPressureDrop = nullptr;
-    std::string m_maxPressureDropText;
-    std::string m_maxVelocityText = "20";
+    std::unique_ptr<LimitOptions> m_limits;
     CLI::Option* m_flowOption = nullptr;
     std::string m_flowOptionText;
     CLI::Option* m_flowRange = nullptr;
@@ -59,6 +58,13 @@ private:
     std::string m_sizeText;
     std::string m_output;
 };
+
+// Writes a document through the drawing module to the output path, or to
+// standard output (through a file with the default extension) when there is
+// none or it is "-". Returns the exit status: 0 written, 1 inputs that admit
+// no drawing (the message on standard error), 2 output that cannot be written.
+int writeDocument(const std::string& output, const std::string& defaultExtension,
+    const std::function<void(const std::string& path)>& write);
 
 // A file for output that goes to standard output: made in the temporary
 // folder with the extension that picks its format, copied out and removed.

@@ -120,6 +120,22 @@ std::optional<double> readField(const std::string& text, char32_t symbol, std::s
     return std::nullopt;
 }
 
+LimitOptions::LimitOptions(CLI::App& app)
+{
+    m_maxPressureDrop
+        = app.add_option("--max-pressure-drop", m_maxPressureDropText, "Pressure-drop limit [mbar]")->type_name("MBAR");
+    app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+}
+
+FlowLimits LimitOptions::read(char32_t decimalSymbol) const
+{
+    FlowLimits limits;
+    if (m_maxPressureDrop->count() > 0)
+        limits.maxPressureDrop = readLimit("--max-pressure-drop", m_maxPressureDropText, decimalSymbol);
+    limits.maxVelocity = readLimit("--max-velocity", m_maxVelocityText, decimalSymbol);
+    return limits;
+}
+
 FormatOption::FormatOption(CLI::App& app)
 {
     app.add_option("--format", m_format, "Output format: text (default) or json")

@@ -4,6 +4,7 @@
 // of MEDIUM, gauge pressure, and the output format.
 
 #include "cli/command.h"
+#include "core/max_flow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,19 @@ private:
 // A value that must be there and readable, as a field is read: nullopt, and
 // the message the window would show (the warning for an empty text), when not.
 std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message);
+
+// --max-velocity MS (20 unless given) and --max-pressure-drop MBAR (none
+// unless given), read like the fields, not negative.
+class LimitOptions {
+public:
+    explicit LimitOptions(CLI::App& app);
+    FlowLimits read(char32_t decimalSymbol) const;
+
+private:
+    CLI::Option* m_maxPressureDrop = nullptr;
+    std::string m_maxPressureDropText;
+    std::string m_maxVelocityText = "20";
+};
 
 // --format text|json.
 class FormatOption {

@@ -47,23 +47,8 @@ struct MaxFlowOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<FormatOption> format;
-    CLI::Option* maxPressureDrop = nullptr;
-    std::string maxPressureDropText;
-    std::string maxVelocityText = "20";
+    std::unique_ptr<LimitOptions> limits;
 };
-
-std::string_view bindingName(BindingLimit binding)
-{
-    switch (binding) {
-    case BindingLimit::Velocity:
-        return "velocity";
-    case BindingLimit::PressureDrop:
-        return "pressure drop";
-    case BindingLimit::Both:
-        break;
-    }
-    return "both";
-}
 
 int runMaxFlow(const MaxFlowOptions& options)
 {
@@ -74,10 +59,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             + (options.values.size() == 1 ? " value" : " values"));
     }
     const char32_t symbol = options.separator->resolve();
-    FlowLimits limits;
-    if (options.maxPressureDrop->count() > 0)
-        limits.maxPressureDrop = readLimit("--max-pressure-drop", options.maxPressureDropText, symbol);
-    limits.maxVelocity = readLimit("--max-velocity", options.maxVelocityText, symbol);
+    const FlowLimits limits = options.limits->read(symbol);
 
     const std::size_t first = expected - 2;
     Gas gas;
@@ -145,7 +127,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             if (row.answer.verdict == Verdict::Computed) {
                 entry["verdict"] = "computed";
                 entry["max_flow"] = resultJson(row.answer.flowText, row.answer.flow);
-                entry["binding_limit"] = bindingName(row.answer.binding);
+                entry["binding_limit"] = bindingLimitName(row.answer.binding);
                 entry["velocity"] = resultJson(row.answer.atFlow.velocityText, row.answer.atFlow.velocity);
                 entry["pressure_drop"] = resultJson(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop);
                 entry["message"] = nullptr;
@@ -178,7 +160,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             table.addRow({ std::string(row.filter->name), std::string(row.size->label), row.answer.flowText,
-                std::string(bindingName(row.answer.binding)), row.answer.atFlow.velocityText,
+                std::string(bindingLimitName(row.answer.binding)), row.answer.atFlow.velocityText,
                 row.answer.atFlow.pressureDropText });
         } else {
             allComputed = false;
@@ -205,10 +187,7 @@ Command addMaxFlowCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
-    options->maxPressureDrop
-        = app->add_option("--max-pressure-drop", options->maxPressureDropText, "Pressure-drop limit [mbar]")
-              ->type_name("MBAR");
-    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    options->limits = std::make_unique<LimitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     app->add_option("values", options->values, "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own")
         ->type_name("VALUE");

@@ -1,18 +1,12 @@
 #include "cli/point_text.h"
 
+#include "core/messages.h"
+
 #include <string>
 
 namespace tervalo::cli {
 
 namespace {
-
-std::string quoted(std::string_view text)
-{
-    std::string result = "'";
-    result.append(text);
-    result += '\'';
-    return result;
-}
 
 template <typename Rows> std::string labelList(const Rows& rows)
 {

@@ -7,7 +7,6 @@
 #include "cli/sizing_table.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
-#include "report/errors.h"
 #include "report/report_loader.h"
 
 #include <algorithm>
@@ -148,22 +147,10 @@ int runReport(const ReportOptions& options)
     }
     request.warnings = warnings.lines();
 
-    const std::string& output = options.drawing->output();
-    try {
-        if (output.empty() || output == "-") {
-            const StandardOutputFile file(".pdf");
-            report::writeReportInModule(request, file.path());
-            file.copyOut();
-        } else {
-            report::writeReportInModule(request, output);
-        }
-    } catch (const report::ChartInputError& error) {
-        printLine(error.what(), stderr);
-        return ExitNotComputed;
-    } catch (const report::OutputError& error) {
-        printLine(std::string("tervalo-calc: ") + error.what(), stderr);
-        return ExitUnreadable;
-    }
+    const int written = writeDocument(options.drawing->output(), ".pdf",
+        [&request](const std::string& path) { report::writeReportInModule(request, path); });
+    if (written != ExitComputed)
+        return written;
     return table.allComputed ? ExitComputed : ExitNotComputed;
 }
 

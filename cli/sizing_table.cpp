@@ -2,6 +2,7 @@
 
 #include "cli/point_text.h"
 #include "cli/utf8.h"
+#include "core/max_flow.h"
 
 #include <algorithm>
 #include <array>
@@ -10,13 +11,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-bool withinLimits(const PointAnswer& answer, const SizingRequest& request)
-{
-    if (request.maxPressureDrop && std::fabs(answer.pressureDrop) > *request.maxPressureDrop)
-        return false;
-    return std::fabs(answer.velocity) <= request.maxVelocity;
-}
 
 // A number field's inputs are all the same for each size, so the fault of one
 // is the fault of all; so is a gate that a size cannot open.
@@ -63,7 +57,7 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
             if (row.answer.faultStage == FaultStage::Entry)
                 return { std::nullopt, row.answer.message };
             allShared = allShared && sharedBySizes(row.answer);
-            row.withinLimits = row.answer.verdict == Verdict::Computed && withinLimits(row.answer, request);
+            row.withinLimits = withinLimits(row.answer, FlowLimits { request.maxVelocity, request.maxPressureDrop });
             table.allComputed = table.allComputed && row.answer.verdict == Verdict::Computed;
         }
     }

@@ -47,9 +47,7 @@ struct TableOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<FormatOption> format;
-    CLI::Option* maxPressureDrop = nullptr;
-    std::string maxPressureDropText;
-    std::string maxVelocityText = "20";
+    std::unique_ptr<LimitOptions> limits;
 };
 
 nlohmann::ordered_json nullOr(const std::optional<double>& value)
@@ -121,13 +119,14 @@ int runTableCommand(const TableOptions& options)
         request.relativeDensity = gas.ownRelativeDensity;
     }
     // The summary shows the limits as read, in the results' own format.
+    const FlowLimits limits = options.limits->read(symbol);
     std::string maxPressureDropShown;
-    if (options.maxPressureDrop->count() > 0) {
-        request.maxPressureDrop = readLimit("--max-pressure-drop", options.maxPressureDropText, symbol);
-        maxPressureDropShown = formatResult(*request.maxPressureDrop, symbol);
+    request.maxPressureDrop = limits.maxPressureDrop;
+    if (limits.maxPressureDrop) {
+        maxPressureDropShown = formatResult(*limits.maxPressureDrop, symbol);
         request.maxPressureDropText = maxPressureDropShown;
     }
-    request.maxVelocity = readLimit("--max-velocity", options.maxVelocityText, symbol);
+    request.maxVelocity = limits.maxVelocity;
     const std::string maxVelocityShown = formatResult(request.maxVelocity, symbol);
     request.maxVelocityText = maxVelocityShown;
     SizingOutcome outcome;
@@ -177,10 +176,7 @@ Command addTableCommand(CLI::App* app)
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app);
-    options->maxPressureDrop
-        = app->add_option("--max-pressure-drop", options->maxPressureDropText, "Pressure-drop limit [mbar]")
-              ->type_name("MBAR");
-    app->add_option("--max-velocity", options->maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    options->limits = std::make_unique<LimitOptions>(*app);
     app->add_option("values", options->values, "MEDIUM FLOW PRESSURE TEMPERATURE")->type_name("VALUE");
     return { app, [options] { return runTableCommand(*options); } };
 }

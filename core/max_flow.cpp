@@ -24,15 +24,6 @@ std::string thousandthsText(std::uint64_t thousandths, char32_t decimalSymbol)
         + std::string(3 - fraction.size(), '0') + fraction;
 }
 
-bool withinLimits(const PointAnswer& answer, const FlowLimits& limits)
-{
-    if (answer.verdict != Verdict::Computed)
-        return false;
-    if (limits.maxPressureDrop && std::fabs(answer.pressureDrop) > *limits.maxPressureDrop)
-        return false;
-    return std::fabs(answer.velocity) <= limits.maxVelocity;
-}
-
 class FlowSearch {
 public:
     FlowSearch(const MaxFlowQuery& query, char32_t decimalSymbol) : m_query(query), m_decimalSymbol(decimalSymbol) { }
@@ -173,6 +164,28 @@ MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol)
     answer.flowText = search.text();
     answer.atFlow = search.answer();
     return answer;
+}
+
+bool withinLimits(const PointAnswer& answer, const FlowLimits& limits)
+{
+    if (answer.verdict != Verdict::Computed)
+        return false;
+    if (limits.maxPressureDrop && std::fabs(answer.pressureDrop) > *limits.maxPressureDrop)
+        return false;
+    return std::fabs(answer.velocity) <= limits.maxVelocity;
+}
+
+std::string_view bindingLimitName(BindingLimit binding)
+{
+    switch (binding) {
+    case BindingLimit::Velocity:
+        return "velocity";
+    case BindingLimit::PressureDrop:
+        return "pressure drop";
+    case BindingLimit::Both:
+        break;
+    }
+    return "both";
 }
 
 } // namespace tervalo

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tervalo {
 
@@ -44,5 +45,12 @@ struct MaxFlowAnswer {
 };
 
 MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol);
+
+// Whether a computed answer keeps within the limits: the magnitudes of the
+// stored doubles, a value at a limit within it. Not computed is not within.
+bool withinLimits(const PointAnswer& answer, const FlowLimits& limits);
+
+// "velocity", "pressure drop" or "both".
+std::string_view bindingLimitName(BindingLimit binding);
 
 } // namespace tervalo

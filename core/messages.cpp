@@ -5,8 +5,6 @@
 
 namespace tervalo {
 
-namespace {
-
 std::string quoted(std::string_view text)
 {
     std::string result = "'";
@@ -14,6 +12,8 @@ std::string quoted(std::string_view text)
     result += '\'';
     return result;
 }
+
+namespace {
 
 // The separator that never clashes with the decimal symbol.
 char mixtureSeparator(char32_t decimalSymbol)

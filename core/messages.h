@@ -17,6 +17,9 @@ inline constexpr std::string_view DivisionByZeroMessage = "Floating point divisi
 inline constexpr std::string_view InvalidOperationMessage = "Invalid floating point operation";
 inline constexpr std::string_view OverflowMessage = "Floating point overflow";
 
+// The text in single quotes, as every message shows a typed text.
+std::string quoted(std::string_view text);
+
 // "'<text>' is not a valid floating point value", the text whole, NUL bytes
 // included.
 std::string conversionMessage(std::string_view text);

@@ -107,15 +107,6 @@ std::string sizeName(FilterKind filter, int position)
         + std::string(filterRow(filter).name);
 }
 
-bool withinLimits(const PointAnswer& answer, const FlowLimits& limits)
-{
-    if (answer.verdict != Verdict::Computed)
-        return false;
-    if (limits.maxPressureDrop && std::fabs(answer.pressureDrop) > *limits.maxPressureDrop)
-        return false;
-    return std::fabs(answer.velocity) <= limits.maxVelocity;
-}
-
 void checkRequest(const ChartRequest& request)
 {
     if (request.filters.empty())

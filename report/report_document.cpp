@@ -308,19 +308,6 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
     return device.write(bytes) == bytes.size();
 }
 
-std::string bindingText(BindingLimit binding)
-{
-    switch (binding) {
-    case BindingLimit::Velocity:
-        return "velocity";
-    case BindingLimit::PressureDrop:
-        return "pressure drop";
-    case BindingLimit::Both:
-        return "both";
-    }
-    return {};
-}
-
 } // namespace
 
 std::string_view programVersion()
@@ -357,7 +344,7 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
                 std::string(sizes[static_cast<std::size_t>(position)].label) };
             if (answer.verdict == Verdict::Computed) {
                 row.push_back(answer.flowText);
-                row.push_back(bindingText(answer.binding));
+                row.push_back(std::string(bindingLimitName(answer.binding)));
             } else {
                 row.push_back("-");
                 row.push_back(answer.message);
