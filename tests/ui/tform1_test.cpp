@@ -193,9 +193,7 @@ private slots:
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(Controls)); ++i)
-            // clang-format off
             QTest::newRow(Controls[i].name) << i;
-        // clang-format on
     }
 
     void controls()
@@ -409,9 +407,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char* name : { "Label11", "Label12", "Label19", "Label21" })
-            // clang-format off
             QTest::newRow(name) << name;
-        // clang-format on
     }
 
     // A result grows and shrinks to the right from its fixed left edge.
