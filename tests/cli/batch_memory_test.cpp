@@ -88,6 +88,12 @@ BatchRun runBatch(long rows)
     return run;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long AllocatorNoiseKiB = 2048;
+#else
+constexpr long AllocatorNoiseKiB = 512;
+#endif
+
 TEST(BatchMemory, MillionRowsInTheMemoryOfAThousand)
 {
     // Under AddressSanitizer freed blocks wait in a quarantine of up to
@@ -100,7 +106,10 @@ TEST(BatchMemory, MillionRowsInTheMemoryOfAThousand)
     EXPECT_EQ(small.outputLines, 1001);
     EXPECT_EQ(large.outputLines, 1000001);
     // Allocator noise aside, not a byte more for a thousand times the rows.
-    EXPECT_LE(large.peakKiB, small.peakKiB + 512)
+    // The sanitizers' shadow memory alone moves a run's peak by up to about
+    // 900 KiB from one run of the same batch to the next (seen here); rows
+    // held in memory would add tens of megabytes.
+    EXPECT_LE(large.peakKiB, small.peakKiB + AllocatorNoiseKiB)
         << "1,000 rows: " << small.peakKiB << " KiB, 1,000,000 rows: " << large.peakKiB << " KiB";
     std::printf("peak memory: %ld KiB for 1,000 rows, %ld KiB for 1,000,000 rows; 1,000,000 rows in %.2f s\n",
         small.peakKiB, large.peakKiB, large.seconds);
