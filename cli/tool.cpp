@@ -9,9 +9,9 @@ namespace tervalo::cli {
 namespace {
 
 constexpr std::string_view Description = R"(Pressure drop and flow velocity of a gas filter: one operating point, a CSV
-batch, a sizing table, the largest flow per size and a service check. Every
-answer is the text the window shows for the same point entered into a
-freshly opened window.)";
+batch, a sizing table, the largest flow per size, a service check, a chart
+and a sizing report. Every answer is the text the window shows for the
+same point entered into a freshly opened window.)";
 
 constexpr std::string_view Footer = R"(Run 'tervalo-calc SUBCOMMAND --help' for a subcommand's values and options.
 
