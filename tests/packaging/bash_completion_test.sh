@@ -67,17 +67,21 @@ cd "$files" || exit 1
 touch 'a points.csv' b.csv
 mkdir sub
 
-# Subcommands and options.
+# Subcommands and options. The subcommands are the ones the built tool's
+# help lists (chart and report only where the drawing module is built), and
+# the fixture's one more.
+subcommands=$("$calc" --help | awk '/^Subcommands:/ { inside = 1; next } inside && NF == 0 { exit } inside { print $1 }')
 if [[ $extra == leak-test ]]; then
-    expect 'batch|chart|leak-test|max-flow|point|report|service|table' tervalo-calc ''
+    expect "$(printf '%s\n' $subcommands leak-test | sort | paste -sd'|')" tervalo-calc ''
     expect '--help|--max-pressure-drop|--quiet|-h|-q' tervalo-calc leak-test -
     # A flag takes no value: the word after it is the filter.
     expect "$(sizes straight | alternatives DN1)" tervalo-calc leak-test -q straight DN1
     expect "$(sizes angled | alternatives '')" tervalo-calc leak-test --max-pressure-drop 5 angled ''
     expect '' tervalo-calc leak-test --max-pressure-drop ''
 else
-    expect 'batch|chart|max-flow|point|report|service|table' tervalo-calc ''
+    expect "$(printf '%s\n' $subcommands | sort | paste -sd'|')" tervalo-calc ''
 fi
+[[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|-h' tervalo-calc -
 expect '--atmosphere|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|-h' tervalo-calc table -
