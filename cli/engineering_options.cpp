@@ -37,7 +37,7 @@ GasOptions::GasOptions(CLI::App& app)
                        "A blend of the listed gases by volume, in place of MEDIUM: \"Propan=40,Butan=60\" "
                        "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
                        "';' when ',' is the decimal separator)")
-                    ->type_name("SPEC");
+                    ->type_name("SHARES");
 }
 
 bool GasOptions::standsForMedium() const

@@ -27,7 +27,7 @@ struct Gas {
     std::string describe(char32_t decimalSymbol) const;
 };
 
-// --relative-density D and --mixture SPEC; when either is given the MEDIUM
+// --relative-density D and --mixture SHARES; when either is given the MEDIUM
 // value is left out.
 class GasOptions {
 public:
