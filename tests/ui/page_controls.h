@@ -6,9 +6,18 @@
 
 #include <QLabel>
 #include <QLatin1String>
+#include <QString>
 #include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
+
+// The one control of that name anywhere in the window; null when there is
+// none or more than one.
+template <typename Control = QWidget> Control* uniqueChild(const QWidget& window, const char* name)
+{
+    const auto found = window.findChildren<Control*>(QString::fromLatin1(name));
+    return found.size() == 1 ? found.front() : nullptr;
+}
 
 // The page's own control of a role; null when it has none.
 template <typename Control = QWidget> Control* pageControl(QTabWidget* pages, int page, const char* role)

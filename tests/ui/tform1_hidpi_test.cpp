@@ -62,11 +62,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     qreal m_ratio = 1.0;
 
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        const auto found = m_form->findChildren<T*>(QString::fromLatin1(name));
-        return found.size() == 1 ? found.front() : nullptr;
-    }
+    template <typename T = QWidget> T* control(const char* name) const { return uniqueChild<T>(*m_form, name); }
 
     void showActive()
     {

@@ -3,6 +3,7 @@
 // fit of the texts in the font actually used; and a screenshot of each page.
 
 #include "core/calculator.h"
+#include "page_controls.h"
 #include "tests/platform/box_watchdog.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
@@ -172,11 +173,7 @@ class TForm1Test : public QObject {
 private:
     std::unique_ptr<TForm1> m_form;
 
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        const auto found = m_form->findChildren<T*>(QString::fromLatin1(name));
-        return found.size() == 1 ? found.front() : nullptr;
-    }
+    template <typename T = QWidget> T* control(const char* name) const { return uniqueChild<T>(*m_form, name); }
 
     void showActive()
     {
