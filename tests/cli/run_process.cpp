@@ -51,6 +51,21 @@ TemporaryFile::~TemporaryFile()
     unlink(m_path.c_str());
 }
 
+namespace {
+
+// The texts as the NUL-terminated list that posix_spawn takes; they must
+// outlive it.
+std::vector<char*> pointersTo(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
 ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOptions& options)
 {
     const TemporaryFile input(options.input);
@@ -71,14 +86,8 @@ ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOp
 
     std::vector<std::string> argv { TERVALO_CALC };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argvPointers;
-    for (std::string& a : argv)
-        argvPointers.push_back(a.data());
-    argvPointers.push_back(nullptr);
-    std::vector<char*> environmentPointers;
-    for (std::string& e : environment)
-        environmentPointers.push_back(e.data());
-    environmentPointers.push_back(nullptr);
+    std::vector<char*> argvPointers = pointersTo(argv);
+    std::vector<char*> environmentPointers = pointersTo(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -111,10 +120,7 @@ CoProcess::CoProcess(const std::vector<std::string>& arguments)
         throw std::runtime_error("pipe failed");
     std::vector<std::string> argv { TERVALO_CALC };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argvPointers;
-    for (std::string& a : argv)
-        argvPointers.push_back(a.data());
-    argvPointers.push_back(nullptr);
+    std::vector<char*> argvPointers = pointersTo(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
