@@ -121,7 +121,10 @@ TEST(CalcChart, FormatsByExtension)
 {
     const Arguments point { "--decimal-separator", ".", "--flow", "100", "straight", "Zrak", "2", "15" };
     const std::string svg = output("chart.svg");
-    ASSERT_EQ(runCalc(Arguments { "chart", "-o", svg } + point).status, 0);
+    {
+        const auto run = runCalc(Arguments { "chart", "-o", svg } + point);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     const auto chart = tervalo::test::readSvgChart(QByteArray::fromStdString(readFile(svg)));
     ASSERT_TRUE(chart.wellFormed);
     int curves = 0;
@@ -130,7 +133,10 @@ TEST(CalcChart, FormatsByExtension)
     EXPECT_EQ(curves, 5);
 
     const std::string png = output("chart.png");
-    ASSERT_EQ(runCalc(Arguments { "chart", "--size", "640x480", "-o", png } + point).status, 0);
+    {
+        const auto run = runCalc(Arguments { "chart", "--size", "640x480", "-o", png } + point);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     const std::string bytes = readFile(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -143,7 +149,10 @@ TEST(CalcChart, FormatsByExtension)
     EXPECT_EQ(be32(20), 480u);
 
     const std::string pdf = output("chart.pdf");
-    ASSERT_EQ(runCalc(Arguments { "chart", "-o", pdf } + point).status, 0);
+    {
+        const auto run = runCalc(Arguments { "chart", "-o", pdf } + point);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
     if (havePoppler()) {
         EXPECT_NE(capture("pdfinfo '" + pdf + "'").find("Pages:           1"), std::string::npos);
@@ -167,7 +176,7 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     const std::string text = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
 
     const auto table = runCalc(Arguments { "table" } + inputs);
-    ASSERT_EQ(table.status, 0);
+    ASSERT_EQ(table.status, 0) << table.err;
     std::size_t lines = 0;
     for (std::size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = squeezed(table.out.substr(start, end - start));
@@ -192,7 +201,10 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
         EXPECT_NE(flowing.find(shown), std::string::npos) << shown;
 
     const std::string html = output("report.html");
-    ASSERT_EQ(runCalc(Arguments { "report", "-o", html } + inputs).status, 0);
+    {
+        const auto run = runCalc(Arguments { "report", "-o", html } + inputs);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
 }
 
