@@ -100,6 +100,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     inputs.temperatureText = values.back();
 
     report::ChartRequest& chart = inputs.chart;
+    chart.decimalSymbol = symbol;
     chart.limits = m_limits->read(symbol);
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);

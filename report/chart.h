@@ -45,6 +45,9 @@ struct ChartRequest {
     // and the PDF page's size.
     int width = 1000;
     int height = 700;
+    // The decimal symbol of every number the chart writes (titles, marks,
+    // tick labels); the SVG's data attributes keep '.'.
+    char32_t decimalSymbol = U'.';
 };
 
 // The formats of a chart, by the extension of the path (any case): .svg, .pdf, .png.

@@ -23,21 +23,27 @@ constexpr QRgb GridMajor = 0xB4B4B4;
 constexpr QRgb GridMinor = 0xE4E4E4;
 constexpr QRgb TextColour = 0x202020;
 
-// A number the user gave, as the command line reads it back.
-QString number(double value)
-{
-    return QString::fromStdString(shortestText(value, U'.'));
-}
+// Numbers as the command line reads them back, with the chart's decimal symbol.
+class Numbers {
+public:
+    explicit Numbers(char32_t symbol) : m_symbol(QString::fromStdString(encodeDecimalSymbol(symbol))) { }
 
-QString tickText(double value)
-{
-    const double exponent = std::floor(std::log10(value) + 1e-9);
-    if (exponent >= -4 && exponent < 6)
-        return QString::number(value, 'g', 7);
-    const double mantissa = value / std::pow(10.0, exponent);
-    const QString head = std::fabs(mantissa - 1.0) < 1e-9 ? QStringLiteral("1") : QString::number(mantissa, 'g', 3);
-    return head + QStringLiteral("e") + QString::number(static_cast<int>(exponent));
-}
+    QString operator()(double value) const { return withSymbol(QString::fromStdString(shortestText(value, U'.'))); }
+
+    QString tick(double value) const
+    {
+        const double exponent = std::floor(std::log10(value) + 1e-9);
+        if (exponent >= -4 && exponent < 6)
+            return withSymbol(QString::number(value, 'g', 7));
+        const double mantissa = value / std::pow(10.0, exponent);
+        const QString head = std::fabs(mantissa - 1.0) < 1e-9 ? QStringLiteral("1") : QString::number(mantissa, 'g', 3);
+        return withSymbol(head) + QStringLiteral("e") + QString::number(static_cast<int>(exponent));
+    }
+
+private:
+    QString withSymbol(QString text) const { return text.replace(QLatin1Char('.'), m_symbol); }
+    QString m_symbol;
+};
 
 class Tagger {
 public:
@@ -138,6 +144,7 @@ QString filterTitle(const ChartRequest& request, const ChartModel& model)
 
 QString conditionsTitle(const ChartRequest& request)
 {
+    const Numbers number(request.decimalSymbol);
     QString pressure = request.gaugePressure
         ? QStringLiteral("%1 bar gauge (%2 bar absolute)").arg(number(*request.gaugePressure), number(request.pressure))
         : QStringLiteral("%1 bar absolute").arg(number(request.pressure));
@@ -148,6 +155,7 @@ QString conditionsTitle(const ChartRequest& request)
 
 QString choiceTitle(const ChartRequest& request, const ChartModel& model)
 {
+    const Numbers number(request.decimalSymbol);
     const bool both = model.smallest.size() > 1;
     QStringList parts;
     for (const SmallestSize& smallest : model.smallest) {
@@ -282,6 +290,7 @@ void drawChartModel(
     const QFontMetricsF titleMetrics(titleFont, painter.device());
     painter.setFont(font);
     Tagger tagger(painter, tags, font);
+    const Numbers number(request.decimalSymbol);
 
     painter.fillRect(rect, Qt::white);
 
@@ -347,7 +356,7 @@ void drawChartModel(
     double tickWidth = 0.0;
     for (const GridValue& value : dropGrid) {
         if (labelled(value, dropGrid))
-            tickWidth = std::max(tickWidth, metrics.horizontalAdvance(tickText(value.value)));
+            tickWidth = std::max(tickWidth, metrics.horizontalAdvance(number.tick(value.value)));
     }
     const double tickLength = px(5);
     const double left = rect.left() + margin + metrics.height() + px(8) + tickWidth + tickLength + px(4);
@@ -407,7 +416,7 @@ void drawChartModel(
     for (const GridValue& value : flowGrid) {
         if (!labelled(value, flowGrid))
             continue;
-        const QString text = tickText(value.value);
+        const QString text = number.tick(value.value);
         const double width = metrics.horizontalAdvance(text);
         const double x = axes.x(value.value);
         if (x - width / 2 < lastRight + px(6))
@@ -426,7 +435,7 @@ void drawChartModel(
             continue;
         painter.drawText(
             QRectF(plot.left() - tickLength - px(4) - tickWidth, y - metrics.height() / 2, tickWidth, metrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, tickText(value.value));
+            Qt::AlignRight | Qt::AlignVCenter, number.tick(value.value));
         lastTop = y - metrics.height() / 2;
     }
 

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -49,6 +50,22 @@ constexpr double ContentHeight = PageHeight - 2 * Margin;
 constexpr double BlockGap = 8.0;
 constexpr double ChartMinHeight = 300.0;
 constexpr double ChartMaxHeight = 420.0;
+
+// The model's texts with the report's decimal symbol in their numbers.
+std::string withSymbol(std::string_view value, char32_t symbol)
+{
+    const std::string encoded = encodeDecimalSymbol(symbol);
+    std::string result;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const bool between = i > 0 && i + 1 < value.size() && std::isdigit(static_cast<unsigned char>(value[i - 1]))
+            && std::isdigit(static_cast<unsigned char>(value[i + 1]));
+        if (value[i] == '.' && between)
+            result += encoded;
+        else
+            result += value[i];
+    }
+    return result;
+}
 
 QString text(std::string_view value)
 {
@@ -126,9 +143,10 @@ QString pairsHtml(const Pairs& pairs, const Pairs& derived)
 // absolute value.
 std::vector<std::pair<std::string, std::string>> computedWith(const ChartRequest& chart)
 {
-    const std::string pressure = shortestText(chart.pressure, U'.') + " bar absolute"
-        + (chart.gaugePressure ? " (" + shortestText(*chart.gaugePressure, U'.') + " bar gauge)" : std::string());
-    return { { "model's relative density", shortestText(chart.relativeDensity, U'.') + " (" + chart.gasName + ")" },
+    const char32_t symbol = chart.decimalSymbol;
+    const std::string pressure = shortestText(chart.pressure, symbol) + " bar absolute"
+        + (chart.gaugePressure ? " (" + shortestText(*chart.gaugePressure, symbol) + " bar gauge)" : std::string());
+    return { { "model's relative density", shortestText(chart.relativeDensity, symbol) + " (" + chart.gasName + ")" },
         { "model's pressure", pressure } };
 }
 
@@ -179,7 +197,9 @@ ReportParts reportParts(const ReportRequest& request)
         + QStringLiteral("<pre style=\"font-family:'Liberation Mono','DejaVu Sans Mono',monospace; margin:0\">%1</pre>"
                          "<p style=\"margin-top:3px; margin-bottom:0\">%2</p>"
                          "<p style=\"margin-top:4px; margin-bottom:0\"><b>Caution.</b> %3</p>")
-              .arg(text(Formulas), text(Symbols), text(Caution));
+              .arg(text(withSymbol(Formulas, request.chart.decimalSymbol)),
+                  text(withSymbol(Symbols, request.chart.decimalSymbol)),
+                  text(withSymbol(Caution, request.chart.decimalSymbol)));
 
     QString warnings = heading(QStringLiteral("Warnings"));
     if (request.warnings.empty())

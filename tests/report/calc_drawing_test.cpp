@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,43 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
         ASSERT_EQ(run.status, 0) << run.err;
     }
     EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
+}
+
+// Every number a chart or report writes takes the separator in force: with
+// ',' no number shows a '.', and the other way round (the program's version
+// aside).
+TEST(CalcDrawing, OneDecimalSeparatorThroughout)
+{
+    struct Case {
+        const char* symbol;
+        const char* other;
+    };
+    for (const Case c : { Case { ",", "." }, Case { ".", "," } }) {
+        SCOPED_TRACE(c.symbol);
+        const std::string pressure = std::string("0") + c.symbol + "9";
+        const Arguments inputs { "--decimal-separator", c.symbol, "--gauge", "--max-pressure-drop",
+            std::string("7") + c.symbol + "5", "Zrak" };
+        const std::string svg = output("separator.svg");
+        const auto chart
+            = runCalc(Arguments { "chart", "-o", svg, "--flow", "100" } + inputs + Arguments { pressure, "15" });
+        ASSERT_EQ(chart.status, 0) << chart.err;
+        // The texts of the SVG without its markup and attributes.
+        const std::string shown = std::regex_replace(readFile(svg), std::regex("<[^>]*>"), " ");
+        const std::regex wrong(std::string("[0-9]\\") + c.other + "[0-9]");
+        const std::regex right(std::string("[0-9]") + c.symbol + "[0-9]");
+        EXPECT_FALSE(std::regex_search(shown, wrong)) << shown;
+        EXPECT_TRUE(std::regex_search(shown, right)) << shown;
+        if (!havePoppler())
+            continue;
+        const std::string pdf = output("separator.pdf");
+        const auto report = runCalc(Arguments { "report", "-o", pdf } + inputs + Arguments { "100", pressure, "15" });
+        ASSERT_EQ(report.status, 0) << report.err;
+        std::string text = capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+        text = std::regex_replace(text, std::regex("tervalo-calc [0-9.]+"), "tervalo-calc");
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(text, found, wrong)) << found.str(0) << " in\n" << text;
+        EXPECT_TRUE(std::regex_search(text, right));
+    }
 }
 
 struct ErrorCase {
