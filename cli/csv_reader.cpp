@@ -45,7 +45,9 @@ CsvFormatError::CsvFormatError(long line, std::string_view problem)
 // The buffer holds the longest record and the CR LF after it (which also
 // makes room for the three bytes of a byte order mark).
 CsvReader::CsvReader(int input, std::size_t maxRecordSize)
-    : m_input(input), m_maxRecordSize(std::max<std::size_t>(maxRecordSize, 1)), m_buffer(m_maxRecordSize + LineEndRoom)
+    : m_input(input), m_maxRecordSize(std::max<std::size_t>(maxRecordSize, 1)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_maxRecordSize + LineEndRoom)),
+      m_capacity(m_maxRecordSize + LineEndRoom)
 {
 }
 
@@ -60,14 +62,14 @@ bool CsvReader::refill()
     if (m_eof)
         return false;
     if (m_recordStart > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_recordStart, m_end - m_recordStart);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_recordStart, m_end - m_recordStart);
         m_end -= m_recordStart;
         m_position -= m_recordStart;
         m_recordStart = 0;
     }
     // Every byte in the buffer belongs to the unfinished record, at most one
     // of them the CR of its line end: the record is over the limit.
-    if (m_end == m_buffer.size())
+    if (m_end == m_capacity)
         refuseLongRecord();
     readSome();
     return !m_eof;
@@ -79,7 +81,7 @@ void CsvReader::readSome()
     if (m_onWait && !inputReady(m_input))
         m_onWait();
     for (;;) {
-        const ssize_t count = ::read(m_input, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        const ssize_t count = ::read(m_input, m_buffer.get() + m_end, m_capacity - m_end);
         if (count > 0) {
             m_end += static_cast<std::size_t>(count);
             return;
@@ -118,8 +120,8 @@ void CsvReader::readUnquoted()
 {
     const std::size_t start = offset();
     while (peek() >= 0) {
-        const char* begin = m_buffer.data() + m_position;
-        const char* end = m_buffer.data() + m_end;
+        const char* begin = m_buffer.get() + m_position;
+        const char* end = m_buffer.get() + m_end;
         const char* stop = std::find_if(begin, end, [](char c) { return FieldStops[static_cast<unsigned char>(c)]; });
         m_position += static_cast<std::size_t>(stop - begin);
         if (stop == end)
@@ -142,12 +144,12 @@ void CsvReader::readQuoted()
     for (;;) {
         if (peek() < 0)
             throw CsvFormatError(startLine, "a quoted field is still open at the end of the input");
-        const char* begin = m_buffer.data() + m_position;
-        const char* end = m_buffer.data() + m_end;
+        const char* begin = m_buffer.get() + m_position;
+        const char* end = m_buffer.get() + m_end;
         const char* quote = std::find(begin, end, '"');
         const auto run = static_cast<std::size_t>(quote - begin);
         m_line += std::count(begin, quote, '\n');
-        char* target = m_buffer.data() + m_recordStart + written;
+        char* target = m_buffer.get() + m_recordStart + written;
         if (target != begin)
             std::memmove(target, begin, run);
         written += run;
@@ -219,7 +221,7 @@ bool CsvReader::next()
     }
     m_blank = !anyQuoted && m_spans.size() == 1 && m_spans[0].size == 0;
     for (const Span span : m_spans)
-        m_views.emplace_back(m_buffer.data() + m_recordStart + span.start, span.size);
+        m_views.emplace_back(m_buffer.get() + m_recordStart + span.start, span.size);
     return true;
 }
 

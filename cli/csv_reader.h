@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -97,7 +98,9 @@ private:
     int m_input;
     std::size_t m_maxRecordSize;
     std::function<void()> m_onWait;
-    std::vector<char> m_buffer;
+    // Not zero-filled: only the bytes up to m_end are ever read.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity;
     std::size_t m_recordStart = 0;
     std::size_t m_position = 0;
     std::size_t m_end = 0;

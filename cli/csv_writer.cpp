@@ -21,8 +21,9 @@ constexpr auto QuotedBytes = [] {
 } // namespace
 
 CsvWriter::CsvWriter(std::FILE* output, std::size_t bufferSize)
-    : m_output(output), m_buffer(std::max<std::size_t>(bufferSize, 64))
+    : m_output(output), m_capacity(std::max<std::size_t>(bufferSize, 64))
 {
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 
 CsvWriter::~CsvWriter()
@@ -38,7 +39,7 @@ void CsvWriter::drain()
 {
     if (m_size == 0)
         return;
-    const std::size_t written = std::fwrite(m_buffer.data(), 1, m_size, m_output);
+    const std::size_t written = std::fwrite(m_buffer.get(), 1, m_size, m_output);
     const std::size_t size = m_size;
     m_size = 0;
     if (written != size)
@@ -50,12 +51,14 @@ void CsvWriter::field(std::string_view text)
     // Room for the worst case, a comma, two quotes and every byte a quote,
     // so that the bytes go straight into the buffer.
     const std::size_t worst = 2 * text.size() + 3;
-    if (m_buffer.size() - m_size < worst) {
+    if (m_capacity - m_size < worst) {
         drain();
-        if (m_buffer.size() < worst)
-            m_buffer.resize(worst);
+        if (m_capacity < worst) {
+            m_buffer = std::make_unique_for_overwrite<char[]>(worst);
+            m_capacity = worst;
+        }
     }
-    char* out = m_buffer.data() + m_size;
+    char* out = m_buffer.get() + m_size;
     if (!m_firstField)
         *out++ = ',';
     m_firstField = false;
@@ -75,12 +78,12 @@ void CsvWriter::field(std::string_view text)
         }
         *out++ = '"';
     }
-    m_size = static_cast<std::size_t>(out - m_buffer.data());
+    m_size = static_cast<std::size_t>(out - m_buffer.get());
 }
 
 void CsvWriter::endRecord()
 {
-    if (m_size == m_buffer.size())
+    if (m_size == m_capacity)
         drain();
     m_buffer[m_size++] = '\n';
     m_firstField = true;

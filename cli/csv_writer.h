@@ -4,9 +4,9 @@
 // it holds a comma, a quote, CR or LF; records end with LF.
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 namespace tervalo::cli {
 
@@ -33,7 +33,9 @@ private:
     void drain();
 
     std::FILE* m_output;
-    std::vector<char> m_buffer;
+    // Not zero-filled: only the bytes up to m_size are ever read.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity;
     std::size_t m_size = 0;
     bool m_firstField = true;
 };
