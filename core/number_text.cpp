@@ -354,7 +354,61 @@ std::string shortestText(double value, char32_t decimalSymbol)
     return text;
 }
 
+namespace {
+
+// Below 10^7 every result has three decimals, and the value times 1000 is
+// exact in extended precision (53 significant bits times 125, seven bits,
+// and a power of two). The 18-digit rounding moves the value by at most half
+// a unit of its 18th digit, under 10^-8 of the last decimal kept: where the
+// part beyond the third decimal is further than 10^-6 from a half, both
+// roundings give the same digits as rounding the exact value once. False
+// where it cannot tell.
+bool formatResultQuickly(double value, const EncodedSymbol& symbol, std::string& text)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e7))
+        return false;
+    const long double scaled = static_cast<long double>(magnitude) * 1000.0L;
+    auto thousandths = static_cast<std::uint64_t>(scaled);
+    const long double rest = scaled - static_cast<long double>(thousandths);
+    if (std::fabs(rest - 0.5L) <= 1e-6L)
+        return false;
+    if (rest > 0.5L)
+        ++thousandths;
+    // Whatever rounds to zero is shown without its sign.
+    const bool negative = value < 0 && thousandths > 0;
+    // A sign, eight digits (9999999.9996 carries into the eighth), a
+    // four-byte symbol and three decimals.
+    char buffer[16];
+    char* end = buffer + sizeof buffer;
+    char* out = end;
+    for (int i = 0; i < 3; ++i) {
+        *--out = static_cast<char>('0' + thousandths % 10);
+        thousandths /= 10;
+    }
+    out -= symbol.size;
+    std::copy(symbol.bytes, symbol.bytes + symbol.size, out);
+    do {
+        *--out = static_cast<char>('0' + thousandths % 10);
+        thousandths /= 10;
+    } while (thousandths > 0);
+    if (negative)
+        *--out = '-';
+    text.assign(out, end);
+    return true;
+}
+
+} // namespace
+
 std::string formatResult(double value, char32_t decimalSymbol)
+{
+    std::string text;
+    if (value != 0.0 && formatResultQuickly(value, encode(decimalSymbol), text))
+        return text;
+    return formatResultExactly(value, decimalSymbol);
+}
+
+std::string formatResultExactly(double value, char32_t decimalSymbol)
 {
     const EncodedSymbol symbol = encode(decimalSymbol);
     const auto zero = [&symbol] {

@@ -41,6 +41,11 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol);
 // and the exponent form "1.23456789E010" from eleven digits before the point.
 std::string formatResult(double value, char32_t decimalSymbol);
 
+// The same text from the digits alone, without formatResult's shortcut for
+// the values below 10^7 that lie away from a rounding tie; what the shortcut
+// is checked against.
+std::string formatResultExactly(double value, char32_t decimalSymbol);
+
 // The shortest text that number entry reads back as exactly this finite
 // double: std::to_chars's shortest form (the shorter of plain digits and an
 // "e" exponent, "1e+20"), with the decimal symbol for the point; where the

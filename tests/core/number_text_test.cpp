@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -217,6 +219,66 @@ TEST(ResultText, FixedFormatTenDigitsThreeDecimals)
         EXPECT_EQ(formatResult(row.value, U','), withSymbol(row.text, U','));
     }
     EXPECT_EQ(formatResult(2.5, U'\u066B'), "2\u066B500");
+}
+
+// formatResult takes a shortcut for most values below 10^7; its texts must be
+// those of the digits, above all beside the ties the shortcut leaves alone.
+TEST(ResultText, ShortcutGivesTheTextsOfTheDigits)
+{
+    std::mt19937_64 random(20261224);
+    long checked = 0;
+    const auto check = [&checked](double value) {
+        for (const char32_t symbol : Symbols) {
+            const std::string exact = tervalo::formatResultExactly(value, symbol);
+            ASSERT_EQ(formatResult(value, symbol), exact) << std::hexfloat << value;
+            ASSERT_EQ(formatResult(-value, symbol), tervalo::formatResultExactly(-value, symbol))
+                << std::hexfloat << -value;
+        }
+        ++checked;
+    };
+    const auto withNeighbours = [&check](double value, int steps) {
+        double below = value;
+        double above = value;
+        check(value);
+        for (int i = 0; i < steps; ++i) {
+            check(below = std::nextafter(below, 0.0));
+            check(above = std::nextafter(above, INFINITY));
+        }
+    };
+    // Every magnitude the shortcut takes and a little beyond: 10^-6 to 10^8.
+    std::uniform_real_distribution<double> magnitude(-6, 8);
+    for (int i = 0; i < 200000; ++i)
+        check(std::pow(10.0, magnitude(random)));
+    // The ties x.xxx5 and the doubles around them, at every size below 10^7
+    // and across it; and the values whose last decimal carries into a new
+    // digit.
+    for (int digits = 1; digits <= 11; ++digits) {
+        const long long top = static_cast<long long>(std::pow(10.0, digits));
+        std::uniform_int_distribution<long long> thousandths(0, top - 1);
+        for (int i = 0; i < 4000; ++i)
+            withNeighbours((static_cast<double>(thousandths(random)) + 0.5) / 1000, 8);
+        withNeighbours((static_cast<double>(top) - 0.5) / 1000, 8);
+    }
+    // Ties in the products the formulas make: a tenth of a thousandth either
+    // side, and 10^-6 of one, where the shortcut hands over.
+    for (int i = 0; i < 20000; ++i) {
+        const double tie = (std::floor(std::pow(10.0, magnitude(random) - 1) * 1000) + 0.5) / 1000;
+        for (const double offset : { 1e-4, 1e-6, 1.01e-6, 0.99e-6, 1e-9 }) {
+            check(tie + offset / 1000 * (tie < 1 ? 1 : tie));
+            check(tie - offset / 1000 * (tie < 1 ? 1 : tie));
+        }
+    }
+    // Tiny and huge values, subnormals and the edges of the range.
+    for (const double value : { 4.9e-324, 1e-310, 1e-300, 1e-5, 4.99999e-5, 5e-5, 4.999999e-4, 5e-4, 5.000001e-4,
+             9999999.999499999, 9999999.9995, 9999999.9996, 1e7, 1.0000000000000002e7, 1e15, DBL_MAX })
+        withNeighbours(value, 4);
+    // Any bit pattern.
+    for (int i = 0; i < 100000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value))
+            check(std::fabs(value));
+    }
+    EXPECT_GT(checked, 500000);
 }
 
 TEST(ShortestText, TheFewestDigitsThatNumberEntryReadsBack)
