@@ -62,9 +62,13 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The number of input columns the header names.
 std::size_t checkHeader(CsvReader& reader)
 {
-    // The message of earlier versions, which scripts may hold; the help names
-    // the optional column.
-    const std::string problem = "the header must be filter,size,medium,flow,pressure,temperature";
+    // The message of earlier versions, which scripts may hold, then the
+    // optional column.
+    std::string problem = "the header must be ";
+    for (std::size_t i = 0; i < RequiredColumns; ++i)
+        problem.append(i == 0 ? "" : ",").append(InputColumns[i]);
+    for (std::size_t i = RequiredColumns; i < InputColumns.size(); ++i)
+        problem.append(", optionally followed by ").append(InputColumns[i]);
     if (!reader.next())
         throw CsvFormatError(1, "the input is empty; " + problem);
     const auto fields = reader.fields();

@@ -177,7 +177,7 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
             write(output);
         }
     } catch (const report::ChartInputError& error) {
-        printLine(error.what(), stderr);
+        printLine(std::string("tervalo-calc: ") + error.what(), stderr);
         return ExitNotComputed;
     } catch (const report::OutputError& error) {
         printLine(std::string("tervalo-calc: ") + error.what(), stderr);

@@ -160,22 +160,34 @@ void RowWarnings::add(std::string_view subject, const std::vector<std::string>& 
         auto entry = std::find_if(
             m_entries.begin(), m_entries.end(), [&text](const Entry& seen) { return seen.text == text; });
         if (entry == m_entries.end())
-            entry = m_entries.insert(m_entries.end(), { std::string(subject), text, 0 });
-        ++entry->rows;
+            entry = m_entries.insert(m_entries.end(), { {}, text });
+        entry->subjects.emplace_back(subject);
     }
+}
+
+std::string RowWarnings::subjectsOf(const Entry& entry) const
+{
+    std::string names;
+    if (static_cast<int>(entry.subjects.size()) == m_rows)
+        return names;
+    for (const std::string& subject : entry.subjects)
+        names.append(names.empty() ? "" : ", ").append(subject);
+    return names;
 }
 
 void RowWarnings::print() const
 {
     for (const Entry& entry : m_entries)
-        printWarnings({ entry.text }, entry.rows == m_rows ? std::string_view() : std::string_view(entry.subject));
+        printWarnings({ entry.text }, subjectsOf(entry));
 }
 
 std::vector<std::string> RowWarnings::lines() const
 {
     std::vector<std::string> lines;
-    for (const Entry& entry : m_entries)
-        lines.push_back(entry.rows == m_rows ? entry.text : entry.subject + ": " + entry.text);
+    for (const Entry& entry : m_entries) {
+        const std::string subjects = subjectsOf(entry);
+        lines.push_back(subjects.empty() ? entry.text : subjects + ": " + entry.text);
+    }
     return lines;
 }
 
@@ -183,9 +195,9 @@ nlohmann::ordered_json RowWarnings::json() const
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Entry& entry : m_entries) {
-        list.push_back(
-            { { "size", entry.rows == m_rows ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.subject) },
-                { "text", entry.text } });
+        const bool point = static_cast<int>(entry.subjects.size()) == m_rows;
+        list.push_back({ { "sizes", point ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.subjects) },
+            { "text", entry.text } });
     }
     return list;
 }

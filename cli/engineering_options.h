@@ -89,23 +89,25 @@ private:
     std::string m_format = "text";
 };
 
-// Warnings gathered over the rows of a table: each text once, with the
-// subject it first arose for, unless every row gave it (a pressure above the
+// Warnings gathered over the rows of a table: each text once, with every
+// subject it arose for, unless every row gave it (a pressure above the
 // filters' class concerns the point, not a size).
 class RowWarnings {
 public:
     void add(std::string_view subject, const std::vector<std::string>& warnings);
     void print() const;
     nlohmann::ordered_json json() const;
-    // "straight DN25: ..." for a size's, the text alone for the point's.
+    // "straight DN25, angled DN25: ..." for sizes', the text alone for the
+    // point's.
     std::vector<std::string> lines() const;
 
 private:
     struct Entry {
-        std::string subject;
+        std::vector<std::string> subjects;
         std::string text;
-        int rows = 0;
     };
+    // The subjects joined as a line names them; empty for the point's.
+    std::string subjectsOf(const Entry& entry) const;
     std::vector<Entry> m_entries;
     int m_rows = 0;
 };

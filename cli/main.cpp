@@ -71,6 +71,14 @@ int run(std::vector<std::string> arguments)
     } catch (const CLI::CallForAllHelp&) {
         printText(tool.app.help("", CLI::AppFormatMode::All));
         return ExitComputed;
+    } catch (const CLI::ExtrasError&) {
+        // CLI11 names them last first, as it takes them; say them as given.
+        const std::vector<std::string> extras = tool.app.remaining(true);
+        std::string message = extras.size() == 1 ? "The following argument was not expected:"
+                                                 : "The following arguments were not expected:";
+        for (const std::string& extra : extras)
+            message += " " + extra;
+        return usageError(tool, message);
     } catch (const CLI::ParseError& error) {
         return usageError(tool, error.what());
     } catch (const UsageError& error) {

@@ -175,6 +175,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
         : std::string("; no pressure-drop limit.\n");
     printText(text);
+    warnings.print();
     return allComputed ? ExitComputed : ExitNotComputed;
 }
 

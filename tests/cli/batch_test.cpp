@@ -248,7 +248,8 @@ TEST_P(UnreadableInput, ExitsWith2NamingTheLine)
 
 const std::string Header = "filter,size,medium,flow,pressure,temperature\n";
 const std::string Row = "straight,DN50,Zrak,100,2,15\n";
-const std::string HeaderProblem = "the header must be filter,size,medium,flow,pressure,temperature";
+const std::string HeaderProblem
+    = "the header must be filter,size,medium,flow,pressure,temperature, optionally followed by relative_density";
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
     testing::Values(UnreadableCase { "Empty", "", "line 1: the input is empty; " + HeaderProblem, 0 },
@@ -256,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
         UnreadableCase { "OutputHeader",
             "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n", "line 1: " + HeaderProblem,
             0 },
+        // The output of a batch with the gas's column, fed back in.
+        UnreadableCase { "SevenColumnOutputHeader", batchHeader(7), "line 1: " + HeaderProblem, 0 },
         UnreadableCase {
             "HeaderCase", "Filter,size,medium,flow,pressure,temperature\n", "line 1: " + HeaderProblem, 0 },
         UnreadableCase { "QuoteOpenAtEnd", Header + Row + "straight,DN50,Zrak,\"100,2,15\n" + Row,

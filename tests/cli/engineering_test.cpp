@@ -294,6 +294,31 @@ TEST(Warnings, TableNamesTheSizesAndSaysThePressureOnce)
     EXPECT_EQ(quiet.err, "");
 }
 
+// max-flow warns as the table does, after its table; a text that several
+// sizes share names each of them. Where the pressure-drop limit binds, the
+// drop is the limit's, over 10 % of 0.2 bar.
+TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
+{
+    const Arguments arguments { "max-flow", "--decimal-separator", ".", "--max-velocity", "300", "--max-pressure-drop",
+        "25", "Butan", "0.2", "15" };
+    const auto result = runCalc(arguments);
+    EXPECT_EQ(result.status, 0);
+    const std::string shared = "over 10 % of the absolute pressure of 0.2 bar";
+    EXPECT_NE(result.err.find("tervalo-calc: warning: straight DN50, straight DN80, straight DN100, straight DN150, "
+                              "angled DN80, angled DN100: The pressure drop of 25.000 mbar is "
+                  + shared),
+        std::string::npos)
+        << result.err;
+    EXPECT_NE(
+        result.err.find("tervalo-calc: warning: straight DN25: The pressure drop of 22.715 mbar"), std::string::npos)
+        << result.err;
+    const json document = runJson(arguments);
+    ASSERT_EQ(document["warnings"].size(), 3u);
+    EXPECT_EQ(document["warnings"][1]["sizes"],
+        json({ "straight DN50", "straight DN80", "straight DN100", "straight DN150", "angled DN80", "angled DN100" }));
+    EXPECT_TRUE(document["warnings"][1]["text"].get<std::string>().starts_with("The pressure drop of 25.000 mbar"));
+}
+
 // Every subcommand's document: the inputs as read, each result as its text
 // and as the stored double, the message.
 TEST(Json, DocumentsOfEverySubcommand)

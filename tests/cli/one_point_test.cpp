@@ -90,6 +90,15 @@ TEST(OnePointArguments, DoubleDashLetsAValueBeginWithMinus)
     EXPECT_EQ(withDash.out, plain.out);
 }
 
+TEST(OnePointArguments, UnexpectedArgumentsAreNamedInTheOrderGiven)
+{
+    const auto result = runCalc({ "table", "--first", "--second=2", "--third", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(result.status, 64);
+    EXPECT_TRUE(result.err.starts_with("tervalo-calc: The following arguments were not expected: --first "
+                                       "--second=2 --third\n"))
+        << result.err;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
