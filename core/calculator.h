@@ -63,18 +63,33 @@ inline constexpr std::array<MediumRow, 5> MediumTable { {
     { "Butan", 2.091 },
 } };
 
+// Where a filter's page shows its picture: the drawing's name among the
+// window's assets and the box it is scaled into, in the page's pixels.
+struct PictureBox {
+    std::string_view name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
 // One row per filter type, in the order of FilterKind: its name on the command
-// line and its sizes.
+// line, its sizes, and its page in the window: the page's title (the text the
+// window's catalogue translates) and its picture. The window builds one page
+// per row.
 struct FilterRow {
     FilterKind kind;
     std::string_view name;
     std::span<const SizeRow> sizes;
+    std::string_view title;
+    PictureBox picture;
 };
 
-inline constexpr std::array<FilterRow, 2> FilterTable { {
-    { FilterKind::Straight, "straight", StraightSizeTable },
-    { FilterKind::Angled, "angled", AngledSizeTable },
-} };
+inline constexpr auto FilterTable = std::to_array<FilterRow>({
+    { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni",
+        { "filter_straight", 305, 39, 72, 114 } },
+    { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 } },
+});
 
 // The filter type of a page index or table row; throws std::out_of_range for
 // an index that names none.

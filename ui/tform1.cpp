@@ -2,7 +2,9 @@
 
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
+#include "ui/control_names.h"
 #include "ui/window_font.h"
+#include "ui/window_texts.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -22,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -35,14 +36,19 @@ namespace {
 
 constexpr QSize ClientSize { 442, 232 };
 
-const QString SizeStartText = QStringLiteral("Odaberite nazivni promjer");
-const QString MediumStartText = QStringLiteral("Odaberite medij");
-
-template <typename Table> QStringList labelsOf(const Table& table)
+QStringList sizeLabels(const tervalo::FilterRow& filter)
 {
     QStringList labels;
-    for (const auto& row : table)
+    for (const tervalo::SizeRow& row : filter.sizes)
         labels.append(QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size())));
+    return labels;
+}
+
+QStringList mediumLabels()
+{
+    QStringList labels;
+    for (const tervalo::MediumRow& row : tervalo::MediumTable)
+        labels.append(tervalo::ui::WindowTexts::mediumLabel(row));
     return labels;
 }
 
@@ -124,16 +130,6 @@ QIcon programIcon()
     return icon;
 }
 
-// The page's own control of a role; the .ui gives each one a "role" property.
-template <typename Control> Control* withRole(QWidget* page, const char* role)
-{
-    for (Control* control : page->findChildren<Control*>(Qt::FindDirectChildrenOnly)) {
-        if (control->property("role").toString() == QLatin1String(role))
-            return control;
-    }
-    throw std::logic_error(std::string("a page of the window has no control of role ") + role);
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -150,7 +146,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setFixedSize(ClientSize);
     setWindowIcon(programIcon());
 
-    findPages();
+    buildPages();
     applyFonts();
     // No text colour is set: every text takes the text colour of its own
     // palette, the one that goes with the background it stands on (window
@@ -183,20 +179,35 @@ TForm1::PageControls TForm1::controlsOf(tervalo::FilterKind kind) const
     return m_pages.at(static_cast<std::size_t>(kind));
 }
 
-// One page of the .ui per filter type, in the table's order, each holding one
-// control of every role; a page or role missing is a mistake in the .ui.
-void TForm1::findPages()
+// One page per filter type, in the table's order.
+void TForm1::buildPages()
 {
     QTabWidget* pages = m_ui.PageControl1;
-    if (static_cast<std::size_t>(pages->count()) != tervalo::FilterTable.size())
-        throw std::logic_error("the window needs one page per filter type");
-    for (int index = 0; index < pages->count(); ++index) {
-        QWidget* page = pages->widget(index);
-        m_pages.push_back({ page, withRole<QComboBox>(page, "sizeList"), withRole<QComboBox>(page, "mediumList"),
-            withRole<QLineEdit>(page, "flow"), withRole<QLineEdit>(page, "pressure"),
-            withRole<QLineEdit>(page, "temperature"), withRole<QLabel>(page, "pressureDrop"),
-            withRole<QLabel>(page, "velocity"), withRole<QPushButton>(page, "calculate"),
-            withRole<QLabel>(page, "picture") });
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+        auto form = std::make_unique<Ui::FilterPage>();
+        auto* page = new QWidget();
+        form->setupUi(page);
+        const QString title = tervalo::ui::WindowTexts::filterTitle(filter);
+        const tervalo::PictureBox& box = filter.picture;
+        form->picture->setGeometry(box.left, box.top, box.width, box.height);
+        form->picture->setAccessibleName(title);
+        tervalo::ui::nameControls(page, pages->count());
+        pages->addTab(page, title);
+        m_pages.push_back({ page, form->sizeList, form->mediumList, form->flow, form->pressure, form->temperature,
+            form->pressureDrop, form->velocity, form->calculate, form->picture });
+        m_pageForms.push_back(std::move(form));
+    }
+    // The tab order runs from the page control through each page's controls,
+    // page after page. It is set here, once every page is on the window: the
+    // order a form sets on its page before the page joins the window is not
+    // the one Tab follows there.
+    QWidget* previous = pages;
+    for (const PageControls& page : m_pages) {
+        for (QWidget* next : std::initializer_list<QWidget*> {
+                 page.sizeList, page.mediumList, page.flow, page.pressure, page.temperature, page.calculate }) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
     }
 }
 
@@ -237,20 +248,23 @@ void TForm1::fillLists()
 {
     for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
         const PageControls page = controlsOf(filter.kind);
-        fillList(page.sizeList, labelsOf(filter.sizes), SizeStartText);
-        fillList(page.mediumList, labelsOf(tervalo::MediumTable), MediumStartText);
+        fillList(page.sizeList, sizeLabels(filter), tervalo::ui::WindowTexts::sizeListStart());
+        fillList(page.mediumList, mediumLabels(), tervalo::ui::WindowTexts::mediumListStart());
         setResultText(page.pressureDrop, QString());
         setResultText(page.velocity, QString());
     }
 }
 
-// Drawn for the screen the window opens on; each page's picture names its
-// drawing in the .ui's "picture" property.
+// Drawn for the screen the window opens on; the filter's row names the
+// drawing.
 void TForm1::showPictures()
 {
     const qreal ratio = devicePixelRatioF();
-    for (const PageControls& page : m_pages) {
-        page.picture->setPixmap(boxPicture(page.picture->property("picture").toString(), page.picture->size(), ratio));
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+        const PageControls page = controlsOf(filter.kind);
+        const std::string_view name = filter.picture.name;
+        page.picture->setPixmap(boxPicture(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), page.picture->size(), ratio));
     }
 }
 

@@ -13,18 +13,20 @@
 // which writes the two result texts back with setResultText or clears them.
 // Whether incomplete inputs draw the warning is decided where a handler is
 // entered: the button asks for it, a list, a field, Enter and the page
-// switch do not. Each page of the .ui is the page of the filter type at its
-// index, its controls found by their "role" property.
+// switch do not. The pages are one form (filter_page.ui) built once per row
+// of the filter table, in the table's order, titled and pictured by the row.
 // Handlers are connected at the end of the constructor, after the pages are
 // built, so that building the window raises no change event; the lists are
 // filled with their signals blocked as well.
 
 #include "core/calculator.h"
+#include "ui_filter_page.h"
 #include "ui_tform1.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -90,13 +92,14 @@ private:
     void connectHandlers();
     char32_t decimalSymbol() const;
 
-    void findPages();
+    void buildPages();
     void applyFonts();
     void fillLists();
     void showPictures();
     void placeWindow();
 
     Ui::TForm1 m_ui;
+    std::vector<std::unique_ptr<Ui::FilterPage>> m_pageForms; // by page index
     std::vector<PageControls> m_pages; // by page index
     tervalo::CalculatorState m_state;
 };

@@ -2,13 +2,13 @@
 
 #include "ui/tform1.h"
 
-#include "core/messages.h"
 #include "core/number_text.h"
 #include "ui/focus_events.h"
 #include "ui/list_events.h"
 #include "ui/platform/application.h"
 #include "ui/platform/decimal_symbol.h"
 #include "ui/platform/warning_box.h"
+#include "ui/window_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -143,8 +143,7 @@ void TForm1::Calculate(QObject* /*Sender*/, IncompleteInput whenIncomplete)
     }
     // The old results stay in view while the warning is up.
     if (whenIncomplete == IncompleteInput::Warn)
-        tervalo::platform::showWarning(QString::fromUtf8(
-            tervalo::IncompleteWarning.data(), static_cast<qsizetype>(tervalo::IncompleteWarning.size())));
+        tervalo::platform::showWarning(tervalo::ui::WindowTexts::incompleteWarning());
     setResultText(page.pressureDrop, QString());
     setResultText(page.velocity, QString());
 }

@@ -3,15 +3,15 @@
 the drawings at every resolution; the desktop icon's committed files are what
 assets/draw_pictures.py draws, and its SVG looks like its PNGs at every size.
 
-    tests/assets/assets_test.py ASSETS_DIR [UI_FILE]
+    tests/assets/assets_test.py ASSETS_DIR
 
 The window leaves out every pixel of a picture that has exactly the colour of
 its bottom-left pixel; that white must therefore reach no pixel that cannot
 be reached from the picture's edge through white, or the page would show
 through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png of
 every picture that tervalo.qrc holds, with their sizes 1, 2 and 3 times the
-1x size that draw_pictures.py draws it at; every picture that UI_FILE's
-"picture" properties name must be among them.
+1x size that draw_pictures.py draws it at. (That the filter table's pictures
+are among them is the window test's check.)
 
 Checks icons/hicolor/NxN/tervalo.png for N = 16 to 256 (N x N, RGBA, the
 corners transparent) and icons/tervalo.svg byte for byte against a fresh
@@ -50,12 +50,6 @@ def qrc_pictures(assets, failures):
             if scaled_name(name, scale) not in files:
                 failures.append("tervalo.qrc lacks %s" % scaled_name(name, scale))
     return names
-
-
-def ui_pictures(ui):
-    """The drawings the window's picture boxes name."""
-    return [prop.find("string").text for prop in ElementTree.parse(ui).getroot().iter("property")
-            if prop.get("name") == "picture"]
 
 
 def read_png(path):
@@ -148,12 +142,6 @@ def main():
 
     failures = []
     names = qrc_pictures(assets, failures)
-    if len(sys.argv) > 2:
-        pictures = ui_pictures(sys.argv[2])
-        if not pictures:
-            failures.append("%s names no picture" % sys.argv[2])
-        failures.extend("%s names %s, which tervalo.qrc lacks" % (sys.argv[2], picture)
-                        for picture in pictures if picture not in names)
     check_pictures(assets, names, draw_pictures, failures)
     icons = os.path.join(assets, "icons")
     with tempfile.TemporaryDirectory() as fresh:

@@ -1,8 +1,8 @@
 #pragma once
 
-// The window's pages and their controls as the .ui marks them (each control
-// of a page has a "role" property), for the tests that go over every page
-// rather than name the controls of each.
+// The window's pages and their controls as the page form marks them (each
+// control of a page has a "role" property, its name in the form), for the
+// tests that go over every page rather than name the controls of each.
 
 #include <QLabel>
 #include <QLatin1String>
@@ -29,12 +29,8 @@ template <typename Control = QWidget> Control* pageControl(QTabWidget* pages, in
     return nullptr;
 }
 
-// The page's first caption: the first of its labels that has no role.
+// The page's first caption: the size list's.
 inline QLabel* firstCaption(QTabWidget* pages, int page)
 {
-    for (QLabel* label : pages->widget(page)->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (!label->property("role").isValid())
-            return label;
-    }
-    return nullptr;
+    return pageControl<QLabel>(pages, page, "sizeCaption");
 }

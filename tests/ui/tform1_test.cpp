@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -39,10 +40,10 @@ constexpr int SizedToText = 0;
 constexpr int NoTabStop = -1;
 
 struct Control {
-    const char* name;
+    const char* role;
+    const char* knownNames[2]; // on the first and second page
     const char* className;
-    int page;
-    QRect geometry; // width 0: the label sizes itself to its text
+    QRect geometry; // width 0: the label sizes itself to its text; the picture's is its filter's
     const char* text;
     Weight weight;
     int pixelSize;
@@ -54,56 +55,47 @@ struct Control {
 const char* const VelocityCaption = "Brzina strujanja na nazivnom promjeru [m/s]:";
 const char* const PressureToolTip = "Apsolutni radni tlak (Tlak okoliša + pretlak)";
 
+// Every page's controls, by role, in the page's order.
 // clang-format off
 const Control Controls[] = {
-    // Page 0: the straight filter
-    {"Label1",    "QLabel",      0, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"ComboBox1", "QComboBox",   0, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::WindowText,0,         ""},
-    {"Label2",    "QLabel",      0, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"ComboBox2", "QComboBox",   0, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::WindowText, 1,         ""},
-    {"Label3",    "QLabel",      0, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Edit1",     "QLineEdit",   0, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 2,         ""},
-    {"Label22",   "QLabel",      0, {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label33",   "QLabel",      0, {191, 48, SizedToText, 0},  "3",                     Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label34",   "QLabel",      0, {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label5",    "QLabel",      0, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::WindowText, NoTabStop, PressureToolTip},
-    {"Edit2",     "QLineEdit",   0, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 3,         PressureToolTip},
-    {"Label6",    "QLabel",      0, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label8",    "QLabel",      0, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Edit3",     "QLineEdit",   0, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 4,         ""},
-    {"Label7",    "QLabel",      0, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label9",    "QLabel",      0, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label11",   "QLabel",      0, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label10",   "QLabel",      0, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label12",   "QLabel",      0, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Image1",    "QLabel",      0, {305, 39, 72, 114},         "",                      Weight::Regular, 11, TextColour::NoText,     NoTabStop, ""},
-    {"Button1",   "QPushButton", 0, {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::WindowText, 5,         ""},
-    // Page 1: the angled filter
-    {"Label13",   "QLabel",      1, {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"ComboBox3", "QComboBox",   1, {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::WindowText,0,         ""},
-    {"Label14",   "QLabel",      1, {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"ComboBox4", "QComboBox",   1, {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::WindowText, 1,         ""},
-    {"Label15",   "QLabel",      1, {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Edit4",     "QLineEdit",   1, {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 2,         ""},
-    {"Label25",   "QLabel",      1, {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label26",   "QLabel",      1, {191, 48, SizedToText, 0},  "3",                     Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label27",   "QLabel",      1, {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label16",   "QLabel",      1, {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::WindowText, NoTabStop, PressureToolTip},
-    {"Edit5",     "QLineEdit",   1, {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 3,         PressureToolTip},
-    {"Label23",   "QLabel",      1, {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label17",   "QLabel",      1, {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Edit6",     "QLineEdit",   1, {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 4,         ""},
-    {"Label24",   "QLabel",      1, {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
-    {"Label18",   "QLabel",      1, {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label19",   "QLabel",      1, {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label20",   "QLabel",      1, {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Label21",   "QLabel",      1, {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
-    {"Image2",    "QLabel",      1, {307, 39, 88, 105},         "",                      Weight::Regular, 11, TextColour::NoText,     NoTabStop, ""},
-    {"Button2",   "QPushButton", 1, {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::WindowText, 5,         ""},
+    {"sizeCaption",         {"Label1",    "Label13"},   "QLabel",      {8, 16, SizedToText, 0},    "Nazivni promjer:",      Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"sizeList",            {"ComboBox1", "ComboBox3"}, "QComboBox",   {88, 14, 145, 21},          "Odaberite nazivni promjer", Weight::Regular, 11, TextColour::WindowText,0,         ""},
+    {"mediumCaption",       {"Label2",    "Label14"},   "QLabel",      {264, 16, SizedToText, 0},  "Medij:",                Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"mediumList",          {"ComboBox2", "ComboBox4"}, "QComboBox",   {296, 14, 105, 21},         "Odaberite medij",       Weight::Regular, 11, TextColour::WindowText, 1,         ""},
+    {"flowCaption",         {"Label3",    "Label15"},   "QLabel",      {8, 48, SizedToText, 0},    "Volumenski protok:",    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"flow",                {"Edit1",     "Edit4"},     "QLineEdit",   {109, 45, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 2,         ""},
+    {"flowUnitStart",       {"Label22",   "Label25"},   "QLabel",      {179, 50, SizedToText, 0},  "[m",                    Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"flowUnitPower",       {"Label33",   "Label26"},   "QLabel",      {191, 48, SizedToText, 0},  "3",                     Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"flowUnitEnd",         {"Label34",   "Label27"},   "QLabel",      {197, 50, SizedToText, 0},  "/h]",                   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"pressureCaption",     {"Label5",    "Label16"},   "QLabel",      {8, 72, SizedToText, 0},    "Apsolutni radni tlak:", Weight::Regular, 11, TextColour::WindowText, NoTabStop, PressureToolTip},
+    {"pressure",            {"Edit2",     "Edit5"},     "QLineEdit",   {109, 69, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 3,         PressureToolTip},
+    {"pressureUnit",        {"Label6",    "Label23"},   "QLabel",      {179, 73, SizedToText, 0},  "[bar]",                 Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"temperatureCaption",  {"Label8",    "Label17"},   "QLabel",      {8, 96, SizedToText, 0},    "Temperatura medija:",   Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"temperature",         {"Edit3",     "Edit6"},     "QLineEdit",   {109, 93, 67, 21},          "",                      Weight::Regular, 11, TextColour::WindowText, 4,         ""},
+    {"temperatureUnit",     {"Label7",    "Label24"},   "QLabel",      {179, 97, SizedToText, 0},  "[°C]",                  Weight::Regular, 11, TextColour::WindowText, NoTabStop, ""},
+    {"pressureDropCaption", {"Label9",    "Label18"},   "QLabel",      {5, 123, SizedToText, 0},   "Pad tlaka [mbar]:",     Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"pressureDrop",        {"Label11",   "Label19"},   "QLabel",      {104, 123, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"velocityCaption",     {"Label10",   "Label20"},   "QLabel",      {2, 155, SizedToText, 0},   VelocityCaption,         Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"velocity",            {"Label12",   "Label21"},   "QLabel",      {256, 155, SizedToText, 0}, "",                      Weight::Bold,    11, TextColour::WindowText, NoTabStop, ""},
+    {"picture",             {"Image1",    "Image2"},    "QLabel",      {},                         "",                      Weight::Regular, 11, TextColour::NoText,     NoTabStop, ""},
+    {"calculate",           {"Button1",   "Button2"},   "QPushButton", {338, 158, 73, 25},         "Izračunaj",             Weight::Regular, 13, TextColour::WindowText, 5,         ""},
 };
 // clang-format on
 
-const char* const PageNames[] = { "TabSheet1", "TabSheet2" };
+constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
+
+// The box the filter's row places its picture in.
+QRect pictureBox(int page)
+{
+    const tervalo::PictureBox& box = tervalo::FilterTable[static_cast<std::size_t>(page)].picture;
+    return { box.left, box.top, box.width, box.height };
+}
+
+QString titleOf(int page)
+{
+    const std::string_view title = tervalo::FilterTable[static_cast<std::size_t>(page)].title;
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+}
 
 QString textOf(const QWidget* widget)
 {
@@ -174,6 +166,11 @@ private:
     std::unique_ptr<TForm1> m_form;
 
     template <typename T = QWidget> T* control(const char* name) const { return uniqueChild<T>(*m_form, name); }
+    QTabWidget* pages() const { return control<QTabWidget>("PageControl1"); }
+    template <typename T = QWidget> T* onPage(int page, const char* role) const
+    {
+        return pageControl<T>(pages(), page, role);
+    }
 
     void showActive()
     {
@@ -188,13 +185,17 @@ private slots:
 
     void controls_data()
     {
+        QTest::addColumn<int>("page");
         QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(Controls)); ++i)
-            QTest::newRow(Controls[i].name) << i;
+        for (int page = 0; page < PageCount; ++page) {
+            for (int i = 0; i < int(std::size(Controls)); ++i)
+                QTest::addRow("page %d %s", page, Controls[i].role) << page << i;
+        }
     }
 
     void controls()
     {
+        QFETCH(int, page);
         QFETCH(int, row);
         const Control& expected = Controls[row];
 
@@ -208,21 +209,26 @@ private slots:
         m_form = std::make_unique<TForm1>();
         QApplication::setPalette(systemPalette);
 
-        QWidget* widget = control(expected.name);
-        QVERIFY2(widget, "no single control of that name");
+        QWidget* widget = onPage(page, expected.role);
+        QVERIFY2(widget, "the page has no control of that role");
+        if (page < 2) {
+            QCOMPARE(widget->objectName(), QString::fromLatin1(expected.knownNames[page]));
+            QCOMPARE(control(expected.knownNames[page]), widget);
+        }
         QCOMPARE(widget->metaObject()->className(), expected.className);
-        QCOMPARE(widget->parentWidget(), control(PageNames[expected.page]));
+        QCOMPARE(widget->parentWidget(), pages()->widget(page));
 
         const QString text = QString::fromUtf8(expected.text);
         QCOMPARE(textOf(widget), text);
-        QCOMPARE(widget->pos(), expected.geometry.topLeft());
-        if (expected.geometry.width() == SizedToText) {
+        const QRect geometry = expected.role == QLatin1String("picture") ? pictureBox(page) : expected.geometry;
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        if (geometry.width() == SizedToText) {
             // An empty result label is one space wide.
             const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
             QCOMPARE(widget->width(), textWidth(widget, measured));
             QVERIFY(widget->height() >= QFontMetrics(widget->font()).height());
         } else {
-            QCOMPARE(widget->size(), expected.geometry.size());
+            QCOMPARE(widget->size(), geometry.size());
         }
 
         QCOMPARE(widget->font().bold(), expected.weight == Weight::Bold);
@@ -242,10 +248,12 @@ private slots:
 
     void everyControlIsInTheTable()
     {
-        for (const QWidget* page : { control("TabSheet1"), control("TabSheet2") }) {
+        for (int index = 0; index < PageCount; ++index) {
+            const QWidget* page = pages()->widget(index);
             QVERIFY(page);
             for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const auto named = [&](const Control& c) { return child->objectName() == QLatin1String(c.name); };
+                const QString role = child->property("role").toString();
+                const auto named = [&](const Control& c) { return role == QLatin1String(c.role); };
                 QVERIFY2(std::any_of(std::begin(Controls), std::end(Controls), named), qPrintable(child->objectName()));
             }
         }
@@ -254,10 +262,8 @@ private slots:
     void tabOrder_data()
     {
         QTest::addColumn<int>("page");
-        // clang-format off
-        QTest::newRow("TabSheet1") << 0;
-        QTest::newRow("TabSheet2") << 1;
-        // clang-format on
+        for (int page = 0; page < PageCount; ++page)
+            QTest::addRow("page %d", page) << page;
     }
 
     // Tab from the tab strip runs through the page's controls in tab order
@@ -267,13 +273,13 @@ private slots:
         QFETCH(int, page);
         std::vector<const Control*> stops;
         for (const Control& c : Controls) {
-            if (c.page == page && c.tabIndex != NoTabStop)
+            if (c.tabIndex != NoTabStop)
                 stops.push_back(&c);
         }
         std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
         QStringList expected;
         for (const Control* c : stops)
-            expected.append(QString::fromLatin1(c->name));
+            expected.append(onPage(page, c->role)->objectName());
         expected.append(QStringLiteral("tab strip"));
 
         showActive();
@@ -309,12 +315,12 @@ private slots:
         showActive();
         auto* pages = control<QTabWidget>("PageControl1");
         control("Edit2")->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(pages->currentIndex(), 1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(pages->currentIndex(), 0);
+        for (int page = 1; page <= PageCount; ++page) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(pages->currentIndex(), page % PageCount);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(pages->currentIndex(), 1);
+        QCOMPARE(pages->currentIndex(), PageCount - 1);
     }
 
     // Tab into a field selects its text; a click into it does not.
@@ -337,24 +343,27 @@ private slots:
 
     void lists_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("role");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("startText");
         const QStringList media = labelsOf(tervalo::MediumTable);
-        // clang-format off
-        QTest::newRow("ComboBox1") << "ComboBox1" << labelsOf(tervalo::StraightSizeTable) << "Odaberite nazivni promjer";
-        QTest::newRow("ComboBox2") << "ComboBox2" << media << "Odaberite medij";
-        QTest::newRow("ComboBox3") << "ComboBox3" << labelsOf(tervalo::AngledSizeTable) << "Odaberite nazivni promjer";
-        QTest::newRow("ComboBox4") << "ComboBox4" << media << "Odaberite medij";
-        // clang-format on
+        for (int page = 0; page < PageCount; ++page) {
+            const auto& sizes = tervalo::FilterTable[static_cast<std::size_t>(page)].sizes;
+            // clang-format off
+            QTest::addRow("page %d sizes", page) << page << "sizeList" << labelsOf(sizes) << "Odaberite nazivni promjer";
+            QTest::addRow("page %d media", page) << page << "mediumList" << media << "Odaberite medij";
+            // clang-format on
+        }
     }
 
     void lists()
     {
-        QFETCH(QString, name);
+        QFETCH(int, page);
+        QFETCH(QString, role);
         QFETCH(QStringList, rows);
         QFETCH(QString, startText);
-        auto* list = control<QComboBox>(qPrintable(name));
+        auto* list = onPage<QComboBox>(page, qPrintable(role));
         QVERIFY(list);
         QCOMPARE(rowsOf(list), rows);
         QCOMPARE(list->currentIndex(), -1);
@@ -377,17 +386,15 @@ private slots:
 
     void sizeListsDoNotComplete_data()
     {
-        QTest::addColumn<QString>("name");
-        // clang-format off
-        QTest::newRow("ComboBox1") << "ComboBox1";
-        QTest::newRow("ComboBox3") << "ComboBox3";
-        // clang-format on
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < PageCount; ++page)
+            QTest::addRow("page %d", page) << page;
     }
 
     void sizeListsDoNotComplete()
     {
-        QFETCH(QString, name);
-        auto* list = control<QComboBox>(qPrintable(name));
+        QFETCH(int, page);
+        auto* list = onPage<QComboBox>(page, "sizeList");
         showActive();
         control<QTabWidget>("PageControl1")->setCurrentWidget(list->parentWidget());
         list->setFocus(Qt::TabFocusReason);
@@ -397,21 +404,25 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(list->currentText(), QStringLiteral("dn1"));
         QCOMPARE(list->currentIndex(), -1);
-        QCOMPARE(list->count(), name == QLatin1String("ComboBox1") ? 5 : 4);
+        QCOMPARE(list->count(), static_cast<int>(tervalo::FilterTable[static_cast<std::size_t>(page)].sizes.size()));
     }
 
     void resultLabels_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const char* name : { "Label11", "Label12", "Label19", "Label21" })
-            QTest::newRow(name) << name;
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("role");
+        for (int page = 0; page < PageCount; ++page) {
+            for (const char* role : { "pressureDrop", "velocity" })
+                QTest::addRow("page %d %s", page, role) << page << role;
+        }
     }
 
     // A result grows and shrinks to the right from its fixed left edge.
     void resultLabels()
     {
-        QFETCH(QString, name);
-        auto* label = control<QLabel>(qPrintable(name));
+        QFETCH(int, page);
+        QFETCH(QString, role);
+        auto* label = onPage<QLabel>(page, qPrintable(role));
         QVERIFY(label);
         const QPoint origin = label->pos();
         for (const QString& text :
@@ -425,14 +436,30 @@ private slots:
 
     void pictures_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QSize>("bitmap");
         QTest::addColumn<QSize>("shown");
-        // clang-format off
-        QTest::newRow("Image1") << "Image1" << ":/filter_straight.png" << QSize(120, 192) << QSize(71, 114);
-        QTest::newRow("Image2") << "Image2" << ":/filter_angled.png" << QSize(113, 140) << QSize(84, 105);
-        // clang-format on
+        // The two filters' bitmaps and what their boxes show of them; any
+        // other filter's picture fills its box as far as its aspect allows.
+        const std::map<QString, std::pair<QSize, QSize>> known {
+            { QStringLiteral("filter_straight"), { QSize(120, 192), QSize(71, 114) } },
+            { QStringLiteral("filter_angled"), { QSize(113, 140), QSize(84, 105) } },
+        };
+        for (int page = 0; page < PageCount; ++page) {
+            const std::string_view name = tervalo::FilterTable[static_cast<std::size_t>(page)].picture.name;
+            const QString picture = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            const QString resource = QStringLiteral(":/%1.png").arg(picture);
+            for (const char* scale : { "@2x", "@3x" }) {
+                const QString drawing = QStringLiteral(":/%1%2.png").arg(picture, QLatin1String(scale));
+                QVERIFY2(!QImage(drawing).isNull(), qPrintable(drawing));
+            }
+            const auto found = known.find(picture);
+            const QSize bitmap = found != known.end() ? found->second.first : QImage(resource).size();
+            const QSize shown = found != known.end() ? found->second.second
+                                                     : bitmap.scaled(pictureBox(page).size(), Qt::KeepAspectRatio);
+            QTest::addRow("page %d %s", page, qPrintable(picture)) << page << resource << bitmap << shown;
+        }
     }
 
     // Scaled by picking pixels, never blending: every shown pixel has the
@@ -440,7 +467,7 @@ private slots:
     // transparent exactly when that colour is the bottom-left pixel's.
     void pictures()
     {
-        QFETCH(QString, name);
+        QFETCH(int, page);
         QFETCH(QString, resource);
         QFETCH(QSize, bitmap);
         QFETCH(QSize, shown);
@@ -449,7 +476,7 @@ private slots:
         const QRgb transparentColour = source.pixel(0, source.height() - 1);
         QCOMPARE(transparentColour, qRgb(255, 255, 255));
 
-        auto* box = control<QLabel>(qPrintable(name));
+        auto* box = onPage<QLabel>(page, "picture");
         QVERIFY(box);
         QCOMPARE(box->alignment(), Qt::AlignLeft | Qt::AlignTop);
         const QImage picture = box->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -491,35 +518,34 @@ private slots:
 
     void textsFit_data()
     {
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("blankColumns");
         // clang-format off
-        const char* const pairs[][2][2] = {
-            {{"Label1", "ComboBox1"}, {"Label13", "ComboBox3"}},
-            {{"Label2", "ComboBox2"}, {"Label14", "ComboBox4"}},
-            {{"Label3", "Edit1"},     {"Label15", "Edit4"}},
-            {{"Label22", "Label33"},  {"Label25", "Label26"}},
-            {{"Label33", "Label34"},  {"Label26", "Label27"}},
-            {{"Label34", "Image1"},   {"Label27", "Image2"}},
-            {{"Label5", "Edit2"},     {"Label16", "Edit5"}},
-            {{"Label6", "Image1"},    {"Label23", "Image2"}},
-            {{"Label8", "Edit3"},     {"Label17", "Edit6"}},
-            {{"Label7", "Image1"},    {"Label24", "Image2"}},
-            {{"Label9", "Label11"},   {"Label18", "Label19"}},
-            {{"Label10", "Label12"},  {"Label20", "Label21"}},
+        const char* const pairs[][2] = {
+            {"sizeCaption", "sizeList"},
+            {"mediumCaption", "mediumList"},
+            {"flowCaption", "flow"},
+            {"flowUnitStart", "flowUnitPower"},
+            {"flowUnitPower", "flowUnitEnd"},
+            {"flowUnitEnd", "picture"},
+            {"pressureCaption", "pressure"},
+            {"pressureUnit", "picture"},
+            {"temperatureCaption", "temperature"},
+            {"temperatureUnit", "picture"},
+            {"pressureDropCaption", "pressureDrop"},
+            {"velocityCaption", "velocity"},
         };
         // clang-format on
         // The pieces of the flow unit stand close enough to read as one
         // text; they may touch but not overlap.
-        const auto unitPiece
-            = [](QLatin1String name) { return name == QLatin1String("Label33") || name == QLatin1String("Label26"); };
-        for (const auto& pair : pairs) {
-            for (const auto& [left, right] : pair) {
+        const auto unitPiece = [](QLatin1String role) { return role == QLatin1String("flowUnitPower"); };
+        for (int page = 0; page < PageCount; ++page) {
+            for (const auto& [left, right] : pairs) {
                 const bool abutting = unitPiece(QLatin1String(left)) || unitPiece(QLatin1String(right));
-                const QByteArray row = QByteArray(left) + " before " + right;
                 // clang-format off
-                QTest::newRow(row.constData()) << left << right << (abutting ? 0 : 1);
+                QTest::addRow("page %d %s before %s", page, left, right) << page << left << right << (abutting ? 0 : 1);
                 // clang-format on
             }
         }
@@ -531,11 +557,12 @@ private slots:
     // unit ("[m", "3", "/h]").
     void textsFit()
     {
+        QFETCH(int, page);
         QFETCH(QString, left);
         QFETCH(QString, right);
         QFETCH(int, blankColumns);
-        const auto* label = control<QLabel>(qPrintable(left));
-        const QWidget* neighbour = control(qPrintable(right));
+        const auto* label = onPage<QLabel>(page, qPrintable(left));
+        const QWidget* neighbour = onPage(page, qPrintable(right));
         QVERIFY(label && neighbour);
         const int end = label->x() + inkColumns(label->font(), label->text()).second;
         int start = neighbour->x();
@@ -548,14 +575,16 @@ private slots:
 
     void buttonAndTabTextsFit()
     {
-        for (const char* name : { "Button1", "Button2" }) {
-            const auto* button = control<QPushButton>(name);
+        for (int page = 0; page < PageCount; ++page) {
+            const auto* button = onPage<QPushButton>(page, "calculate");
             QVERIFY(textWidth(button, button->text()) + 8 <= button->width());
         }
         const QTabBar* tabStrip = control<QTabWidget>("PageControl1")->tabBar();
         QCOMPARE(tabStrip->tabText(0), QStringLiteral("Filtar TRV ravni"));
         QCOMPARE(tabStrip->tabText(1), QStringLiteral("Filtar MOLK kutni"));
-        QVERIFY(tabStrip->tabRect(1).right() < control("PageControl1")->width());
+        for (int page = 0; page < PageCount; ++page)
+            QCOMPARE(tabStrip->tabText(page), titleOf(page));
+        QVERIFY(tabStrip->tabRect(PageCount - 1).right() < control("PageControl1")->width());
         // The pages' client area holds the button, their lowest and rightmost control.
         const QRect button = control("Button1")->geometry();
         QVERIFY(QRect(QPoint(), control("TabSheet1")->size()).contains(button));
@@ -578,9 +607,9 @@ private slots:
         auto* pages = control<QTabWidget>("PageControl1");
         QVERIFY(pages);
         QCOMPARE(pages->geometry(), QRect(8, 8, 425, 217));
-        QCOMPARE(pages->count(), 2);
-        QCOMPARE(pages->widget(0), control("TabSheet1"));
-        QCOMPARE(pages->widget(1), control("TabSheet2"));
+        QCOMPARE(pages->count(), PageCount);
+        for (int page = 0; page < PageCount; ++page)
+            QCOMPARE(pages->widget(page), control(qPrintable(QStringLiteral("TabSheet%1").arg(page + 1))));
 
         showActive();
         QCOMPARE(pages->currentIndex(), 0);
@@ -612,11 +641,8 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("picture");
-        // clang-format off
-        QTest::newRow("TabSheet1") << 0 << "Image1";
-        QTest::newRow("TabSheet2") << 1 << "Image2";
-        // clang-format on
+        for (int page = 0; page < PageCount; ++page)
+            QTest::addRow("page %d", page) << page;
     }
 
     // Each page rendered as it opens; where the picture is transparent the
@@ -624,7 +650,6 @@ private slots:
     void screenshots()
     {
         QFETCH(int, page);
-        QFETCH(QString, picture);
         showActive();
         control<QTabWidget>("PageControl1")->setCurrentIndex(page);
         const QImage shot = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -632,7 +657,7 @@ private slots:
         const QString path = QStringLiteral(TERVALO_SCREENSHOT_DIR "/window-page%1.png").arg(page + 1);
         QVERIFY(shot.save(path));
 
-        const auto* box = control<QLabel>(qPrintable(picture));
+        const auto* box = onPage<QLabel>(page, "picture");
         const QImage shown = box->pixmap().toImage();
         const QPoint boxOrigin = box->mapTo(m_form.get(), QPoint());
         const QRgb pageColour = shot.pixel(box->parentWidget()->mapTo(m_form.get(), QPoint(200, 140)));
