@@ -99,16 +99,24 @@ public:
     }
 
     // The input fields, padded with empty ones or cut to the header's, and
-    // the answer.
+    // the answer. A record read without quotes that has the header's fields
+    // is echoed as its text, in one copy.
+    void row(const CsvReader& record, const PointAnswer& answer)
+    {
+        const auto fields = record.fields();
+        if (!record.anyQuoted() && fields.size() == m_inputColumns) {
+            m_csv.fields(record.text());
+            results(answer);
+        } else {
+            row(fields, answer);
+        }
+    }
+
     void row(std::span<const std::string_view> fields, const PointAnswer& answer)
     {
         for (std::size_t i = 0; i < m_inputColumns; ++i)
             m_csv.field(i < fields.size() ? fields[i] : std::string_view());
-        for (std::size_t i = 0; i < ResultColumns.size(); ++i) {
-            m_buffers[i].clear();
-            m_csv.field(ResultColumns[i].take(answer, m_buffers[i]));
-        }
-        m_csv.endRecord();
+        results(answer);
     }
 
     // A row that no point answers: only its message.
@@ -121,6 +129,15 @@ public:
     void flush() { m_csv.flush(); }
 
 private:
+    void results(const PointAnswer& answer)
+    {
+        for (std::size_t i = 0; i < ResultColumns.size(); ++i) {
+            m_buffers[i].clear();
+            m_csv.field(ResultColumns[i].take(answer, m_buffers[i]));
+        }
+        m_csv.endRecord();
+    }
+
     CsvWriter m_csv;
     std::size_t m_inputColumns;
     // One per result column, kept from row to row so that its storage is
@@ -206,7 +223,9 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
             ++summary.notComputed;
             continue;
         }
-        std::size_t malformed = 0;
+        // An unquoted record's fields are valid UTF-8 when its text is: they
+        // are split at ASCII bytes.
+        std::size_t malformed = !reader.anyQuoted() && isValidUtf8(reader.text()) ? fields.size() : 0;
         while (malformed < fields.size() && isValidUtf8(fields[malformed]))
             ++malformed;
         if (malformed < fields.size()) {
@@ -229,7 +248,7 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
         }
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;
-        writer.row(fields, answer);
+        writer.row(reader, answer);
     }
     writer.flush();
     return summary;

@@ -3,24 +3,24 @@
 #include <poll.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace tervalo::cli {
 
 namespace {
 
-// The bytes that end an unquoted field's text.
-constexpr auto FieldStops = [] {
-    std::array<bool, 256> stops {};
-    for (const unsigned char c : { ',', '\n', '\r', '"' })
-        stops[c] = true;
-    return stops;
-}();
-
 constexpr std::size_t LineEndRoom = 2;
+// Bytes after the end of the data that a scan may load and then ignore.
+constexpr std::size_t ScanRoom = 16;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Whether a read would return at once: data, the end of the input or an
@@ -35,6 +35,36 @@ bool inputReady(int input)
     return count != 0;
 }
 
+// One bit per byte of the 16 at bytes that is the delimiter, a quote, CR or
+// LF, the first byte in the lowest bit.
+std::uint32_t stopsIn(const char* bytes, char delimiter)
+{
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(delimiter)), _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
+#else
+    std::uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char c = bytes[i];
+        if (c == delimiter || c == '"' || c == '\n' || c == '\r')
+            mask |= 1u << i;
+    }
+    return mask;
+#endif
+}
+
+// The stops of stopsIn among the bytes from begin to end (end excluded), at
+// most 16 of them.
+std::uint32_t stopsBefore(const char* begin, const char* end, char delimiter)
+{
+    const std::uint32_t mask = stopsIn(begin, delimiter);
+    const auto count = static_cast<std::size_t>(end - begin);
+    return count >= 16 ? mask : mask & ((1u << count) - 1);
+}
+
 } // namespace
 
 CsvFormatError::CsvFormatError(long line, std::string_view problem)
@@ -43,10 +73,11 @@ CsvFormatError::CsvFormatError(long line, std::string_view problem)
 }
 
 // The buffer holds the longest record and the CR LF after it (which also
-// makes room for the three bytes of a byte order mark).
+// makes room for the three bytes of a byte order mark), and room for a scan's
+// last load.
 CsvReader::CsvReader(int input, std::size_t maxRecordSize)
     : m_input(input), m_maxRecordSize(std::max<std::size_t>(maxRecordSize, 1)),
-      m_buffer(std::make_unique_for_overwrite<char[]>(m_maxRecordSize + LineEndRoom)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_maxRecordSize + LineEndRoom + ScanRoom)),
       m_capacity(m_maxRecordSize + LineEndRoom)
 {
 }
@@ -122,7 +153,14 @@ void CsvReader::readUnquoted()
     while (peek() >= 0) {
         const char* begin = m_buffer.get() + m_position;
         const char* end = m_buffer.get() + m_end;
-        const char* stop = std::find_if(begin, end, [](char c) { return FieldStops[static_cast<unsigned char>(c)]; });
+        const char* stop = begin;
+        for (; stop < end; stop += 16) {
+            if (const std::uint32_t mask = stopsBefore(stop, end, m_delimiter)) {
+                stop += std::countr_zero(mask);
+                break;
+            }
+        }
+        stop = std::min(stop, end);
         m_position += static_cast<std::size_t>(stop - begin);
         if (stop == end)
             continue;
@@ -179,28 +217,56 @@ void CsvReader::skipByteOrderMark()
     }
 }
 
-bool CsvReader::next()
+// A record of unquoted fields whose line end is in the buffer, split in one
+// pass; false, with no field taken, for any other, which readRecord takes
+// field by field.
+bool CsvReader::readSimpleRecord()
+{
+    const char* const record = m_buffer.get() + m_recordStart;
+    const char* const end = m_buffer.get() + m_end;
+    const char* field = record;
+    for (const char* block = record; block < end; block += 16) {
+        for (std::uint32_t mask = stopsBefore(block, end, m_delimiter); mask != 0; mask &= mask - 1) {
+            const char* const stop = block + std::countr_zero(mask);
+            if (*stop == m_delimiter) {
+                if (m_views.size() + 1 == MaxFields) {
+                    m_views.clear();
+                    return false;
+                }
+                m_views.emplace_back(field, static_cast<std::size_t>(stop - field));
+                field = stop + 1;
+                continue;
+            }
+            const bool lineFeed = *stop == '\n' || (*stop == '\r' && stop + 1 < end && stop[1] == '\n');
+            const auto size = static_cast<std::size_t>(stop - record);
+            if (!lineFeed || size > m_maxRecordSize) {
+                m_views.clear();
+                return false;
+            }
+            m_views.emplace_back(field, static_cast<std::size_t>(stop - field));
+            m_recordSize = size;
+            m_position = m_recordStart + size + (*stop == '\r' ? 2 : 1);
+            ++m_line;
+            return true;
+        }
+    }
+    m_views.clear();
+    return false;
+}
+
+// Any record, field by field, across refills of the buffer.
+void CsvReader::readRecord()
 {
     m_spans.clear();
-    m_views.clear();
-    if (!m_started) {
-        m_started = true;
-        skipByteOrderMark();
-    }
-    m_recordStart = m_position;
-    if (peek() < 0)
-        return false;
-    m_recordLine = m_line;
-    bool anyQuoted = false;
     for (;;) {
         if (peek() == '"') {
-            anyQuoted = true;
+            m_anyQuoted = true;
             readQuoted();
         } else {
             readUnquoted();
         }
         const int c = peek();
-        if (c == ',') {
+        if (c == m_delimiter) {
             ++m_position;
             continue;
         }
@@ -208,6 +274,7 @@ bool CsvReader::next()
             throw CsvFormatError(m_line, "text after the closing quote of a field");
         if (offset() > m_maxRecordSize)
             refuseLongRecord();
+        m_recordSize = offset();
         if (c == '\r') {
             ++m_position;
             if (peek() != '\n')
@@ -219,9 +286,26 @@ bool CsvReader::next()
         }
         break;
     }
-    m_blank = !anyQuoted && m_spans.size() == 1 && m_spans[0].size == 0;
     for (const Span span : m_spans)
         m_views.emplace_back(m_buffer.get() + m_recordStart + span.start, span.size);
+}
+
+bool CsvReader::next()
+{
+    m_views.clear();
+    if (!m_started) {
+        m_started = true;
+        skipByteOrderMark();
+    }
+    m_recordStart = m_position;
+    if (peek() < 0)
+        return false;
+    m_recordStart = m_position;
+    m_recordLine = m_line;
+    m_anyQuoted = false;
+    if (!readSimpleRecord())
+        readRecord();
+    m_blank = !m_anyQuoted && m_views.size() == 1 && m_views[0].empty();
     return true;
 }
 

@@ -20,7 +20,9 @@
 //
 // The fields are views into the read buffer: a record that reaches the end of
 // the buffer is moved to its start before the next read, and a quoted
-// field's doubled quotes are undone in place.
+// field's doubled quotes are undone in place. A record of unquoted fields
+// that lies whole in the buffer is split in one pass that looks for the
+// delimiter, quotes and line ends sixteen bytes at a time.
 
 #include <cstddef>
 #include <functional>
@@ -77,6 +79,12 @@ public:
     long line() const { return m_recordLine; }
     // An empty line: one empty unquoted field.
     bool isBlank() const { return m_blank; }
+    // Whether a field of the current record was enclosed in quotes.
+    bool anyQuoted() const { return m_anyQuoted; }
+    // The current record's bytes before its line end, as they stood in the
+    // input when no field was quoted: the fields with the delimiter between
+    // them. (A quoted field's quotes are undone in place.)
+    std::string_view text() const { return { m_buffer.get() + m_recordStart, m_recordSize }; }
 
 private:
     // A field's bytes, counted from the start of the record.
@@ -85,6 +93,8 @@ private:
         std::size_t size;
     };
 
+    bool readSimpleRecord();
+    void readRecord();
     bool refill();
     void readSome();
     int peek();
@@ -96,6 +106,7 @@ private:
     std::size_t offset() const { return m_position - m_recordStart; }
 
     int m_input;
+    char m_delimiter = ',';
     std::size_t m_maxRecordSize;
     std::function<void()> m_onWait;
     // Not zero-filled: only the bytes up to m_end are ever read.
@@ -109,6 +120,8 @@ private:
     long m_line = 1;
     long m_recordLine = 1;
     bool m_blank = false;
+    bool m_anyQuoted = false;
+    std::size_t m_recordSize = 0;
     std::vector<Span> m_spans;
     std::vector<std::string_view> m_views;
 };

@@ -46,19 +46,23 @@ void CsvWriter::drain()
         throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
+char* CsvWriter::room(std::size_t size)
+{
+    if (m_capacity - m_size < size) {
+        drain();
+        if (m_capacity < size) {
+            m_buffer = std::make_unique_for_overwrite<char[]>(size);
+            m_capacity = size;
+        }
+    }
+    return m_buffer.get() + m_size;
+}
+
 void CsvWriter::field(std::string_view text)
 {
     // Room for the worst case, a comma, two quotes and every byte a quote,
     // so that the bytes go straight into the buffer.
-    const std::size_t worst = 2 * text.size() + 3;
-    if (m_capacity - m_size < worst) {
-        drain();
-        if (m_capacity < worst) {
-            m_buffer = std::make_unique_for_overwrite<char[]>(worst);
-            m_capacity = worst;
-        }
-    }
-    char* out = m_buffer.get() + m_size;
+    char* out = room(2 * text.size() + 3);
     if (!m_firstField)
         *out++ = ',';
     m_firstField = false;
@@ -79,6 +83,17 @@ void CsvWriter::field(std::string_view text)
         *out++ = '"';
     }
     m_size = static_cast<std::size_t>(out - m_buffer.get());
+}
+
+void CsvWriter::fields(std::string_view text)
+{
+    char* out = room(text.size() + 1);
+    if (!m_firstField)
+        *out++ = ',';
+    m_firstField = false;
+    if (!text.empty())
+        std::memcpy(out, text.data(), text.size());
+    m_size = static_cast<std::size_t>(out + text.size() - m_buffer.get());
 }
 
 void CsvWriter::endRecord()

@@ -25,12 +25,17 @@ public:
     ~CsvWriter();
 
     void field(std::string_view text);
+    // Fields already joined by commas, none of which needs quotes: an
+    // unquoted record's text as read.
+    void fields(std::string_view text);
     void endRecord();
     // Hands the buffer to the stream and flushes the stream; throws OutputError.
     void flush();
 
 private:
     void drain();
+    // Where the next bytes go, with room for size of them.
+    char* room(std::size_t size);
 
     std::FILE* m_output;
     // Not zero-filled: only the bytes up to m_size are ever read.

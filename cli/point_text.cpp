@@ -23,11 +23,14 @@ template <typename Rows> std::string labelList(const Rows& rows)
 
 FilterKind readFilterKind(std::string_view text)
 {
+    static_assert(FilterTable.size() <= 10, "a filter's index is one digit");
+    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+        if (text == FilterTable[i].name || (text.size() == 1 && static_cast<std::size_t>(text[0] - '0') == i))
+            return FilterTable[i].kind;
+    }
     std::string names;
     for (std::size_t i = 0; i < FilterTable.size(); ++i) {
         const std::string index = std::to_string(i);
-        if (text == FilterTable[i].name || text == index)
-            return FilterTable[i].kind;
         if (i > 0)
             names += i + 1 < FilterTable.size() ? ", " : " and ";
         names.append(FilterTable[i].name).append(" (or ").append(index).append(")");
