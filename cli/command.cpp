@@ -73,6 +73,20 @@ double readLimit(std::string_view option, const std::string& text, char32_t symb
     return std::fabs(value);
 }
 
+void requirePositive(std::string_view option, double value, const std::string& text)
+{
+    // Written as "not above" so that a NaN is refused as well.
+    if (!(value > 0.0))
+        throw UsageError(std::string(option) + " must be above 0: '" + text + "'");
+}
+
+double readPositiveLimit(std::string_view option, const std::string& text, char32_t symbol)
+{
+    const double value = readLimit(option, text, symbol);
+    requirePositive(option, value, text);
+    return value;
+}
+
 void printText(std::string_view text, std::FILE* stream)
 {
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size())

@@ -54,6 +54,11 @@ private:
 // A number read like a field with the decimal symbol, not negative; for the
 // limits of the table and the other subcommands. A UsageError otherwise.
 double readLimit(std::string_view option, const std::string& text, char32_t symbol);
+// The same, above 0: for a limit or a factor that the answer divides by or
+// searches up to.
+double readPositiveLimit(std::string_view option, const std::string& text, char32_t symbol);
+// A UsageError "OPTION must be above 0: 'TEXT'" unless the value is.
+void requirePositive(std::string_view option, double value, const std::string& text);
 
 // Writes to standard output or standard error; a failed write throws
 // OutputError (cli/csv_writer.h), which ends the run with exit status 2.

@@ -7,12 +7,16 @@
 #include "core/pressure.h"
 #include "report/errors.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace tervalo::cli {
@@ -30,17 +34,39 @@ report::FlowRange readFlowRange(const std::string& text, char32_t symbol)
     const auto high = low ? readField(text.substr(colon + 1), symbol, message) : std::nullopt;
     if (!low || !high)
         throw UsageError("--flow-range: " + message);
+    if (!(*low > 0.0 && *low < *high && std::isfinite(*high)))
+        throw UsageError("--flow-range must run from a positive flow to a larger one: '" + text + "'");
     return { *low, *high };
 }
 
+// The picture's pixels, as the drawing takes them.
+constexpr int MinWidth = 200;
+constexpr int MinHeight = 150;
+constexpr int MaxSide = 20000;
+
 std::pair<int, int> readPictureSize(const std::string& text)
 {
-    int width = 0;
-    int height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2)
-        throw UsageError("--size takes WIDTHxHEIGHT in pixels, such as 1000x700, not '" + text + "'");
-    return { width, height };
+    const std::string form = "--size takes WIDTHxHEIGHT in pixels, such as 1000x700, not '" + text + "'";
+    const char* const end = text.data() + text.size();
+    const auto number = [&](const char* from, long long& value) {
+        const auto [stop, fault] = std::from_chars(from, end, value);
+        if (from == end || !std::isdigit(static_cast<unsigned char>(*from)))
+            throw UsageError(form);
+        // Too many digits for any number is out of the range all the same.
+        if (fault == std::errc::result_out_of_range)
+            value = std::numeric_limits<long long>::max();
+        return stop;
+    };
+    long long width = 0;
+    long long height = 0;
+    const char* const cross = number(text.data(), width);
+    if (cross == end || *cross != 'x' || number(cross + 1, height) != end)
+        throw UsageError(form);
+    if (width < MinWidth || height < MinHeight || width > MaxSide || height > MaxSide) {
+        throw UsageError("--size must be from " + std::to_string(MinWidth) + "x" + std::to_string(MinHeight) + " to "
+            + std::to_string(MaxSide) + "x" + std::to_string(MaxSide) + " pixels: '" + text + "'");
+    }
+    return { static_cast<int>(width), static_cast<int>(height) };
 }
 
 } // namespace
@@ -101,7 +127,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
 
     report::ChartRequest& chart = inputs.chart;
     chart.decimalSymbol = symbol;
-    chart.limits = m_limits->read(symbol);
+    chart.limits = m_limits->read(symbol, LimitOptions::Positive::Required);
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);
     if (m_size && m_size->count() > 0) {
@@ -141,6 +167,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         flow = readField(m_flowOptionText, symbol, message);
         if (!flow)
             throw UsageError("--flow: " + message);
+        requirePositive("--flow", *flow, m_flowOptionText);
     }
     chart.flow = flow;
     if (inputs.pressureText.empty()) {
@@ -176,6 +203,9 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
         } else {
             write(output);
         }
+    } catch (const report::UnsupportedFormatError& error) {
+        // The help says which extensions name a format: the command was wrong.
+        throw UsageError(error.what());
     } catch (const report::ChartInputError& error) {
         printLine(std::string("tervalo-calc: ") + error.what(), stderr);
         return ExitNotComputed;
@@ -188,7 +218,11 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
 
 StandardOutputFile::StandardOutputFile(const std::string& extension)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tervalo-calc-XXXXXX").string() + extension;
+    std::error_code missing;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(missing);
+    if (missing)
+        throw OutputError("cannot make a temporary file: no temporary folder (TMPDIR, or /tmp): " + missing.message());
+    std::string pattern = (folder / "tervalo-calc-XXXXXX").string() + extension;
     const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
     if (fd < 0)
         throw OutputError(std::string("cannot make a temporary file: ") + std::strerror(errno));

@@ -78,6 +78,10 @@ PressureOptions::PressureOptions(CLI::App& app)
 
 std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
 {
+    // Ignored, it would leave the user believing that the pressure was read
+    // over the atmosphere given.
+    if (!m_gauge && m_atmosphere->count() > 0)
+        throw UsageError("--atmosphere is added to a gauge pressure: give --gauge with it");
     if (!m_gauge)
         return std::nullopt;
     if (m_atmosphere->count() == 0)
@@ -127,12 +131,13 @@ LimitOptions::LimitOptions(CLI::App& app)
     app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
 }
 
-FlowLimits LimitOptions::read(char32_t decimalSymbol) const
+FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const
 {
+    const auto reader = positive == Positive::Required ? readPositiveLimit : readLimit;
     FlowLimits limits;
     if (m_maxPressureDrop->count() > 0)
-        limits.maxPressureDrop = readLimit("--max-pressure-drop", m_maxPressureDropText, decimalSymbol);
-    limits.maxVelocity = readLimit("--max-velocity", m_maxVelocityText, decimalSymbol);
+        limits.maxPressureDrop = reader("--max-pressure-drop", m_maxPressureDropText, decimalSymbol);
+    limits.maxVelocity = reader("--max-velocity", m_maxVelocityText, decimalSymbol);
     return limits;
 }
 

@@ -50,8 +50,8 @@ class PressureOptions {
 public:
     explicit PressureOptions(CLI::App& app);
     bool gauge() const { return m_gauge; }
-    // The atmosphere to add, for a gauge pressure only; a bad --atmosphere is
-    // a UsageError.
+    // The atmosphere to add, for a gauge pressure only; a bad --atmosphere,
+    // or one without --gauge, is a UsageError.
     std::optional<double> atmosphere(char32_t decimalSymbol) const;
     // "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)".
     std::string describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const;
@@ -71,7 +71,10 @@ std::optional<double> readField(const std::string& text, char32_t symbol, std::s
 class LimitOptions {
 public:
     explicit LimitOptions(CLI::App& app);
-    FlowLimits read(char32_t decimalSymbol) const;
+    // Positive::Required refuses a limit of 0 as well, for the subcommands
+    // that search up to a limit or draw it on a log axis.
+    enum class Positive { Optional, Required };
+    FlowLimits read(char32_t decimalSymbol, Positive positive = Positive::Optional) const;
 
 private:
     CLI::Option* m_maxPressureDrop = nullptr;

@@ -59,7 +59,8 @@ int runMaxFlow(const MaxFlowOptions& options)
             + (options.values.size() == 1 ? " value" : " values"));
     }
     const char32_t symbol = options.separator->resolve();
-    const FlowLimits limits = options.limits->read(symbol);
+    const FlowLimits limits = options.limits->read(symbol, LimitOptions::Positive::Required);
+    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
 
     const std::size_t first = expected - 2;
     Gas gas;
@@ -79,7 +80,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     if (pressureTyped.empty()) {
         message = std::string(IncompleteWarning);
     } else {
-        const PressureReading reading = readPressure(pressureTyped, symbol, options.pressure->atmosphere(symbol));
+        const PressureReading reading = readPressure(pressureTyped, symbol, atmosphere);
         pressure = reading.absolute;
         message = reading.message;
     }

@@ -78,8 +78,8 @@ int runService(const ServiceOptions& options)
         values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
     const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
-    const double factor = readLimit("--factor", options.factorText, symbol);
-    const double limit = readLimit("--limit", options.limitText, symbol);
+    const double factor = readPositiveLimit("--factor", options.factorText, symbol);
+    const double limit = readPositiveLimit("--limit", options.limitText, symbol);
 
     ServiceQuery query;
     query.factor = factor;

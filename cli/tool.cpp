@@ -39,7 +39,9 @@ Exit status:
   2  batch input that cannot be read, or output that cannot be written
      (a full disk, for the help too)
   64 a usage error: unknown subcommand or option, wrong number of values,
-     a bad --decimal-separator or limit
+     a bad --decimal-separator, limit or other option value (one out of
+     its range too), an output file whose name ends in no format's
+     extension
   When standard output is a pipe whose reader has gone (head, a closed
   co-process), tervalo-calc ends as other filters do, by SIGPIPE, silently.
 

@@ -151,6 +151,39 @@ TEST(Gauge, AddsTheAtmosphereAndSaysSo)
     EXPECT_EQ(bad.status, 64);
 }
 
+// Option values that no answer can use are refused as the command's own
+// mistake, before anything is computed; an --atmosphere that --gauge does
+// not take in would leave the pressure read as absolute behind the user's back.
+TEST(Usage, OptionValuesOutOfTheirRangeExit64)
+{
+    const Arguments servicePoint { "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" };
+    struct Case {
+        Arguments arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "max-flow", "--max-velocity", "0", "Zrak", "2", "15" }, "--max-velocity must be above 0: '0'" },
+        { { "max-flow", "--max-pressure-drop", "0", "Zrak", "2", "15" }, "--max-pressure-drop must be above 0" },
+        { concat({ "service", "--factor", "0" }, servicePoint), "--factor must be above 0: '0'" },
+        { concat({ "service", "--limit", "0" }, servicePoint), "--limit must be above 0" },
+        { { "point", "--atmosphere", "0.95", "straight", "DN50", "Zrak", "100", "2", "15" },
+            "--atmosphere is added to a gauge pressure: give --gauge with it" },
+        { { "table", "--atmosphere", "x", "Zrak", "100", "2", "15" },
+            "--atmosphere is added to a gauge pressure: give --gauge with it" },
+        { { "max-flow", "--atmosphere", "1", "zrak", "2", "15" },
+            "--atmosphere is added to a gauge pressure: give --gauge with it" },
+        { concat({ "service", "--atmosphere", "1" }, servicePoint),
+            "--atmosphere is added to a gauge pressure: give --gauge with it" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto result = runCalc(concat(c.arguments, { "--format", "json" }));
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with(std::string("tervalo-calc: ") + c.message)) << result.err;
+    }
+}
+
 // The largest flow of every size is within the limits, and 0.001 m3/h more
 // exceeds the limit that binds, as point computes them.
 TEST(MaxFlow, OneThousandthMoreExceeds)

@@ -251,13 +251,21 @@ struct ErrorCase {
     Arguments arguments;
     int status;
     const char* message;
+    std::vector<std::string> environment {};
 };
 
 TEST(CalcDrawing, Errors)
 {
     const std::string missingFolder = (workFolder() / "no such folder" / "chart.svg").string();
     const ErrorCase cases[] = {
-        { "unknown extension", { "chart", "-o", output("chart.txt"), "Zrak", "2", "15" }, 2, ".svg" },
+        { "unknown extension", { "chart", "-o", output("chart.txt"), "Zrak", "2", "15" }, 64, ".svg" },
+        { "report's unknown extension", { "report", "-o", output("report.svg"), "Zrak", "100", "2", "15" }, 64,
+            ".pdf or .html" },
+        { "missing temporary folder", { "chart", "Zrak", "2", "15" }, 2,
+            "tervalo-calc: cannot make a temporary file: no temporary folder",
+            { "TMPDIR=" + (workFolder() / "no such folder").string() } },
+        { "report's missing temporary folder", { "report", "Zrak", "100", "2", "15" }, 2,
+            "tervalo-calc: cannot make a temporary file", { "TMPDIR=" + (workFolder() / "no such folder").string() } },
         { "missing folder", { "chart", "-o", missingFolder, "Zrak", "2", "15" }, 2, "tervalo-calc: " },
         { "unknown medium", { "chart", "zrak", "2", "15" }, 1, "is not a medium" },
         { "no medium", { "report", "", "100", "2", "15" }, 1, "Niste definirali" },
@@ -267,11 +275,23 @@ TEST(CalcDrawing, Errors)
             "tervalo-calc: DN25 straight: The temperature must be a number above -273" },
         { "bad range", { "chart", "--flow-range", "9", "Zrak", "2", "15" }, 64, "MIN:MAX" },
         { "bad size", { "chart", "--size", "big", "Zrak", "2", "15" }, 64, "WIDTHxHEIGHT" },
+        { "size below the range", { "chart", "--size", "199x150", "Zrak", "2", "15" }, 64,
+            "tervalo-calc: --size must be from 200x150 to 20000x20000 pixels: '199x150'" },
+        // 2^32 + 600: read as an int it wraps to 600, within the range.
+        { "width that wraps an int", { "chart", "--size", "4294967896x700", "Zrak", "2", "15" }, 64,
+            "--size must be from" },
+        { "flow of 0", { "chart", "--flow", "0", "Zrak", "2", "15" }, 64, "tervalo-calc: --flow must be above 0: '0'" },
+        { "reversed flow range", { "chart", "--flow-range", "10:1", "Zrak", "2", "15" }, 64,
+            "--flow-range must run from a positive flow to a larger one: '10:1'" },
+        { "zero pressure-drop limit", { "report", "--max-pressure-drop", "0", "Zrak", "100", "2", "15" }, 64,
+            "--max-pressure-drop must be above 0" },
+        { "atmosphere without gauge", { "chart", "--atmosphere", "0.9", "Zrak", "2", "15" }, 64,
+            "give --gauge with it" },
         { "too many values", { "chart", "straight", "Zrak", "2", "15", "3" }, 64, "not 5 values" },
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = runCalc(c.arguments);
+        const auto result = runCalc(c.arguments, { .environment = c.environment });
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
