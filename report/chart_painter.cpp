@@ -235,7 +235,14 @@ private:
             { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
         int count = 0;
         for (qsizetype i = 1; i < line.size(); ++i) {
-            const QLineF segment(line[i - 1], line[i]);
+            const QPointF& a = line[i - 1];
+            const QPointF& b = line[i];
+            // A segment whose bounding box misses the box can neither end in
+            // it nor cross an edge: most of a curve's segments.
+            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right()
+                || std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+                continue;
+            const QLineF segment(a, b);
             bool through = box.contains(segment.p1()) || box.contains(segment.p2());
             for (const QLineF& edge : edges)
                 through = through || segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
