@@ -68,6 +68,8 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
 
 // A file for output that goes to standard output: made in the temporary
 // folder with the extension that picks its format, copied out and removed.
+// An interrupt, a termination, a hang-up or a closed pipe that ends the
+// program meanwhile removes it too. One at a time.
 class StandardOutputFile {
 public:
     explicit StandardOutputFile(const std::string& extension);

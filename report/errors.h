@@ -22,7 +22,8 @@ public:
 };
 
 // The file could not be written (a missing folder, no permission, a full
-// disk); nothing was left behind at the path.
+// disk); nothing was left behind at the path, but for what a FIFO or a
+// device took before it failed.
 class UnwritableOutputError : public OutputError {
 public:
     using OutputError::OutputError;

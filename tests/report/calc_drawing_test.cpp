@@ -11,14 +11,29 @@
 
 #include <QByteArray>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -296,6 +311,137 @@ TEST(CalcDrawing, Errors)
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(missingFolder));
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO, or a link to one, is written into, not replaced by a file; a
+// device that refuses the bytes is a failed write.
+TEST(CalcChart, OutputIntoAFifoOrADevice)
+{
+    const std::filesystem::path folder = workFolder() / "special";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "chart.svg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (folder / "link.svg").string();
+    std::filesystem::create_symlink("chart.svg", link);
+    for (const std::string& path : { fifo, link }) {
+        SCOPED_TRACE(path);
+        // Open for reading first, so that neither side waits for the other,
+        // and a FIFO replaced by a file leaves nothing to wait for.
+        const int in = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(in, 0);
+        std::atomic<bool> done = false;
+        tervalo::test::ProcessResult result;
+        std::thread writer([&] {
+            result = runCalc({ "chart", "-o", path, "Zrak", "2", "15" });
+            done = true;
+        });
+        std::string read;
+        for (;;) {
+            const bool finished = done;
+            char buffer[4096];
+            const ssize_t count = ::read(in, buffer, sizeof buffer);
+            if (count > 0)
+                read.append(buffer, static_cast<std::size_t>(count));
+            else if (finished)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        writer.join();
+        close(in);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(read.starts_with("<?xml")) << read.substr(0, 80);
+        EXPECT_NE(read.find("</svg>"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        if (!std::filesystem::is_fifo(fifo)) {
+            std::filesystem::remove(fifo);
+            mkfifo(fifo.c_str(), 0600);
+        }
+    }
+    const std::string full = (folder / "full.svg").string();
+    std::filesystem::create_symlink("/dev/full", full);
+    const auto result = runCalc({ "chart", "-o", full, "Zrak", "2", "15" });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tervalo-calc: cannot write '" + full + "': No space left on device\n");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// tervalo-calc drawing to standard output, a pipe of one page that nobody
+// reads, so that it waits in copying out its temporary file; then the
+// signal, or the pipe closed (SIGPIPE). Returns the signal that ended it, or
+// -1.
+int interruptedWhileCopyingOut(const Arguments& arguments, const std::string& temporaryFolder, int signal)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return -1;
+    fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096);
+    std::vector<std::string> texts { TERVALO_CALC };
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    // Qt makes its runtime folder in TMPDIR unless XDG_RUNTIME_DIR names one.
+    std::vector<std::string> environment { "TMPDIR=" + temporaryFolder, "XDG_RUNTIME_DIR=" + temporaryFolder + "-run" };
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (!entry.starts_with("TMPDIR=") && !entry.starts_with("XDG_RUNTIME_DIR="))
+            environment.push_back(entry);
+    }
+    const auto pointers = [](std::vector<std::string>& list) {
+        std::vector<char*> result;
+        for (std::string& text : list)
+            result.push_back(text.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> argv = pointers(texts);
+    std::vector<char*> envp = pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return -1;
+    }
+    pollfd ready { pipeEnds[0], POLLIN, 0 };
+    const bool copying = poll(&ready, 1, 30000) == 1;
+    if (signal == SIGPIPE && copying)
+        close(pipeEnds[0]);
+    else
+        kill(pid, copying ? signal : SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (signal != SIGPIPE || !copying)
+        close(pipeEnds[0]);
+    return copying && WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+TEST(CalcDrawing, AnInterruptedRunLeavesNoTemporaryFile)
+{
+    const std::filesystem::path folder = workFolder() / "interrupted";
+    for (const Arguments& arguments :
+        { Arguments { "chart", "Zrak", "2", "15" }, Arguments { "report", "Zrak", "100", "2", "15" } }) {
+        for (const int signal : { SIGINT, SIGTERM, SIGPIPE }) {
+            SCOPED_TRACE(arguments.front() + " " + strsignal(signal));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            std::filesystem::create_directories(folder.string() + "-run");
+            std::filesystem::permissions(folder.string() + "-run", std::filesystem::perms::owner_all);
+            EXPECT_EQ(interruptedWhileCopyingOut(arguments, folder.string(), signal), signal);
+            std::vector<std::string> left;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>());
+        }
+    }
 }
 
 } // namespace
