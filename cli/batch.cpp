@@ -5,8 +5,10 @@
 #include "cli/point_text.h"
 #include "cli/utf8.h"
 #include "core/gas.h"
+#include "core/number_text.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,28 +18,96 @@ namespace {
 
 constexpr auto& InputColumns = BatchInputColumns;
 constexpr std::size_t RequiredColumns = 6;
-// The columns after the input's, each with how it is taken from the answer;
-// a new column is one row here. A column takes its text either as a view of
-// the answer or written into the row's buffer (empty when the row starts),
-// which the writer keeps until the row is written.
-struct ResultColumn {
-    std::string_view name;
-    std::string_view (*take)(const PointAnswer& answer, std::string& buffer);
+
+// A row as read and answered: what every column's function sees, so that no
+// column reads a field a second time.
+struct BatchRow {
+    std::span<const std::string_view> fields; // as in the input, maybe fewer or more than the header's
+    const PointAnswer& answer;
+    const std::optional<double>& relativeDensity; // the relative_density field as read
+    const BatchSettings& settings;
 };
 
-constexpr std::array<ResultColumn, 3> ResultColumns { {
-    { "pressure_drop",
-        [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.pressureDropText; } },
-    { "velocity", [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.velocityText; } },
-    { "message", [](const PointAnswer& answer, std::string&) -> std::string_view { return answer.message; } },
-} };
+// Which settings make a column appear.
+enum class ColumnUse { Always, WithGauge, WithLimits };
 
-constexpr std::array<std::string_view, ResultColumns.size()> ResultColumnNames = [] {
-    std::array<std::string_view, ResultColumns.size()> names {};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = ResultColumns[i].name;
-    return names;
-}();
+// A column of the output, with how its cell is taken from the row; a new
+// column is one entry here. A cell's text is either a view of the row or
+// written into the column's buffer (which holds what the last row left
+// there), kept until the row is written.
+struct OutputColumn {
+    Column column;
+    ColumnUse use;
+    Cell (*take)(const BatchRow& row, std::string& buffer);
+};
+
+std::string_view fieldAt(const BatchRow& row, std::size_t index)
+{
+    return index < row.fields.size() ? row.fields[index] : std::string_view();
+}
+
+Cell result(const std::string& text, const double& value, const PointAnswer& answer)
+{
+    if (answer.verdict != Verdict::Computed)
+        return { text };
+    return { text, &value };
+}
+
+// The input's columns as a workbook names them.
+constexpr std::array<std::string_view, InputColumns.size()> InputTitles { "Filter", "Size", "Medium", "Flow [m³/h]",
+    "Pressure [bar]", "Temperature [°C]", "Relative density" };
+
+// The number read from an input field, if any.
+const double* inputNumber(const BatchRow& row, std::size_t index)
+{
+    const auto& entered = row.answer.entered;
+    if (fieldAt(row, index).empty())
+        return nullptr;
+    switch (index) {
+    case 3:
+        return entered ? &entered->flow : nullptr;
+    case 4:
+        return entered ? &entered->pressure : nullptr;
+    case 5:
+        return entered ? &entered->temperature : nullptr;
+    case 6:
+        return row.relativeDensity ? &*row.relativeDensity : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+constexpr std::array<OutputColumn, 6> ResultColumns { {
+    { { "pressure_drop", "Pressure drop [mbar]" }, ColumnUse::Always,
+        [](const BatchRow& row, std::string&) {
+            return result(row.answer.pressureDropText, row.answer.pressureDrop, row.answer);
+        } },
+    { { "velocity", "Velocity [m/s]" }, ColumnUse::Always,
+        [](const BatchRow& row, std::string&) {
+            return result(row.answer.velocityText, row.answer.velocity, row.answer);
+        } },
+    { { "message", "Message" }, ColumnUse::Always,
+        [](const BatchRow& row, std::string&) -> Cell { return { row.answer.message }; } },
+    { { "absolute_pressure", "Absolute pressure [bar]" }, ColumnUse::WithGauge,
+        [](const BatchRow& row, std::string& buffer) -> Cell {
+            if (!row.answer.entered || fieldAt(row, 4).empty())
+                return {};
+            buffer = shortestText(row.answer.entered->absolutePressure, row.settings.decimalSymbol);
+            return { buffer, &row.answer.entered->absolutePressure };
+        } },
+    { { "within_limits", "Within limits" }, ColumnUse::WithLimits,
+        [](const BatchRow& row, std::string&) -> Cell {
+            if (row.answer.verdict != Verdict::Computed)
+                return {};
+            return { withinLimits(row.answer, *row.settings.limits) ? "true" : "false" };
+        } },
+    { { "binding_limit", "Binding limit" }, ColumnUse::WithLimits,
+        [](const BatchRow& row, std::string&) -> Cell {
+            if (row.answer.verdict != Verdict::Computed)
+                return {};
+            return { bindingLimitName(bindingLimit(row.answer, *row.settings.limits)) };
+        } },
+} };
 
 // A header with two columns of one name would make a column ambiguous to
 // whoever reads the output by name.
@@ -45,10 +115,10 @@ constexpr bool namesAreDistinct()
 {
     std::array<std::string_view, InputColumns.size() + ResultColumns.size()> all {};
     std::size_t count = 0;
-    for (std::string_view name : InputColumns)
+    for (const std::string_view name : InputColumns)
         all[count++] = name;
-    for (std::string_view name : ResultColumnNames)
-        all[count++] = name;
+    for (const OutputColumn& column : ResultColumns)
+        all[count++] = column.column.name;
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t j = i + 1; j < count; ++j)
             if (all[i] == all[j])
@@ -56,6 +126,19 @@ constexpr bool namesAreDistinct()
     return true;
 }
 static_assert(namesAreDistinct(), "every batch column, input or result, needs a name of its own");
+
+bool applies(ColumnUse use, const BatchSettings& settings)
+{
+    switch (use) {
+    case ColumnUse::Always:
+        return true;
+    case ColumnUse::WithGauge:
+        return settings.atmosphere.has_value();
+    case ColumnUse::WithLimits:
+        return settings.limits.has_value();
+    }
+    return false;
+}
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -87,36 +170,50 @@ std::size_t checkHeader(CsvReader& reader)
 
 class RowWriter {
 public:
-    RowWriter(std::FILE* output, std::size_t inputColumns) : m_csv(output), m_inputColumns(inputColumns) { }
+    RowWriter(std::unique_ptr<RowOutput> output, std::size_t inputColumns, const BatchSettings& settings)
+        : m_output(std::move(output)), m_settings(settings), m_inputColumns(inputColumns),
+          m_numbers(m_output->storesNumbers())
+    {
+        for (const OutputColumn& column : ResultColumns)
+            if (applies(column.use, settings))
+                m_columns.push_back(column);
+        m_buffers.resize(m_columns.size());
+        m_cells.resize(m_inputColumns + m_columns.size());
+    }
 
     void header()
     {
+        std::vector<Column> columns;
         for (std::size_t i = 0; i < m_inputColumns; ++i)
-            m_csv.field(InputColumns[i]);
-        for (const ResultColumn& column : ResultColumns)
-            m_csv.field(column.name);
-        m_csv.endRecord();
+            columns.push_back({ InputColumns[i], InputTitles[i] });
+        for (const OutputColumn& column : m_columns)
+            columns.push_back(column.column);
+        m_output->header(columns);
     }
 
     // The input fields, padded with empty ones or cut to the header's, and
     // the answer. A record read without quotes that has the header's fields
-    // is echoed as its text, in one copy.
-    void row(const CsvReader& record, const PointAnswer& answer)
+    // goes to the output as its text, where the output takes it so.
+    void row(const CsvReader& record, const PointAnswer& answer, const std::optional<double>& relativeDensity)
     {
         const auto fields = record.fields();
-        if (!record.anyQuoted() && fields.size() == m_inputColumns) {
-            m_csv.fields(record.text());
-            results(answer);
-        } else {
-            row(fields, answer);
+        if (!record.anyQuoted() && fields.size() == m_inputColumns && !m_numbers) {
+            const BatchRow read { fields, answer, relativeDensity, m_settings };
+            takeResults(read);
+            if (m_output->rowFromText(record.text(), record.delimiter(), std::span(m_cells).subspan(m_inputColumns)))
+                return;
         }
+        row(fields, answer, relativeDensity);
     }
 
-    void row(std::span<const std::string_view> fields, const PointAnswer& answer)
+    void row(std::span<const std::string_view> fields, const PointAnswer& answer,
+        const std::optional<double>& relativeDensity = std::nullopt)
     {
+        const BatchRow read { fields, answer, relativeDensity, m_settings };
         for (std::size_t i = 0; i < m_inputColumns; ++i)
-            m_csv.field(i < fields.size() ? fields[i] : std::string_view());
-        results(answer);
+            m_cells[i] = { fieldAt(read, i), m_numbers ? inputNumber(read, i) : nullptr };
+        takeResults(read);
+        m_output->row(m_cells);
     }
 
     // A row that no point answers: only its message.
@@ -126,23 +223,24 @@ public:
         row(fields, m_unanswered);
     }
 
-    void flush() { m_csv.flush(); }
+    RowOutput& output() { return *m_output; }
 
 private:
-    void results(const PointAnswer& answer)
+    void takeResults(const BatchRow& read)
     {
-        for (std::size_t i = 0; i < ResultColumns.size(); ++i) {
-            m_buffers[i].clear();
-            m_csv.field(ResultColumns[i].take(answer, m_buffers[i]));
-        }
-        m_csv.endRecord();
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_cells[m_inputColumns + i] = m_columns[i].take(read, m_buffers[i]);
     }
 
-    CsvWriter m_csv;
+    std::unique_ptr<RowOutput> m_output;
+    const BatchSettings& m_settings;
     std::size_t m_inputColumns;
-    // One per result column, kept from row to row so that its storage is
-    // reused.
-    std::array<std::string, ResultColumns.size()> m_buffers;
+    bool m_numbers;
+    // The result columns that the settings ask for.
+    std::vector<OutputColumn> m_columns;
+    // One per column, kept from row to row so that its storage is reused.
+    std::vector<std::string> m_buffers;
+    std::vector<Cell> m_cells;
     PointAnswer m_unanswered = [] {
         PointAnswer answer;
         answer.verdict = Verdict::Fault;
@@ -171,19 +269,30 @@ std::string encodingMessage(long line, std::string_view column)
 
 } // namespace
 
-std::span<const std::string_view> batchResultColumns()
+std::vector<Column> batchResultColumns(const BatchSettings& settings)
 {
-    return ResultColumnNames;
+    std::vector<Column> columns;
+    for (const OutputColumn& column : ResultColumns)
+        if (applies(column.use, settings))
+            columns.push_back(column.column);
+    return columns;
 }
 
-BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol)
+BatchSummary runBatch(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings)
 {
+    const char32_t decimalSymbol = settings.decimalSymbol;
     CsvReader reader(fileno(input));
+    if (settings.delimiter)
+        reader.setDelimiter(*settings.delimiter);
+    else
+        reader.detectDelimiter();
     const std::size_t columns = checkHeader(reader);
-    RowWriter writer(output, columns);
+    const CsvDialect dialect { reader.delimiter(), reader.endedWithCrLf() ? LineEnd::CrLf : LineEnd::Lf,
+        reader.hadByteOrderMark() };
+    RowWriter writer(makeOutput(dialect), columns, settings);
     writer.header();
     // The answers go out whenever the reader would wait for more input.
-    reader.onWait([&writer] { writer.flush(); });
+    reader.onWait([&writer] { writer.output().flush(); });
 
     BatchSummary summary;
     PointAnswer answer;
@@ -205,9 +314,11 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
                 break;
         } catch (const CsvFormatError&) {
             answerBlankLines();
+            writer.output().flush();
             throw;
         } catch (const InputError&) {
             answerBlankLines();
+            writer.output().flush();
             throw;
         }
         const auto fields = reader.fields();
@@ -235,6 +346,7 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
         }
         const PointTexts texts { fields[0], fields[1], fields[2], { fields[3], fields[4], fields[5] } };
         // An empty relative density is a row as any without the column.
+        std::optional<double> relativeDensity;
         if (columns > RequiredColumns && !fields[RequiredColumns].empty()) {
             const GasReading gas = readRelativeDensity(fields[RequiredColumns], decimalSymbol);
             if (!gas.relativeDensity) {
@@ -242,15 +354,14 @@ BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbo
                 ++summary.notComputed;
                 continue;
             }
-            answerTexts(texts, *gas.relativeDensity, decimalSymbol, answer);
-        } else {
-            answerTexts(texts, decimalSymbol, answer);
+            relativeDensity = gas.relativeDensity;
         }
+        answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer);
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;
-        writer.row(reader, answer);
+        writer.row(reader, answer, relativeDensity);
     }
-    writer.flush();
+    writer.output().finish();
     return summary;
 }
 

@@ -3,10 +3,16 @@
 // The batch mode: CSV rows of operating points in, the same rows with their
 // answers out, one row at a time.
 
+#include "cli/row_output.h"
+#include "core/max_flow.h"
+
 #include <array>
 #include <cstdio>
-#include <span>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tervalo::cli {
 
@@ -15,24 +21,42 @@ namespace tervalo::cli {
 inline constexpr std::array<std::string_view, 7> BatchInputColumns { "filter", "size", "medium", "flow", "pressure",
     "temperature", "relative_density" };
 
-// The columns written after the input's, in order; none has an input
-// column's name.
-std::span<const std::string_view> batchResultColumns();
+// What applies to every row.
+struct BatchSettings {
+    char32_t decimalSymbol = U'.';
+    // The input's delimiter; unset, the first comma, semicolon or tab of the
+    // header line.
+    std::optional<char> delimiter;
+    // Set: the pressure column is bar gauge, this atmosphere added, and the
+    // output gains an absolute_pressure column.
+    std::optional<double> atmosphere;
+    // Set: the output gains within_limits and binding_limit columns.
+    std::optional<FlowLimits> limits;
+};
+
+// The columns written after the input's, in order, for these settings; none
+// has an input column's name.
+std::vector<Column> batchResultColumns(const BatchSettings& settings = {});
 
 struct BatchSummary {
     long rows = 0;
     long notComputed = 0;
 };
 
+// Makes the output once the header has been read, from the input's dialect
+// (its delimiter, line end and byte order mark).
+using BatchOutputMaker = std::function<std::unique_ptr<RowOutput>(const CsvDialect& input)>;
+
 // Reads the header and the rows from input, through its file descriptor
 // (nothing may have been read through the stream), and writes each answered
-// row to output before reading the next; what is written is flushed whenever
+// row to the output before reading the next; the output is flushed whenever
 // no more input is ready, so that a row arriving on a pipe is answered at
-// once. A row that cannot be computed, or that has the wrong number of fields
-// or bytes that are not UTF-8, is answered with a message and the rest go on.
-// Throws CsvFormatError for a wrong header or broken quoting, InputError and
-// OutputError for failed I/O; the rows before the fault, blank lines
-// included, have been written by then.
-BatchSummary runBatch(std::FILE* input, std::FILE* output, char32_t decimalSymbol);
+// once, and finished at the end. A row that cannot be computed, or that has
+// the wrong number of fields or bytes that are not UTF-8, is answered with a
+// message and the rest go on. Throws CsvFormatError for a wrong header or
+// broken quoting, InputError and OutputError for failed I/O; the rows before
+// the fault, blank lines included, have been written by then, and the output
+// is not finished.
+BatchSummary runBatch(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings);
 
 } // namespace tervalo::cli

@@ -2,8 +2,10 @@
 
 #include "cli/batch.h"
 #include "cli/commands.h"
+#include "cli/csv_options.h"
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
+#include "cli/engineering_options.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,13 +18,19 @@ namespace {
 constexpr std::string_view Footer = R"(Input and output:
   Reads CSV (RFC 4180, UTF-8) from FILE, or from standard input when FILE is
   missing or -, with the header filter,size,medium,flow,pressure,temperature
-  (a UTF-8 byte order mark before it is skipped). Writes CSV to standard
-  output with the columns filter,size,medium,flow,pressure,temperature,
-  pressure_drop,velocity,message: the input fields unchanged, the two results
-  (empty when not computed) and the message (empty when computed, otherwise
-  the text of the window's box). The fields are read as the point
-  subcommand reads its values. Fields are quoted only when they hold a
-  comma, a quote, CR or LF; lines end in LF. Rows are read and written one at
+  (a UTF-8 byte order mark before it is skipped). The delimiter is the first
+  comma, semicolon or tab of the header line, as spreadsheets write CSV by
+  locale, unless --delimiter says; with ';' or a tab a decimal comma needs
+  no quotes. Writes CSV to standard output with the columns filter,size,
+  medium,flow,pressure,temperature,pressure_drop,velocity,message: the input
+  fields unchanged, the two results (empty when not computed) and the
+  message (empty when computed, otherwise the text of the window's box). The
+  fields are read as the point subcommand reads its values. The output
+  keeps the input's delimiter, line end (that of the header line) and byte
+  order mark, so that a spreadsheet opens it as it wrote the input, unless
+  --output-delimiter, --crlf or --lf, --bom or --no-bom say otherwise; the
+  results are written with the decimal separator in force. Fields are quoted
+  only when they hold the delimiter, a quote, CR or LF. Rows are read and written one at
   a time, in order, and the answers are written out whenever no more input
   is waiting: rows that arrive slowly on a pipe (from a co-process, from
   tail -f) are each answered as soon as their line end has come. A bad row
@@ -53,6 +61,16 @@ A gas of one's own:
   column. The column is echoed before the results, and rows then have 7
   fields, not 6.
 
+Every row:
+  --gauge reads the pressure column as bar gauge and adds the atmosphere
+  (1.01325 bar unless --atmosphere P); the output gains a column
+  absolute_pressure, the pressure used. With --max-velocity or
+  --max-pressure-drop (the velocity limit is 20 m/s unless given, as for the
+  table) the output gains within_limits (true or false) and binding_limit:
+  the limit that the row's flow, grown, reaches first (velocity, pressure
+  drop or both), as max-flow names it. Both are empty for a row not
+  computed.
+
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv
 )";
@@ -60,13 +78,26 @@ Example:
 struct BatchOptions {
     std::vector<std::string> files;
     std::unique_ptr<SeparatorOption> separator;
+    CLI::Option* delimiter = nullptr;
+    std::string delimiterText;
+    std::unique_ptr<DialectOptions> dialect;
+    std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<LimitOptions> limits;
 };
 
 int runBatchCommand(const BatchOptions& options)
 {
     if (options.files.size() > 1)
         throw UsageError("batch takes at most one FILE, not " + std::to_string(options.files.size()) + " values");
-    const char32_t symbol = options.separator->resolve();
+    BatchSettings settings;
+    settings.decimalSymbol = options.separator->resolve();
+    const char32_t symbol = settings.decimalSymbol;
+    if (options.delimiter->count() > 0)
+        settings.delimiter = readDelimiter("--delimiter", options.delimiterText);
+    const DialectChoice choice = options.dialect->choice();
+    settings.atmosphere = options.pressure->atmosphere(symbol);
+    if (options.limits->given())
+        settings.limits = options.limits->read(symbol);
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
     const std::string name = fromStdin ? "standard input" : options.files[0];
     std::FILE* input = fromStdin ? stdin : std::fopen(options.files[0].c_str(), "rb");
@@ -76,7 +107,10 @@ int runBatchCommand(const BatchOptions& options)
     }
     int status = ExitComputed;
     try {
-        const BatchSummary summary = runBatch(input, stdout, symbol);
+        const BatchSummary summary = runBatch(
+            input,
+            [&choice](const CsvDialect& read) { return std::make_unique<CsvRowOutput>(stdout, choice.over(read)); },
+            settings);
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);
@@ -99,6 +133,13 @@ Command addBatchCommand(CLI::App* app)
     auto options = std::make_shared<BatchOptions>();
     app->footer(std::string(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
+    options->delimiter
+        = app->add_option("--delimiter", options->delimiterText,
+                 "Delimiter of the input: ',', ';' or tab (default: the first of them in the header line)")
+              ->type_name("C");
+    options->dialect = std::make_unique<DialectOptions>(*app);
+    options->pressure = std::make_unique<PressureOptions>(*app);
+    options->limits = std::make_unique<LimitOptions>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
     return { app, [options] { return runBatchCommand(*options); } };
 }

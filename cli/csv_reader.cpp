@@ -22,6 +22,7 @@ constexpr std::size_t LineEndRoom = 2;
 // Bytes after the end of the data that a scan may load and then ignore.
 constexpr std::size_t ScanRoom = 16;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view DetectedDelimiters = ",;\t";
 
 // Whether a read would return at once: data, the end of the input or an
 // error is there. A failed poll says yes, and leaves the error to read(2).
@@ -80,6 +81,23 @@ CsvReader::CsvReader(int input, std::size_t maxRecordSize)
       m_buffer(std::make_unique_for_overwrite<char[]>(m_maxRecordSize + LineEndRoom + ScanRoom)),
       m_capacity(m_maxRecordSize + LineEndRoom)
 {
+}
+
+void CsvReader::setDelimiter(char delimiter)
+{
+    m_delimiter = delimiter;
+    m_detecting = false;
+}
+
+bool CsvReader::isDelimiter(int c)
+{
+    if (!m_detecting)
+        return c == static_cast<unsigned char>(m_delimiter);
+    if (c < 0 || DetectedDelimiters.find(static_cast<char>(c)) == std::string_view::npos)
+        return false;
+    // The first one met decides for the rest of the input.
+    setDelimiter(static_cast<char>(c));
+    return true;
 }
 
 void CsvReader::refuseLongRecord() const
@@ -154,13 +172,19 @@ void CsvReader::readUnquoted()
         const char* begin = m_buffer.get() + m_position;
         const char* end = m_buffer.get() + m_end;
         const char* stop = begin;
-        for (; stop < end; stop += 16) {
-            if (const std::uint32_t mask = stopsBefore(stop, end, m_delimiter)) {
-                stop += std::countr_zero(mask);
-                break;
+        if (m_detecting) {
+            stop = std::find_if(begin, end, [](char c) {
+                return c == '"' || c == '\n' || c == '\r' || DetectedDelimiters.find(c) != std::string_view::npos;
+            });
+        } else {
+            for (; stop < end; stop += 16) {
+                if (const std::uint32_t mask = stopsBefore(stop, end, m_delimiter)) {
+                    stop += std::countr_zero(mask);
+                    break;
+                }
             }
+            stop = std::min(stop, end);
         }
-        stop = std::min(stop, end);
         m_position += static_cast<std::size_t>(stop - begin);
         if (stop == end)
             continue;
@@ -215,6 +239,7 @@ void CsvReader::skipByteOrderMark()
         }
         ++m_position;
     }
+    m_byteOrderMark = true;
 }
 
 // A record of unquoted fields whose line end is in the buffer, split in one
@@ -245,6 +270,7 @@ bool CsvReader::readSimpleRecord()
             }
             m_views.emplace_back(field, static_cast<std::size_t>(stop - field));
             m_recordSize = size;
+            m_crLf = *stop == '\r';
             m_position = m_recordStart + size + (*stop == '\r' ? 2 : 1);
             ++m_line;
             return true;
@@ -266,7 +292,7 @@ void CsvReader::readRecord()
             readUnquoted();
         }
         const int c = peek();
-        if (c == m_delimiter) {
+        if (isDelimiter(c)) {
             ++m_position;
             continue;
         }
@@ -275,6 +301,7 @@ void CsvReader::readRecord()
         if (offset() > m_maxRecordSize)
             refuseLongRecord();
         m_recordSize = offset();
+        m_crLf = c == '\r';
         if (c == '\r') {
             ++m_position;
             if (peek() != '\n')
@@ -303,7 +330,8 @@ bool CsvReader::next()
     m_recordStart = m_position;
     m_recordLine = m_line;
     m_anyQuoted = false;
-    if (!readSimpleRecord())
+    // The first record of a delimiter still to be found goes field by field.
+    if (m_detecting || !readSimpleRecord())
         readRecord();
     m_blank = !m_anyQuoted && m_views.size() == 1 && m_views[0].empty();
     return true;

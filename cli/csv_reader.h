@@ -3,9 +3,11 @@
 // A streaming reader of RFC 4180 CSV. It holds one record at a time, so the
 // memory it needs depends on the longest record, never on the number of rows.
 //
-// What it accepts: fields separated by commas, records ended by LF or CRLF,
-// a field enclosed in double quotes may hold commas, CR, LF and doubled
-// quotes (""), and the last record may lack its line end. A UTF-8 byte order
+// What it accepts: fields separated by a delimiter (a comma unless told
+// otherwise, or the first of comma, semicolon and tab in the first record),
+// records ended by LF or CRLF, a field enclosed in double quotes may hold the
+// delimiter, CR, LF and doubled quotes (""), and the last record may lack its
+// line end. A UTF-8 byte order
 // mark at the start of the input is skipped, whatever follows it. What it
 // rejects, with CsvFormatError naming the line: a quote inside an unquoted
 // field, text between a closing quote and the next comma or line end, a CR
@@ -66,6 +68,20 @@ public:
     // record to cross refills.
     explicit CsvReader(int input, std::size_t maxRecordSize = DefaultMaxRecordSize);
 
+    // The delimiter of every record; a comma unless set.
+    void setDelimiter(char delimiter);
+    // The first comma, semicolon or tab outside quotes in the first record
+    // becomes the delimiter, as spreadsheets write them by locale; a first
+    // record with none of them leaves a comma. Call before the first next().
+    void detectDelimiter() { m_detecting = true; }
+    char delimiter() const { return m_delimiter; }
+    // Whether the input began with a UTF-8 byte order mark; known once
+    // next() has been called.
+    bool hadByteOrderMark() const { return m_byteOrderMark; }
+    // How the current record ended: CR LF, or LF (also at the end of the
+    // input).
+    bool endedWithCrLf() const { return m_crLf; }
+
     // Called before a read when no input is ready, that is, before the reader
     // would wait for more; may throw, and next() passes it on.
     void onWait(std::function<void()> handler) { m_onWait = std::move(handler); }
@@ -99,6 +115,7 @@ private:
     void readSome();
     int peek();
     void skipByteOrderMark();
+    bool isDelimiter(int c);
     void readQuoted();
     void readUnquoted();
     void addField(Span span);
@@ -107,6 +124,9 @@ private:
 
     int m_input;
     char m_delimiter = ',';
+    bool m_detecting = false;
+    bool m_byteOrderMark = false;
+    bool m_crLf = false;
     std::size_t m_maxRecordSize;
     std::function<void()> m_onWait;
     // Not zero-filled: only the bytes up to m_end are ever read.

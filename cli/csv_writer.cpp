@@ -1,29 +1,25 @@
 #include "cli/csv_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace tervalo::cli {
 
-namespace {
-
-// The bytes that make a field need quotes.
-constexpr auto QuotedBytes = [] {
-    std::array<bool, 256> quoted {};
-    for (const unsigned char c : { ',', '"', '\r', '\n' })
-        quoted[c] = true;
-    return quoted;
-}();
-
-} // namespace
-
-CsvWriter::CsvWriter(std::FILE* output, std::size_t bufferSize)
-    : m_output(output), m_capacity(std::max<std::size_t>(bufferSize, 64))
+CsvWriter::CsvWriter(std::FILE* output, std::size_t bufferSize, CsvDialect dialect)
+    : m_output(output), m_capacity(std::max<std::size_t>(bufferSize, 64)), m_delimiter(dialect.delimiter),
+      m_lineEnd(dialect.lineEnd)
 {
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+    // The bytes that make a field need quotes.
+    for (const char c : { m_delimiter, '"', '\r', '\n' })
+        m_quoted[static_cast<unsigned char>(c)] = true;
+    if (dialect.byteOrderMark) {
+        constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+        std::memcpy(m_buffer.get(), ByteOrderMark.data(), ByteOrderMark.size());
+        m_size = ByteOrderMark.size();
+    }
 }
 
 CsvWriter::~CsvWriter()
@@ -64,10 +60,10 @@ void CsvWriter::field(std::string_view text)
     // so that the bytes go straight into the buffer.
     char* out = room(2 * text.size() + 3);
     if (!m_firstField)
-        *out++ = ',';
+        *out++ = m_delimiter;
     m_firstField = false;
     const bool needsQuotes
-        = std::any_of(text.begin(), text.end(), [](char c) { return QuotedBytes[static_cast<unsigned char>(c)]; });
+        = std::any_of(text.begin(), text.end(), [this](char c) { return m_quoted[static_cast<unsigned char>(c)]; });
     if (!needsQuotes) {
         // An empty view may hold a null pointer, which memcpy must not get.
         if (!text.empty())
@@ -89,7 +85,7 @@ void CsvWriter::fields(std::string_view text)
 {
     char* out = room(text.size() + 1);
     if (!m_firstField)
-        *out++ = ',';
+        *out++ = m_delimiter;
     m_firstField = false;
     if (!text.empty())
         std::memcpy(out, text.data(), text.size());
@@ -98,8 +94,10 @@ void CsvWriter::fields(std::string_view text)
 
 void CsvWriter::endRecord()
 {
-    if (m_size == m_capacity)
+    if (m_capacity - m_size < 2)
         drain();
+    if (m_lineEnd == LineEnd::CrLf)
+        m_buffer[m_size++] = '\r';
     m_buffer[m_size++] = '\n';
     m_firstField = true;
 }

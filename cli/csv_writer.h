@@ -1,8 +1,10 @@
 #pragma once
 
-// A buffered writer of RFC 4180 CSV. A field is enclosed in quotes only when
-// it holds a comma, a quote, CR or LF; records end with LF.
+// A buffered writer of RFC 4180 CSV in a chosen dialect: the delimiter, the
+// line end and whether a UTF-8 byte order mark comes first. A field is
+// enclosed in quotes only when it holds the delimiter, a quote, CR or LF.
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -16,19 +18,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class LineEnd { Lf, CrLf };
+
+// What spreadsheets differ in. The default is the plain dialect: commas, LF,
+// no byte order mark.
+struct CsvDialect {
+    char delimiter = ',';
+    LineEnd lineEnd = LineEnd::Lf;
+    bool byteOrderMark = false;
+};
+
 class CsvWriter {
 public:
-    explicit CsvWriter(std::FILE* output, std::size_t bufferSize = 1 << 18);
+    // The byte order mark, when the dialect has one, goes first into the
+    // buffer.
+    explicit CsvWriter(std::FILE* output, std::size_t bufferSize = 1 << 18, CsvDialect dialect = {});
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
     // Flushes what is left; call flush() first to learn of a failure.
     ~CsvWriter();
 
     void field(std::string_view text);
-    // Fields already joined by commas, none of which needs quotes: an
-    // unquoted record's text as read.
+    // Fields already joined by the delimiter, none of which needs quotes: an
+    // unquoted record's text as read in the same delimiter.
     void fields(std::string_view text);
     void endRecord();
+    char delimiter() const { return m_delimiter; }
     // Hands the buffer to the stream and flushes the stream; throws OutputError.
     void flush();
 
@@ -43,6 +58,9 @@ private:
     std::size_t m_capacity;
     std::size_t m_size = 0;
     bool m_firstField = true;
+    char m_delimiter;
+    LineEnd m_lineEnd;
+    std::array<bool, 256> m_quoted {};
 };
 
 } // namespace tervalo::cli

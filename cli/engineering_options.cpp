@@ -128,7 +128,8 @@ LimitOptions::LimitOptions(CLI::App& app)
 {
     m_maxPressureDrop
         = app.add_option("--max-pressure-drop", m_maxPressureDropText, "Pressure-drop limit [mbar]")->type_name("MBAR");
-    app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    m_maxVelocity
+        = app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
 }
 
 FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const

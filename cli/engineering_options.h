@@ -75,9 +75,12 @@ public:
     // that search up to a limit or draw it on a log axis.
     enum class Positive { Optional, Required };
     FlowLimits read(char32_t decimalSymbol, Positive positive = Positive::Optional) const;
+    // Whether either option was given.
+    bool given() const { return m_maxPressureDrop->count() > 0 || m_maxVelocity->count() > 0; }
 
 private:
     CLI::Option* m_maxPressureDrop = nullptr;
+    CLI::Option* m_maxVelocity = nullptr;
     std::string m_maxPressureDropText;
     std::string m_maxVelocityText = "20";
 };

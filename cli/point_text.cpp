@@ -71,12 +71,16 @@ OperatingPoint readOperatingPoint(const PointTexts& texts)
     return { kind, readSizePosition(kind, texts.size), readMediumPosition(texts.medium), texts.fields };
 }
 
-void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer)
+void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity, std::optional<double> atmosphere,
+    char32_t decimalSymbol, PointAnswer& answer)
 {
     OperatingPoint point;
     try {
         point.filter = readFilterKind(texts.filter);
         point.sizePosition = readSizePosition(point.filter, texts.size);
+        // A gas of one's own names no row of the list.
+        if (!relativeDensity)
+            point.mediumPosition = readMediumPosition(texts.medium);
     } catch (const UnknownLabelError& error) {
         answer = PointAnswer {};
         answer.verdict = Verdict::Fault;
@@ -84,22 +88,19 @@ void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decim
         return;
     }
     point.relativeDensity = relativeDensity;
+    point.atmosphere = atmosphere;
     point.fields = texts.fields;
     answerPoint(point, decimalSymbol, answer);
 }
 
+void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer)
+{
+    answerTexts(texts, relativeDensity, std::nullopt, decimalSymbol, answer);
+}
+
 void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer)
 {
-    OperatingPoint point;
-    try {
-        point = readOperatingPoint(texts);
-    } catch (const UnknownLabelError& error) {
-        answer = PointAnswer {};
-        answer.verdict = Verdict::Fault;
-        answer.message = error.message();
-        return;
-    }
-    answerPoint(point, decimalSymbol, answer);
+    answerTexts(texts, std::nullopt, std::nullopt, decimalSymbol, answer);
 }
 
 } // namespace tervalo::cli

@@ -6,6 +6,7 @@
 #include "core/answer.h"
 #include "core/calculator.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,5 +48,9 @@ void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& a
 // The same for a gas of one's own: the medium text is then only its name and
 // is not looked up.
 void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer);
+// Either, as relativeDensity is set or not; with an atmosphere the pressure
+// field is bar gauge.
+void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity, std::optional<double> atmosphere,
+    char32_t decimalSymbol, PointAnswer& answer);
 
 } // namespace tervalo::cli

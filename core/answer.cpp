@@ -18,6 +18,7 @@ void clear(PointAnswer& answer)
     answer.pressureDrop = 0.0;
     answer.velocity = 0.0;
     answer.message.clear();
+    answer.entered.reset();
 }
 
 // From the moment the fields have been taken in: the rest of leaving the
@@ -67,6 +68,7 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
         answer.message = fault.message();
         return;
     }
+    const double typedPressure = state.Pressure;
     // A gauge field becomes absolute before anything reads it; an empty field
     // stays empty (its pressure 0) for the gate. An overflow of the sum is
     // the pressure field's overflow, reported after the fields' own faults.
@@ -79,6 +81,7 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
             return;
         }
     }
+    answer.entered = EnteredFields { state.Flow, typedPressure, state.Temperature, state.Pressure };
     finish(state, completeness(point.fields), decimalSymbol, answer, observer);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/calculator.h"
 
+#include <optional>
 #include <string>
 
 namespace tervalo {
@@ -15,6 +16,14 @@ namespace tervalo {
 // never on the size or the medium; one of the formulas (the resistance term,
 // the pressure drop, the velocity) may depend on both.
 enum class FaultStage { None, Entry, Formulas };
+
+// The fields as number entry read them, an empty one as 0.
+struct EnteredFields {
+    double flow = 0.0;
+    double pressure = 0.0; // as typed: gauge when the point's pressure is
+    double temperature = 0.0;
+    double absolutePressure = 0.0; // what enters the formulas
+};
 
 struct PointAnswer {
     Verdict verdict = Verdict::Incomplete;
@@ -26,6 +35,10 @@ struct PointAnswer {
     // Empty when computed; otherwise the warning or the error box's text,
     // closing period included.
     std::string message;
+    // Set once all three fields were read (and a gauge pressure made
+    // absolute), so that a front shows them as numbers without reading them
+    // again.
+    std::optional<EnteredFields> entered;
 };
 
 // Never throws for a point's numbers; a size or medium position outside its

@@ -175,6 +175,23 @@ bool withinLimits(const PointAnswer& answer, const FlowLimits& limits)
     return std::fabs(answer.velocity) <= limits.maxVelocity;
 }
 
+BindingLimit bindingLimit(const PointAnswer& answer, const FlowLimits& limits)
+{
+    if (!limits.maxPressureDrop)
+        return BindingLimit::Velocity;
+    // Cross-multiplied, so that a limit of 0 needs no division:
+    // v² · max dp against dp · max v².
+    const long double velocity = std::fabs(answer.velocity);
+    const long double velocitySide = velocity * velocity * *limits.maxPressureDrop;
+    const long double maxVelocity = limits.maxVelocity;
+    const long double dropSide = std::fabs(answer.pressureDrop) * maxVelocity * maxVelocity;
+    if (velocitySide > dropSide)
+        return BindingLimit::Velocity;
+    if (dropSide > velocitySide)
+        return BindingLimit::PressureDrop;
+    return BindingLimit::Both;
+}
+
 std::string_view bindingLimitName(BindingLimit binding)
 {
     switch (binding) {

@@ -50,6 +50,13 @@ MaxFlowAnswer maxFlow(const MaxFlowQuery& query, char32_t decimalSymbol);
 // stored doubles, a value at a limit within it. Not computed is not within.
 bool withinLimits(const PointAnswer& answer, const FlowLimits& limits);
 
+// The limit that a computed answer's flow, grown, reaches first: the
+// velocity grows as the flow, the pressure drop as its square, so the
+// velocity binds when (v / max v)² is above dp / max dp. Beyond the limits it
+// is the one exceeded, or the one exceeded further by that measure. Without a
+// pressure-drop limit it is the velocity.
+BindingLimit bindingLimit(const PointAnswer& answer, const FlowLimits& limits);
+
 // "velocity", "pressure drop" or "both".
 std::string_view bindingLimitName(BindingLimit binding);
 

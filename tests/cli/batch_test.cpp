@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Files, KnownPoints,
 TEST(Batch, CornersOfTheFormat)
 {
     const std::string fixtures = TERVALO_CLI_FIXTURES;
-    const auto result = runCalc({ "--batch", "--decimal-separator", ",", fixtures + "/corners.csv" });
+    const auto result = runCalc({ "--batch", "--decimal-separator", ",", "--lf", fixtures + "/corners.csv" });
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), readFile(fixtures + "/corners-expected.csv"));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1);
@@ -130,7 +130,8 @@ TEST(Batch, ExitsWithZeroWhenEveryRowIsComputed)
                               "filter,size,medium,flow,pressure,temperature\n"
                               "straight,DN50,Zrak,100,2,15\n"
                               "angled,DN50,Zrak,100,2,15";
-    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "-" }, ProcessOptions { .input = input });
+    const auto result
+        = runCalc({ "--batch", "--decimal-separator", ".", "--no-bom", "-" }, ProcessOptions { .input = input });
     EXPECT_EQ(keepColumns(result.out, AnswerColumns),
         "filter,size,medium,flow,pressure,temperature,pressure_drop,velocity,message\n"
         "straight,DN50,Zrak,100,2,15,8.569,6.249,\n"
@@ -321,8 +322,9 @@ class BatchHeader : public testing::TestWithParam<HeaderCase> { };
 // order mark before the first quote.
 TEST_P(BatchHeader, ReadLikeThePlainHeader)
 {
-    const auto result
-        = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = GetParam().header + Row });
+    // The output in the plain dialect, whatever the header's.
+    const auto result = runCalc({ "--batch", "--decimal-separator", ".", "--lf", "--no-bom" },
+        ProcessOptions { .input = GetParam().header + Row });
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with(OutputHeader)) << result.out;
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), AnswerHeader + Answer);

@@ -56,8 +56,8 @@ inline std::string filterTypeList()
 inline std::string batchResultHeader()
 {
     std::string header;
-    for (const std::string_view name : cli::batchResultColumns())
-        header.append(header.empty() ? "" : ",").append(name);
+    for (const cli::Column& column : cli::batchResultColumns())
+        header.append(header.empty() ? "" : ",").append(column.name);
     return header;
 }
 

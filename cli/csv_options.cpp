@@ -1,0 +1,48 @@
+#include "cli/csv_options.h"
+
+#include "cli/command.h"
+
+namespace tervalo::cli {
+
+char readDelimiter(std::string_view option, const std::string& text)
+{
+    if (text == "," || text == ";")
+        return text[0];
+    if (text == "\t" || text == "tab" || text == "\\t")
+        return '\t';
+    throw UsageError(std::string(option) + " takes ',', ';' or tab, not '" + text + "'");
+}
+
+DialectOptions::DialectOptions(CLI::App& app)
+{
+    m_delimiter = app.add_option("--output-delimiter", m_delimiterText,
+                         "Delimiter of the CSV written: ',', ';' or tab (default: ',', for batch the input's)")
+                      ->type_name("C");
+    m_crlf = app.add_flag("--crlf", m_crlfSet, "End the CSV's lines in CR LF (default: LF, for batch the input's)");
+    m_lf = app.add_flag("--lf", m_lfSet, "End the CSV's lines in LF");
+    m_bom = app.add_flag(
+        "--bom", m_bomSet, "Begin the CSV with a UTF-8 byte order mark (default: none, for batch as the input does)");
+    m_noBom = app.add_flag("--no-bom", m_noBomSet, "Begin the CSV without a byte order mark");
+}
+
+DialectChoice DialectOptions::choice() const
+{
+    DialectChoice choice;
+    if (m_crlfSet && m_lfSet)
+        throw UsageError("--crlf and --lf exclude each other");
+    if (m_bomSet && m_noBomSet)
+        throw UsageError("--bom and --no-bom exclude each other");
+    if (m_delimiter->count() > 0)
+        choice.delimiter = readDelimiter("--output-delimiter", m_delimiterText);
+    if (m_crlf->count() > 0)
+        choice.lineEnd = LineEnd::CrLf;
+    else if (m_lf->count() > 0)
+        choice.lineEnd = LineEnd::Lf;
+    if (m_bom->count() > 0)
+        choice.byteOrderMark = true;
+    else if (m_noBom->count() > 0)
+        choice.byteOrderMark = false;
+    return choice;
+}
+
+} // namespace tervalo::cli
