@@ -1,6 +1,7 @@
 #include "cli/drawing_inputs.h"
 
 #include "cli/csv_writer.h"
+#include "cli/locale_symbol.h"
 #include "cli/point_text.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -92,6 +93,11 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
         m_size = app.add_option("--size", m_sizeText, "The picture's size in pixels (default: 1000x700)")
                      ->type_name("WxH");
     }
+    app.add_option("--language", m_languageText,
+           "The language of every text, en (English) or hr (Croatian, the window's captions and terms) "
+           "(default: hr in a Croatian locale, otherwise en)")
+        ->type_name("LANG")
+        ->check(CLI::IsMember({ "en", "hr" }));
     app.add_option("-o,--output", m_output,
            flow == Flow::Option ? "The file to write, .svg, .pdf or .png (default: SVG on standard output)"
                                 : "The file to write, .pdf or .html")
@@ -130,6 +136,9 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
 
     report::ChartRequest& chart = inputs.chart;
     chart.decimalSymbol = symbol;
+    chart.language = m_languageText.empty()
+        ? (localeIsCroatian() ? report::Language::Croatian : report::Language::English)
+        : (m_languageText == "hr" ? report::Language::Croatian : report::Language::English);
     chart.limits = m_limits->read(symbol, LimitOptions::Positive::Required);
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);
@@ -157,7 +166,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         message = std::string(IncompleteWarning);
         return std::nullopt;
     }
-    chart.gasName = inputs.gas.name.empty() ? std::string("gas of one's own") : inputs.gas.name;
+    chart.gasName = inputs.gas.name.empty() ? std::string(report::texts(chart.language).ownGas) : inputs.gas.name;
     chart.relativeDensity = inputs.gas.relativeDensity;
 
     // The values in the window's order: flow, pressure, temperature.

@@ -54,6 +54,7 @@ private:
     std::string m_flowOptionText;
     CLI::Option* m_flowRange = nullptr;
     std::string m_flowRangeText;
+    std::string m_languageText;
     CLI::Option* m_size = nullptr;
     std::string m_sizeText;
     std::string m_output;

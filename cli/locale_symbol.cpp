@@ -44,4 +44,16 @@ LocaleSymbol localeDecimalSymbol()
     return result;
 }
 
+bool localeIsCroatian()
+{
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            const std::string name(value);
+            return name == "hr" || name.starts_with("hr_") || name.starts_with("hr.") || name.starts_with("hr@");
+        }
+    }
+    return false;
+}
+
 } // namespace tervalo::cli

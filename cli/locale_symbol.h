@@ -15,4 +15,8 @@ struct LocaleSymbol {
 // the C locale, so the switch changes nothing else of the results.
 LocaleSymbol localeDecimalSymbol();
 
+// Whether the locale's language for messages (LC_ALL, LC_MESSAGES, LANG) is
+// Croatian ("hr", "hr_HR.UTF-8").
+bool localeIsCroatian();
+
 } // namespace tervalo::cli

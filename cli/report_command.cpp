@@ -8,10 +8,10 @@
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
+#include "report/texts.h"
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 
 namespace tervalo::cli {
 
@@ -44,16 +44,8 @@ Example:
 
 struct ReportOptions {
     std::unique_ptr<DrawingOptions> drawing;
+    report::TitleBlock titleBlock;
 };
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 int runReport(const ReportOptions& options)
 {
@@ -94,21 +86,40 @@ int runReport(const ReportOptions& options)
     report::ReportRequest request;
     request.chart = chart;
     request.decimalSymbol = symbol;
-    const std::string filters = inputs->filterText.empty() ? "straight and angled" : inputs->filterText;
+    request.titleBlock = options.titleBlock;
+    const report::Language language = chart.language;
+    const report::Texts& t = report::texts(language);
+    const auto name = [language](FilterKind kind) { return std::string(report::filterName(kind, language)); };
+    std::string filters;
+    for (std::size_t i = 0; i < chart.filters.size(); ++i) {
+        if (i > 0)
+            filters += i + 1 == chart.filters.size() ? std::string(t.listAnd) : std::string(", ");
+        const FilterRow& row = filterRow(chart.filters[i]);
+        filters += language == report::Language::Croatian ? row.title : row.name;
+    }
+    const std::string density = shortestText(inputs->gas.relativeDensity, symbol);
+    const std::string medium = inputs->gas.name.empty() ? report::fill(t.densityOnly, { density })
+                                                        : report::fill(t.gasWithDensity, { inputs->gas.name, density });
+    const std::string absolute = shortestText(chart.pressure, symbol);
+    const std::string pressure = inputs->atmosphere && chart.gaugePressure
+        ? report::fill(t.gaugePressure,
+            { absolute, shortestText(*chart.gaugePressure, symbol), shortestText(*inputs->atmosphere, symbol) })
+        : report::fill(t.absolutePressure, { absolute });
     request.inputs = {
-        { "Filter", filters },
-        { "Medium", inputs->gas.describe(symbol) },
-        { "Flow [m³/h at normal conditions]", inputs->flowText },
-        { "Pressure", options.drawing->pressure().describe(chart.pressure, inputs->pressureText, symbol) },
-        { "Temperature [°C]", inputs->temperatureText },
-        { "Velocity limit [m/s]", maxVelocityShown },
-        { "Pressure-drop limit [mbar]", maxPressureDropShown.empty() ? "none" : maxPressureDropShown },
+        { std::string(t.filterLabel), filters },
+        { std::string(t.mediumLabel), medium },
+        { std::string(t.flowLabel), inputs->flowText },
+        { std::string(t.pressureLabel), pressure },
+        { std::string(t.temperatureLabel), inputs->temperatureText },
+        { std::string(t.velocityLimitLabel), maxVelocityShown },
+        { std::string(t.pressureDropLimitLabel),
+            maxPressureDropShown.empty() ? std::string(t.none) : maxPressureDropShown },
     };
 
-    // The table as the table subcommand prints it: its rows' cells and the
-    // summary lines under it, for the filter types of the report.
-    const std::vector<std::string> rendered = linesOf(renderSizingTable(table, sizing));
-    request.sizing.header = { "filter", "size", "pressure drop [mbar]", "velocity [m/s]", "within limits" };
+    // The table's rows as the table subcommand has them, one point per size,
+    // and its summary lines, for the filter types of the report.
+    request.sizing.header = { std::string(t.filterColumn), std::string(t.sizeColumn), std::string(t.pressureDropColumn),
+        std::string(t.velocityColumn), std::string(t.withinColumn) };
     RowWarnings warnings;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const SizingRow& row = table.rows[i];
@@ -118,32 +129,32 @@ int runReport(const ReportOptions& options)
         if (smallest)
             request.sizing.markedRows.push_back(request.sizing.rows.size());
         if (row.answer.verdict == Verdict::Computed) {
-            request.sizing.rows.push_back({ std::string(filterName(row.kind)), std::string(row.size),
-                row.answer.pressureDropText, row.answer.velocityText,
-                std::string(row.withinLimits ? "yes" : "no") + (smallest ? "  <- smallest" : "") });
-        } else {
             request.sizing.rows.push_back(
-                { std::string(filterName(row.kind)), std::string(row.size), row.answer.message });
+                { name(row.kind), std::string(row.size), row.answer.pressureDropText, row.answer.velocityText,
+                    std::string(row.withinLimits ? t.yes : t.no) + (smallest ? std::string(t.smallestMark) : "") });
+        } else {
+            request.sizing.rows.push_back({ name(row.kind), std::string(row.size), row.answer.message });
         }
-        warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
-            pointWarnings(chart.pressure, row.answer, symbol));
+        std::vector<std::string> texts;
+        for (const PointWarning& warning : pointWarningList(chart.pressure, row.answer, symbol))
+            texts.push_back(report::warningText(warning, language));
+        warnings.add(name(row.kind) + " " + std::string(row.size), texts);
     }
-    for (const std::string& line : rendered) {
-        const bool typeLine = std::any_of(FilterTable.begin(), FilterTable.end(), [&](const FilterRow& filter) {
-            return line.starts_with(std::string(filter.name) + ": ") && drawn(filter.kind);
-        });
-        if (line.starts_with("Limits: ") || typeLine)
-            request.sizing.notes.push_back(line);
-    }
+    request.sizing.notes.push_back(sizing.maxPressureDrop
+            ? report::fill(t.limitsWithDrop, { maxVelocityShown, maxPressureDropShown })
+            : report::fill(t.limitsVelocityOnly, { maxVelocityShown }));
     for (const FilterRow& filter : FilterTable) {
+        if (!drawn(filter.kind))
+            continue;
         const auto index = table.smallest[static_cast<std::size_t>(filter.kind)];
-        if (!drawn(filter.kind) || !index)
+        request.sizing.notes.push_back(index
+                ? report::fill(t.smallestSize, { name(filter.kind), table.rows[*index].size })
+                : report::fill(t.noSmallestSize, { name(filter.kind) }));
+        if (!index)
             continue;
         const SizingRow& row = table.rows[*index];
-        // The point subcommand's two lines, side by side, after the size.
-        request.answerLines.push_back(std::string(filter.name) + " " + std::string(row.size)
-            + ", the smallest size within the limits: Pad tlaka [mbar]: " + row.answer.pressureDropText
-            + "; Brzina strujanja na nazivnom promjeru [m/s]: " + row.answer.velocityText);
+        request.answerLines.push_back(report::fill(
+            t.answerLine, { name(filter.kind), row.size, row.answer.pressureDropText, row.answer.velocityText }));
     }
     request.warnings = warnings.lines();
 
@@ -161,6 +172,22 @@ Command addReportCommand(CLI::App* app)
     auto options = std::make_shared<ReportOptions>();
     app->footer(std::string(Footer));
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
+    report::TitleBlock& block = options->titleBlock;
+    const struct {
+        const char* name;
+        std::string* value;
+        const char* help;
+    } titleOptions[] = {
+        { "--project", &block.project, "The project, in the title block and every page's header" },
+        { "--item", &block.item,
+            "The item: the filter's tag in the plant, in the title block and every page's header" },
+        { "--revision", &block.revision, "The revision, in the title block and every page's header" },
+        { "--prepared-by", &block.preparedBy, "Who prepared the report, in the title block" },
+        { "--checked-by", &block.checkedBy, "Who checked it, in the title block" },
+        { "--note", &block.note, "A note, in the title block" },
+    };
+    for (const auto& option : titleOptions)
+        app->add_option(option.name, *option.value, option.help)->type_name("TEXT");
     return { app, [options] { return runReport(*options); } };
 }
 

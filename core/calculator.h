@@ -76,19 +76,22 @@ struct PictureBox {
 // One row per filter type, in the order of FilterKind: its name on the command
 // line, its sizes, and its page in the window: the page's title (the text the
 // window's catalogue translates) and its picture. The window builds one page
-// per row.
+// per row. term is the window's shorter name for it where a Croatian text
+// names the type (a report, a chart).
 struct FilterRow {
     FilterKind kind;
     std::string_view name;
     std::span<const SizeRow> sizes;
     std::string_view title;
     PictureBox picture;
+    std::string_view term;
 };
 
 inline constexpr auto FilterTable = std::to_array<FilterRow>({
-    { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni",
-        { "filter_straight", 305, 39, 72, 114 } },
-    { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 } },
+    { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni", { "filter_straight", 305, 39, 72, 114 },
+        "TRV ravni" },
+    { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 },
+        "MOLK kutni" },
 });
 
 // The filter type of a page index or table row; throws std::out_of_range for

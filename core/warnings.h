@@ -20,8 +20,21 @@ namespace tervalo {
 inline constexpr int CompressiblePercent = 10; // of the absolute pressure
 inline constexpr double FilterClassPressure = 6.0; // bar absolute
 
-// The warnings' texts in that order; none unless the answer is computed.
-// pressure is the absolute pressure (bar) the answer was computed at.
+enum class WarningKind { Compressible, FilterClass };
+
+// A warning by its kind and the numbers its sentence shows, for a front that
+// writes the sentence in its own language.
+struct PointWarning {
+    WarningKind kind;
+    std::string pressureDropText; // as the result shows it; Compressible only
+    std::string pressureText; // the absolute pressure, shortest text
+};
+
+// The warnings in that order; none unless the answer is computed. pressure
+// is the absolute pressure (bar) the answer was computed at.
+std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& answer, char32_t decimalSymbol);
+
+// Their texts.
 std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answer, char32_t decimalSymbol);
 
 } // namespace tervalo

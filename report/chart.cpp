@@ -42,7 +42,7 @@ bool writePdf(QIODevice& device, const ChartRequest& request, const ChartModel& 
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("tervalo"));
-    writer.setTitle(QStringLiteral("Pressure-drop chart"));
+    writer.setTitle(QString::fromUtf8(texts(request.language).chartFileTitle.data()));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;

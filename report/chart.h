@@ -16,6 +16,7 @@
 
 #include "core/calculator.h"
 #include "core/max_flow.h"
+#include "report/texts.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ struct ChartRequest {
     // The decimal symbol of every number the chart writes (titles, marks,
     // tick labels); the SVG's data attributes keep '.'.
     char32_t decimalSymbol = U'.';
+    Language language = Language::English; // of every text
 };
 
 // The formats of a chart, by the extension of the path (any case): .svg, .pdf, .png.

@@ -16,8 +16,16 @@ namespace tervalo::report {
 namespace {
 
 // One colour per nominal size, told apart also by readers with a colour
-// vision deficiency (the Okabe-Ito set).
+// vision deficiency (the Okabe-Ito set); each filter type takes the palette
+// of its row in the filter table, the same hues a shade darker row by row.
 constexpr QRgb SizeColours[] = { 0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7, 0xE69F00, 0x56B4E9 };
+constexpr int PaletteShade[] = { 100, 140, 180, 120, 160 };
+
+QColor sizeColour(std::size_t filterRowIndex, int sizePosition)
+{
+    const QColor colour(SizeColours[static_cast<std::size_t>(sizePosition) % std::size(SizeColours)]);
+    return colour.darker(PaletteShade[filterRowIndex % std::size(PaletteShade)]);
+}
 constexpr QRgb LimitColour = 0xB2182B;
 constexpr QRgb GridMajor = 0xB4B4B4;
 constexpr QRgb GridMinor = 0xE4E4E4;
@@ -125,6 +133,26 @@ bool labelled(const GridValue& value, const std::vector<GridValue>& values)
     return true;
 }
 
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A pattern of the catalogue filled with up to four texts.
+QString filled(std::string_view pattern, std::initializer_list<QString> arguments)
+{
+    std::vector<std::string> held;
+    for (const QString& argument : arguments)
+        held.push_back(argument.toStdString());
+    held.resize(4);
+    return QString::fromStdString(fill(pattern, { held[0], held[1], held[2], held[3] }));
+}
+
+QString filterNameOf(FilterKind kind, Language language)
+{
+    return fromView(filterName(kind, language));
+}
+
 QString filterTitle(const ChartRequest& request, const ChartModel& model)
 {
     std::vector<FilterKind> kinds;
@@ -132,49 +160,50 @@ QString filterTitle(const ChartRequest& request, const ChartModel& model)
         if (std::find(kinds.begin(), kinds.end(), curve.filter) == kinds.end())
             kinds.push_back(curve.filter);
     }
+    const Texts& t = texts(request.language);
     QString names;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (i > 0)
-            names += i + 1 == kinds.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
-        names += QString::fromUtf8(filterRow(kinds[i]).name.data(), static_cast<int>(filterRow(kinds[i]).name.size()));
+            names += i + 1 == kinds.size() ? fromView(t.listAnd) : QStringLiteral(", ");
+        names += filterNameOf(kinds[i], request.language);
     }
-    (void)request;
-    return QStringLiteral("Pressure drop of %1 filters").arg(names);
+    return filled(t.chartTitle, { names });
 }
 
 QString conditionsTitle(const ChartRequest& request)
 {
     const Numbers number(request.decimalSymbol);
-    QString pressure = request.gaugePressure
-        ? QStringLiteral("%1 bar gauge (%2 bar absolute)").arg(number(*request.gaugePressure), number(request.pressure))
-        : QStringLiteral("%1 bar absolute").arg(number(request.pressure));
-    return QStringLiteral("%1, relative density %2  ·  %3  ·  %4 °C")
-        .arg(QString::fromStdString(request.gasName), number(request.relativeDensity), pressure,
-            number(request.temperature));
+    const Texts& t = texts(request.language);
+    const QString pressure = request.gaugePressure
+        ? filled(t.chartGauge, { number(*request.gaugePressure), number(request.pressure) })
+        : filled(t.chartAbsolute, { number(request.pressure) });
+    return filled(t.conditions,
+        { QString::fromStdString(request.gasName), number(request.relativeDensity), pressure,
+            number(request.temperature) });
 }
 
 QString choiceTitle(const ChartRequest& request, const ChartModel& model)
 {
     const Numbers number(request.decimalSymbol);
+    const Texts& t = texts(request.language);
     const bool both = model.smallest.size() > 1;
     QStringList parts;
     for (const SmallestSize& smallest : model.smallest) {
-        const QString filter = QString::fromUtf8(filterRow(smallest.filter).name.data());
-        const QString size = smallest.sizeLabel ? QString::fromStdString(*smallest.sizeLabel) : QStringLiteral("none");
+        const QString filter = filterNameOf(smallest.filter, request.language);
+        const QString size = smallest.sizeLabel ? QString::fromStdString(*smallest.sizeLabel) : fromView(t.none);
         parts << (both ? filter + QStringLiteral(": ") + size : size);
     }
-    QString title = QStringLiteral("At %1 m³/h, the smallest size within the limits: %2")
-                        .arg(number(*request.flow), parts.join(QStringLiteral(", ")));
+    QString title = filled(t.choice, { number(*request.flow), parts.join(QStringLiteral(", ")) });
     if (*request.flow < model.flowMin || *request.flow > model.flowMax)
-        title += QStringLiteral(" (that flow is off this chart)");
+        title += fromView(t.offChart);
     return title;
 }
 
-QString curveLabel(const ChartCurve& curve, bool withFilter)
+QString curveLabel(const ChartCurve& curve, bool withFilter, Language language)
 {
     QString label = QString::fromStdString(curve.sizeLabel);
     if (withFilter)
-        label += QStringLiteral(" ") + QString::fromUtf8(filterRow(curve.filter).name.data());
+        label += QStringLiteral(" ") + filterNameOf(curve.filter, language);
     return label;
 }
 
@@ -323,24 +352,27 @@ void drawChartModel(
     top += px(10);
 
     // The legend's entries, laid out in rows under the x axis.
-    enum class Sample { Solid, Dashed, Circle, Filled, Hollow, Limit };
+    enum class Sample { Solid, Dashed, Circle, Filled, Hollow, Chosen, Limit };
     struct Entry {
         Sample sample;
         QString text;
     };
+    const Texts& t = texts(request.language);
     const QString velocity = number(request.limits.maxVelocity);
     std::vector<Entry> entries {
-        { Sample::Solid, QStringLiteral("velocity at most %1 m/s").arg(velocity) },
-        { Sample::Dashed, QStringLiteral("faster: not allowed") },
-        { Sample::Circle, QStringLiteral("largest flow at %1 m/s").arg(velocity) },
+        { Sample::Solid, filled(t.legendAllowed, { velocity }) },
+        { Sample::Dashed, fromView(t.legendBeyond) },
+        { Sample::Circle, filled(t.legendLimitMark, { velocity }) },
     };
     if (request.flow) {
-        entries.push_back({ Sample::Filled, QStringLiteral("%1 m³/h within the limits").arg(number(*request.flow)) });
-        entries.push_back({ Sample::Hollow, QStringLiteral("outside them") });
+        entries.push_back({ Sample::Filled, filled(t.legendWithin, { number(*request.flow) }) });
+        entries.push_back({ Sample::Hollow, fromView(t.legendOutside) });
+        if (std::any_of(model.smallest.begin(), model.smallest.end(),
+                [](const SmallestSize& smallest) { return smallest.sizeLabel.has_value(); }))
+            entries.push_back({ Sample::Chosen, fromView(t.legendChosen) });
     }
     if (request.limits.maxPressureDrop)
-        entries.push_back({ Sample::Limit,
-            QStringLiteral("pressure-drop limit %1 mbar").arg(number(*request.limits.maxPressureDrop)) });
+        entries.push_back({ Sample::Limit, filled(t.legendDropLimit, { number(*request.limits.maxPressureDrop) }) });
     const double sampleWidth = px(30);
     const double entryGap = px(22);
     std::vector<std::vector<std::size_t>> rows(1);
@@ -449,12 +481,12 @@ void drawChartModel(
     // Axis titles.
     painter.drawText(
         QRectF(plot.left(), plot.bottom() + tickLength + px(4) + metrics.height(), plot.width(), metrics.height()),
-        Qt::AlignCenter, QStringLiteral("Flow Q [m³/h at normal conditions]"));
+        Qt::AlignCenter, fromView(t.flowAxis));
     painter.save();
     painter.translate(rect.left() + margin, plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter,
-        QStringLiteral("Pressure drop Δp [mbar]"));
+    painter.drawText(
+        QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter, fromView(t.dropAxis));
     painter.restore();
 
     LabelPlacer placer(plot.adjusted(px(2), px(2), -px(2), -px(2)));
@@ -507,15 +539,17 @@ void drawChartModel(
     const bool bothFilters = model.smallest.size() > 1
         || std::any_of(model.curves.begin(), model.curves.end(),
             [&](const ChartCurve& curve) { return curve.filter != model.curves.front().filter; });
+    // One filter type alone takes the first palette.
     const auto colourOf = [&](const ChartCurve& curve) {
-        QColor colour(SizeColours[static_cast<std::size_t>(curve.sizePosition) % std::size(SizeColours)]);
-        return curve.filter == FilterKind::Angled && bothFilters ? colour.darker(140) : colour;
+        return sizeColour(bothFilters ? static_cast<std::size_t>(curve.filter) : 0, curve.sizePosition);
+    };
+    const auto widthOf = [&](const ChartCurve& curve) {
+        return bothFilters && curve.filter != model.curves.front().filter ? 1.8 : 2.2;
     };
     for (const ChartCurve& curve : model.curves) {
         const QString key = QString::fromStdString(curveKey(curve));
-        const QString data
-            = QStringLiteral("data-filter=\"%1\" data-size=\"%2\"")
-                  .arg(QString::fromUtf8(filterRow(curve.filter).name.data()), QString::fromStdString(curve.sizeLabel));
+        const QString data = QStringLiteral("data-filter=\"%1\" data-size=\"%2\"")
+                                 .arg(fromView(filterRow(curve.filter).name), QString::fromStdString(curve.sizeLabel));
         QColor faded = colourOf(curve);
         faded.setAlphaF(0.6);
         if (curve.beyond.size() >= 2) {
@@ -528,8 +562,7 @@ void drawChartModel(
         }
         if (curve.allowed.size() >= 2) {
             tagger.begin(QStringLiteral("id=\"curve-%1\" class=\"curve allowed\" %2").arg(key, data));
-            painter.setPen(QPen(colourOf(curve), px(curve.filter == FilterKind::Angled && bothFilters ? 1.8 : 2.2),
-                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(colourOf(curve), px(widthOf(curve)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(polygon(curve.allowed, axes));
             tagger.end();
         }
@@ -579,7 +612,7 @@ void drawChartModel(
             anchor = axes.at(curve.beyond.front());
         else
             continue;
-        const QString text = curveLabel(curve, bothFilters);
+        const QString text = curveLabel(curve, bothFilters, request.language);
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
         const QRectF box = placer.place(around(anchor, size, px(6)));
         // A label pushed away from its mark keeps a line to it.
@@ -643,6 +676,13 @@ void drawChartModel(
                 painter.setPen(QPen(QColor(TextColour), px(1.3)));
                 painter.setBrush(entries[i].sample == Sample::Filled ? QBrush(QColor(TextColour)) : QBrush(Qt::white));
                 drawDiamond(painter, (a + b) / 2, markRadius * 1.25);
+                break;
+            case Sample::Chosen:
+                painter.setPen(QPen(QColor(TextColour), px(1.3)));
+                painter.setBrush(QBrush(QColor(TextColour)));
+                drawDiamond(painter, (a + b) / 2, markRadius * 1.25);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse((a + b) / 2, markRadius * 2.4, markRadius * 2.4);
                 break;
             case Sample::Limit:
                 painter.setPen(QPen(QColor(LimitColour), px(1.6), Qt::DashDotLine, Qt::FlatCap));

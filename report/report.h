@@ -29,6 +29,18 @@ struct TextTable {
     std::vector<std::string> notes; // lines under the table
 };
 
+// What files the report with a project: each shown in the title block on
+// the first page when given, project, item and revision in every page's
+// header too. Plain text.
+struct TitleBlock {
+    std::string project;
+    std::string item; // the filter's tag in the plant
+    std::string revision;
+    std::string preparedBy;
+    std::string checkedBy;
+    std::string note;
+};
+
 struct ReportRequest {
     // The gas, the pressure, the temperature, the limits, the filter types
     // and the operating point's flow: the chart is drawn from them, and the
@@ -45,6 +57,8 @@ struct ReportRequest {
     TextTable largestFlows; // no rows: largestFlowTable(chart, decimalSymbol)
     std::vector<std::string> warnings;
     char32_t decimalSymbol = U'.';
+    TitleBlock titleBlock;
+    // The language of the report's own texts is chart.language.
 };
 
 // The version of this build, as the project declares it ("1.0").
@@ -52,17 +66,13 @@ std::string_view programVersion();
 
 // The largest flow of every size of the chart's filter types within its
 // limits, as the core's largest-flow search gives it: filter, size, the flow
-// with three decimals and the limit that binds (or "-" and the core's
-// message), under max-flow's column names.
+// with three decimals, the limit that binds and the pressure drop at that
+// flow (or "-" and the core's message), under max-flow's column names in the
+// chart's language; the warnings of its rows as notes.
 TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol);
 
 // Formats by the path's extension (any case): .pdf, .html. Throws as
 // writeChart does.
 void writeReport(const ReportRequest& request, const std::string& path);
-
-// The texts of the report that are always there, for the caller's help text
-// and for tests.
-std::string_view reportFormulas(); // the two formulas with their units, one a line
-std::string_view reportCaution();
 
 } // namespace tervalo::report

@@ -19,26 +19,11 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace tervalo::report {
 
 namespace {
-
-constexpr std::string_view Formulas
-    = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
-      "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)";
-
-constexpr std::string_view Symbols
-    = "ζ: the loss coefficient of the size, D: its bore [mm], d: the gas's relative density (air = 1), "
-      "Q: the flow [m³/h at normal conditions], p: the absolute pressure [bar], T: the temperature [°C]. "
-      "The velocity is the actual volumetric flow (normal flow brought to p and T) through the nominal "
-      "bore's cross-section.";
-
-constexpr std::string_view Caution
-    = "For a flow given at normal conditions, the usual correction of a pressure drop measured with air at "
-      "normal conditions scales with (273 + T)/p_abs; this model scales with p_abs/(273 + T). The two agree "
-      "near 1 bar absolute and 0 °C and part ways as the pressure rises — at 2 bar and 15 °C by a factor of "
-      "about 3.5. At elevated pressures, check a result against the filter maker's chart.";
 
 // A4 portrait in pixels of 1/96 inch, with margins of 15 mm.
 constexpr double MillimetreInPixels = 96.0 / 25.4;
@@ -48,7 +33,7 @@ constexpr double Margin = 15.0 * MillimetreInPixels;
 constexpr double ContentWidth = PageWidth - 2 * Margin;
 constexpr double ContentHeight = PageHeight - 2 * Margin;
 constexpr double BlockGap = 8.0;
-constexpr double ChartMinHeight = 300.0;
+constexpr double ChartMinHeight = 280.0;
 constexpr double ChartMaxHeight = 420.0;
 
 // The model's texts with the report's decimal symbol in their numbers.
@@ -129,7 +114,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // The given pairs, then the derived ones in grey.
 QString pairsHtml(const Pairs& pairs, const Pairs& derived)
 {
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
     for (const auto& [label, value] : pairs)
         html += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>").arg(text(label), text(value));
     for (const auto& [label, value] : derived)
@@ -141,18 +126,25 @@ QString pairsHtml(const Pairs& pairs, const Pairs& derived)
 // The numbers the model was given, whatever the inputs' texts say: the
 // relative density of a listed gas or a mixture, and a gauge pressure's
 // absolute value.
-std::vector<std::pair<std::string, std::string>> computedWith(const ChartRequest& chart)
+Pairs computedWith(const ChartRequest& chart)
 {
+    const Texts& t = texts(chart.language);
     const char32_t symbol = chart.decimalSymbol;
-    const std::string pressure = shortestText(chart.pressure, symbol) + " bar absolute"
-        + (chart.gaugePressure ? " (" + shortestText(*chart.gaugePressure, symbol) + " bar gauge)" : std::string());
-    return { { "model's relative density", shortestText(chart.relativeDensity, symbol) + " (" + chart.gasName + ")" },
-        { "model's pressure", pressure } };
+    std::string pressure = fill(t.absolutePressure, { shortestText(chart.pressure, symbol) });
+    if (chart.gaugePressure)
+        pressure += " (" + fill(t.gaugeOnly, { shortestText(*chart.gaugePressure, symbol) }) + ")";
+    return { { std::string(t.modelDensity), shortestText(chart.relativeDensity, symbol) + " (" + chart.gasName + ")" },
+        { std::string(t.modelPressure), pressure } };
 }
 
 std::string todayText()
 {
     return QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate).toStdString();
+}
+
+QString qText(const std::string& value)
+{
+    return QString::fromStdString(value).toHtmlEscaped();
 }
 
 // The report's parts in their order, as HTML; the chart goes between the
@@ -162,52 +154,118 @@ struct ReportParts {
     QString inputs; // the inputs beside the largest flows
     QString sizing;
     QString model;
-    QString warnings;
+    // The heading with the first warning, then one a block, so that a long
+    // list breaks between its lines.
+    std::vector<QString> warnings;
 };
+
+// The title block's fields that were given, in their order.
+Pairs titleFields(const TitleBlock& block, const Texts& t)
+{
+    Pairs fields;
+    const std::pair<std::string_view, const std::string*> all[]
+        = { { t.project, &block.project }, { t.item, &block.item }, { t.revision, &block.revision },
+              { t.preparedBy, &block.preparedBy }, { t.checkedBy, &block.checkedBy }, { t.note, &block.note } };
+    for (const auto& [label, value] : all) {
+        if (!value->empty())
+            fields.push_back({ std::string(label), *value });
+    }
+    return fields;
+}
 
 ReportParts reportParts(const ReportRequest& request)
 {
+    const Texts& t = texts(request.chart.language);
+    const char32_t symbol = request.chart.decimalSymbol;
     ReportParts parts;
     const std::string version = request.version.empty() ? std::string(programVersion()) : request.version;
     const std::string date = request.date.empty() ? todayText() : request.date;
-    parts.title
-        = QStringLiteral("<p style=\"margin:0\"><span style=\"font-size:18px; font-weight:bold\">Filter sizing</span>"
-                         "&nbsp;&nbsp;&nbsp;%1 %2  ·  %3</p>")
-              .arg(text(request.programName), text(version), text(date));
+    parts.title = QStringLiteral("<p style=\"margin:0\"><span style=\"font-size:18px; font-weight:bold\">%1</span>"
+                                 "&nbsp;&nbsp;&nbsp;%2 %3  ·  %4</p>")
+                      .arg(text(t.documentTitle), text(request.programName), text(version), text(date));
+    // The title block: its fields two a row, the date among them, a note
+    // across the whole width.
+    Pairs fields = titleFields(request.titleBlock, t);
+    if (!fields.empty()) {
+        std::optional<std::pair<std::string, std::string>> note;
+        if (fields.back().first == t.note) {
+            note = fields.back();
+            fields.pop_back();
+        }
+        fields.push_back({ std::string(t.date), date });
+        const auto cells = [](const std::pair<std::string, std::string>& field) {
+            return QStringLiteral("<td width=\"14%\" bgcolor=\"#eeeeee\">%1</td><td width=\"36%\">%2</td>")
+                .arg(qText(field.first), qText(field.second));
+        };
+        parts.title += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" border=\"1\" width=\"100%\" "
+                                      "style=\"border-collapse:collapse; border-color:#9a9a9a; margin-top:4px\">");
+        for (std::size_t i = 0; i < fields.size(); i += 2) {
+            parts.title += QStringLiteral("<tr>") + cells(fields[i])
+                + (i + 1 < fields.size() ? cells(fields[i + 1]) : QStringLiteral("<td></td><td></td>"))
+                + QStringLiteral("</tr>");
+        }
+        if (note)
+            parts.title += QStringLiteral("<tr><td bgcolor=\"#eeeeee\">%1</td><td colspan=\"3\">%2</td></tr>")
+                               .arg(qText(note->first), qText(note->second));
+        parts.title += QStringLiteral("</table>");
+    }
 
     const TextTable largest = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol)
                                                                 : request.largestFlows;
     parts.inputs = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
-                                  "<td width=\"48%\" valign=\"top\">%1%2</td><td width=\"4%\"></td>"
-                                  "<td width=\"48%\" valign=\"top\">%3%4</td></tr></table>")
-                       .arg(heading(QStringLiteral("Inputs")), pairsHtml(request.inputs, computedWith(request.chart)),
-                           heading(QStringLiteral("Largest flow per size")), tableHtml(largest));
+                                  "<td width=\"46%\" valign=\"top\">%1%2</td><td width=\"2%\"></td>"
+                                  "<td width=\"52%\" valign=\"top\">%3%4</td></tr></table>")
+                       .arg(heading(text(t.inputsHeading)), pairsHtml(request.inputs, computedWith(request.chart)),
+                           heading(text(t.largestFlowsHeading)), tableHtml(largest));
 
     QString sizing;
     if (!request.answerLines.empty()) {
-        sizing += heading(QStringLiteral("Answer"));
+        sizing += heading(text(t.answerHeading));
         for (const std::string& line : request.answerLines)
-            sizing += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(text(line));
+            sizing += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(qText(line));
         sizing += QStringLiteral("<p style=\"margin:0\">&nbsp;</p>");
     }
-    sizing += heading(QStringLiteral("Sizing")) + tableHtml(request.sizing);
+    sizing += heading(text(t.sizingHeading)) + tableHtml(request.sizing);
     parts.sizing = sizing;
 
-    parts.model = heading(QStringLiteral("The model"))
+    parts.model = heading(text(t.modelHeading))
         + QStringLiteral("<pre style=\"font-family:'Liberation Mono','DejaVu Sans Mono',monospace; margin:0\">%1</pre>"
                          "<p style=\"margin-top:3px; margin-bottom:0\">%2</p>"
-                         "<p style=\"margin-top:4px; margin-bottom:0\"><b>Caution.</b> %3</p>")
-              .arg(text(withSymbol(Formulas, request.chart.decimalSymbol)),
-                  text(withSymbol(Symbols, request.chart.decimalSymbol)),
-                  text(withSymbol(Caution, request.chart.decimalSymbol)));
+                         "<p style=\"margin-top:4px; margin-bottom:0\"><b>%3</b> %4</p>")
+              .arg(text(withSymbol(t.formulas, symbol)), text(withSymbol(t.symbols, symbol)), text(t.caution),
+                  text(withSymbol(t.cautionText, symbol)));
 
-    QString warnings = heading(QStringLiteral("Warnings"));
+    const QString first = heading(text(t.warningsHeading));
     if (request.warnings.empty())
-        warnings += QStringLiteral("<p style=\"margin:0\">None.</p>");
-    for (const std::string& warning : request.warnings)
-        warnings += QStringLiteral("<p style=\"margin:0\">• %1</p>").arg(text(warning));
-    parts.warnings = warnings;
+        parts.warnings.push_back(first + QStringLiteral("<p style=\"margin:0\">%1</p>").arg(text(t.noWarnings)));
+    for (const std::string& warning : request.warnings) {
+        parts.warnings.push_back((parts.warnings.empty() ? first : QString())
+            + QStringLiteral("<p style=\"margin:0\">• %1</p>").arg(qText(warning)));
+    }
     return parts;
+}
+
+// The header of every page: project, item and revision as given, and the
+// page's number among all.
+struct PageHeader {
+    QString left;
+    QString right;
+};
+
+PageHeader pageHeader(const ReportRequest& request, int page, int pages)
+{
+    const Texts& t = texts(request.chart.language);
+    const TitleBlock& block = request.titleBlock;
+    QStringList left;
+    const std::pair<std::string_view, const std::string*> shown[]
+        = { { t.project, &block.project }, { t.item, &block.item }, { t.revision, &block.revision } };
+    for (const auto& [label, value] : shown) {
+        if (!value->empty())
+            left << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) + QStringLiteral(": ")
+                    + QString::fromStdString(*value);
+    }
+    return { left.join(QStringLiteral("  ·  ")),
+        QString::fromStdString(fill(t.pageOf, { std::to_string(page), std::to_string(pages) })) };
 }
 
 QFont documentFont()
@@ -230,101 +288,203 @@ std::unique_ptr<QTextDocument> layOut(const QString& html)
 
 // A block of the page: a text part, or the chart when document is empty.
 struct Block {
+    QString html;
     std::unique_ptr<QTextDocument> document;
     double height = 0.0;
+    double gapAfter = BlockGap;
 };
 
-bool writePdf(QIODevice& device, const ReportRequest& request, const ChartModel& model)
+// Where a block goes: its page (from 0) and its top there; a block taller
+// than a page (a long list of warnings) is the one thing that breaks across
+// pages, between its lines, and then has a placement per page, slice giving
+// which page of its own layout it shows.
+struct Placement {
+    std::size_t block = 0;
+    int page = 0;
+    double y = 0.0;
+    int slice = -1; // -1: the whole block
+};
+
+struct Layout {
+    std::vector<Block> blocks;
+    std::vector<Placement> placements;
+    int pages = 1;
+};
+
+Layout layOutReport(const ReportRequest& request)
 {
     const ReportParts parts = reportParts(request);
-    std::vector<Block> blocks;
-    const QString* const order[]
-        = { &parts.title, &parts.inputs, &parts.sizing, nullptr, &parts.model, &parts.warnings };
+    Layout layout;
+    std::vector<const QString*> order { &parts.title, &parts.inputs, &parts.sizing, nullptr, &parts.model };
+    for (const QString& warning : parts.warnings)
+        order.push_back(&warning);
     for (const QString* html : order) {
-        Block& block = blocks.emplace_back();
+        Block& block = layout.blocks.emplace_back();
         if (html) {
+            block.html = *html;
             block.document = layOut(*html);
             block.height = block.document->size().height();
         }
+        if (html && !parts.warnings.empty() && html >= &parts.warnings.front() && html < &parts.warnings.back())
+            block.gapAfter = 0.0;
     }
     // The chart takes what the text leaves of one page, within bounds.
     double text = 0.0;
-    for (const Block& block : blocks)
-        text += block.height;
-    text += BlockGap * static_cast<double>(blocks.size() - 1);
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i)
+        text += layout.blocks[i].height + (i + 1 < layout.blocks.size() ? layout.blocks[i].gapAfter : 0.0);
     const double chartHeight = std::clamp(ContentHeight - text - 1.0, ChartMinHeight, ChartMaxHeight);
-    for (Block& block : blocks) {
+    for (Block& block : layout.blocks) {
         if (!block.document)
             block.height = chartHeight;
     }
 
+    int page = 0;
+    double y = 0.0; // from the top of the content
+    bool pageEmpty = true;
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        Block& block = layout.blocks[i];
+        if (!pageEmpty && y + block.height > ContentHeight) {
+            ++page;
+            y = 0.0;
+        }
+        if (block.document && block.height > ContentHeight) {
+            block.document->setPageSize(QSizeF(ContentWidth, ContentHeight));
+            for (int slice = 0; slice < block.document->pageCount(); ++slice) {
+                if (slice > 0)
+                    ++page;
+                layout.placements.push_back({ i, page, 0.0, slice });
+            }
+            y = ContentHeight;
+            pageEmpty = false;
+            continue;
+        }
+        layout.placements.push_back({ i, page, y, -1 });
+        y += block.height + block.gapAfter;
+        pageEmpty = false;
+    }
+    layout.pages = page + 1;
+    return layout;
+}
+
+void drawHeader(QPainter& painter, const PageHeader& header)
+{
+    QFont font = documentFont();
+    font.setPixelSize(10);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor(0x444444));
+    const QRectF line(Margin, Margin - 12.0 * MillimetreInPixels / 2.0 - 8.0, ContentWidth, 14.0);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, header.left);
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, header.right);
+    painter.setPen(QPen(QColor(0x9a9a9a), 0.6));
+    painter.drawLine(QPointF(Margin, line.bottom() + 2.0), QPointF(Margin + ContentWidth, line.bottom() + 2.0));
+    painter.restore();
+}
+
+bool writePdf(QIODevice& device, const ReportRequest& request, const ChartModel& model)
+{
+    Layout layout = layOutReport(request);
     QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(300);
     writer.setCreator(QString::fromStdString(request.programName));
-    writer.setTitle(QStringLiteral("Filter sizing"));
+    writer.setTitle(QString::fromUtf8(texts(request.chart.language).documentTitle.data()));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
     painter.scale(writer.resolution() / 96.0, writer.resolution() / 96.0);
 
-    double y = 0.0; // from the top of the content
-    bool pageEmpty = true;
-    for (const Block& block : blocks) {
-        if (!pageEmpty && y + block.height > ContentHeight) {
+    int page = 0;
+    drawHeader(painter, pageHeader(request, 1, layout.pages));
+    for (const Placement& placement : layout.placements) {
+        while (page < placement.page) {
             if (!writer.newPage())
                 return false;
-            y = 0.0;
+            ++page;
+            drawHeader(painter, pageHeader(request, page + 1, layout.pages));
         }
-        if (block.document && block.height > ContentHeight) {
-            // A block taller than a page (a long list of warnings) is the one
-            // thing that breaks across pages, between its lines.
-            block.document->setPageSize(QSizeF(ContentWidth, ContentHeight));
-            for (int page = 0; page < block.document->pageCount(); ++page) {
-                if (page > 0 && !writer.newPage())
-                    return false;
-                painter.save();
-                painter.translate(Margin, Margin - page * ContentHeight);
-                block.document->drawContents(&painter, QRectF(0, page * ContentHeight, ContentWidth, ContentHeight));
-                painter.restore();
-            }
-            y = ContentHeight;
-            pageEmpty = false;
-            continue;
-        }
+        const Block& block = layout.blocks[placement.block];
         painter.save();
-        painter.translate(Margin, Margin + y);
-        if (block.document)
-            block.document->drawContents(&painter);
-        else
-            drawChartModel(painter, QRectF(0, 0, ContentWidth, block.height), request.chart, model, nullptr);
+        if (placement.slice >= 0) {
+            painter.translate(Margin, Margin - placement.slice * ContentHeight);
+            block.document->drawContents(
+                &painter, QRectF(0, placement.slice * ContentHeight, ContentWidth, ContentHeight));
+        } else {
+            painter.translate(Margin, Margin + placement.y);
+            if (block.document)
+                block.document->drawContents(&painter);
+            else
+                drawChartModel(painter, QRectF(0, 0, ContentWidth, block.height), request.chart, model, nullptr);
+        }
         painter.restore();
-        y += block.height + BlockGap;
-        pageEmpty = false;
     }
     return painter.end();
 }
 
+// The same pages as the PDF, each an A4 sheet of its own when printed, with
+// its header; a block that breaks across pages in the PDF flows on as it will.
 bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel& model)
 {
-    const ReportParts parts = reportParts(request);
+    const Layout layout = layOutReport(request);
     QByteArray svg = chartSvg(request.chart, model);
     svg.remove(0, svg.indexOf("<svg"));
-    const QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Filter sizing</title>\n"
-        "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 13px; max-width: 70em; "
-        "margin: 2em auto; } table { border-collapse: collapse; } td, th { padding: 1px 6px; } pre { font-size: 12px; "
-        "} "
-        "div.block { margin-bottom: 1em; } svg { width: 100%; height: auto; }</style>\n</head>\n<body>\n"
-        "<div class=\"block\">%1</div>\n<div class=\"block\">%2</div>\n<div class=\"block\">%3</div>\n"
-        "<div class=\"block\">")
-                             .arg(parts.title, parts.inputs, parts.sizing);
-    const QString tail = QStringLiteral("</div>\n<div class=\"block\">%1</div>\n<div class=\"block\">%2</div>\n"
-                                        "</body>\n</html>\n")
-                             .arg(parts.model, parts.warnings);
-    const QByteArray bytes = html.toUtf8() + svg + tail.toUtf8();
+    const Texts& t = texts(request.chart.language);
+    const QString lang = request.chart.language == Language::Croatian ? QStringLiteral("hr") : QStringLiteral("en");
+    const double mm = MillimetreInPixels;
+    QByteArray bytes
+        = QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n<title>%2</title>\n<style>\n"
+            "@page { size: A4; margin: 0; }\n"
+            "html, body { margin: 0; padding: 0; }\n"
+            "body { font-family: 'Liberation Sans', 'DejaVu Sans', Arial, sans-serif; font-size: 11px; background: "
+            "#e8e8e8; "
+            "}\n"
+            "div.page { box-sizing: border-box; width: 210mm; height: 297mm; padding: 15mm; margin: 0 auto 8px; "
+            "background: white; position: relative; overflow: hidden; break-after: page; }\n"
+            "div.page:last-child { break-after: auto; }\n"
+            "div.header { position: absolute; left: 15mm; right: 15mm; top: %3px; height: 14px; font-size: 10px; "
+            "color: #444444; border-bottom: 0.6px solid #9a9a9a; display: flex; justify-content: space-between; "
+            "align-items: center; }\n"
+            "div.block { position: absolute; left: 15mm; width: %4px; }\n"
+            "table { border-collapse: collapse; } td, th { padding: 1px 3px; } p { margin: 0; }\n"
+            "pre { font-family: 'Liberation Mono', 'DejaVu Sans Mono', monospace; font-size: 11px; margin: 0; }\n"
+            "svg { display: block; }\n"
+            "@media print { body { background: white; } div.page { margin: 0; } }\n"
+            "</style>\n</head>\n<body>\n")
+              .arg(lang, text(t.documentTitle), QString::number(Margin - 6.0 * mm - 8.0), QString::number(ContentWidth))
+              .toUtf8();
+    for (int page = 0; page < layout.pages; ++page) {
+        const PageHeader header = pageHeader(request, page + 1, layout.pages);
+        bytes += QStringLiteral("<div class=\"page\">\n<div class=\"header\"><span>%1</span><span>%2</span></div>\n")
+                     .arg(header.left.toHtmlEscaped(), header.right.toHtmlEscaped())
+                     .toUtf8();
+        for (const Placement& placement : layout.placements) {
+            if (placement.page != page)
+                continue;
+            const Block& block = layout.blocks[placement.block];
+            if (placement.slice >= 0) {
+                // A block taller than a page shows the page's slice of itself.
+                bytes += QStringLiteral("<div class=\"block\" style=\"top:%1px; height:%2px; overflow:hidden\">"
+                                        "<div style=\"margin-top:%3px\">%4</div></div>\n")
+                             .arg(QString::number(Margin), QString::number(ContentHeight),
+                                 QString::number(-placement.slice * ContentHeight), block.html)
+                             .toUtf8();
+                continue;
+            }
+            bytes += QStringLiteral("<div class=\"block\" style=\"top:%1px\">")
+                         .arg(QString::number(Margin + placement.y))
+                         .toUtf8();
+            if (block.document)
+                bytes += block.html.toUtf8();
+            else
+                bytes += svg;
+            bytes += "</div>\n";
+        }
+        bytes += "</div>\n";
+    }
+    bytes += "</body>\n</html>\n";
     return device.write(bytes) == bytes.size();
 }
 
@@ -335,21 +495,13 @@ std::string_view programVersion()
     return TERVALO_VERSION;
 }
 
-std::string_view reportFormulas()
-{
-    return Formulas;
-}
-
-std::string_view reportCaution()
-{
-    return Caution;
-}
-
 TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
 {
+    const Texts& t = texts(chart.language);
     TextTable table;
-    // The columns and texts of max-flow, but for the velocity and the drop at that flow.
-    table.header = { "filter", "size", "max flow [m³/h]", "binding limit" };
+    // The columns and texts of max-flow, but for the velocity at that flow.
+    table.header = { std::string(t.filterColumn), std::string(t.sizeColumn), std::string(t.maxFlowColumn),
+        std::string(t.bindingColumn), std::string(t.pressureDropColumn) };
     std::vector<FilterKind> seen;
     for (FilterKind filter : chart.filters) {
         if (std::find(seen.begin(), seen.end(), filter) != seen.end())
@@ -360,11 +512,16 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
             const MaxFlowAnswer answer
                 = maxFlow({ filter, position, chart.relativeDensity, chart.pressure, chart.temperature, chart.limits },
                     decimalSymbol);
-            std::vector<std::string> row { std::string(filterRow(filter).name),
-                std::string(sizes[static_cast<std::size_t>(position)].label) };
+            const std::string name = std::string(filterName(filter, chart.language));
+            const std::string size(sizes[static_cast<std::size_t>(position)].label);
+            std::vector<std::string> row { name, size };
             if (answer.verdict == Verdict::Computed) {
                 row.push_back(answer.flowText);
-                row.push_back(std::string(bindingLimitName(answer.binding)));
+                row.push_back(std::string(bindingName(answer.binding, chart.language)));
+                row.push_back(answer.atFlow.pressureDropText);
+                for (const PointWarning& warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol))
+                    table.notes.push_back(
+                        fill(t.subjectWarning, { name + " " + size, warningText(warning, chart.language) }));
             } else {
                 row.push_back("-");
                 row.push_back(answer.message);

@@ -3,6 +3,7 @@
 // max-flow subcommands answer, the report holding the very texts that point
 // and table print, and the errors.
 
+#include "report/texts.h"
 #include "svg_reader.h"
 #include "tests/cli/run_process.h"
 
@@ -19,7 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -175,8 +179,8 @@ TEST(CalcChart, FormatsByExtension)
     }
 }
 
-// The report shows the inputs as read and the very texts that point and
-// table print for the same inputs, on one A4 page.
+// The report shows the inputs as read and the very texts that table prints
+// for the same inputs (point's, in Croatian), on one A4 page.
 TEST(CalcReport, HoldsTheTextsOfPointAndTable)
 {
     if (!havePoppler())
@@ -202,13 +206,17 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
         ++lines;
     }
     EXPECT_GE(lines, 12u);
+    // In Croatian, the answer holds point's lines, the window's captions.
+    const std::string croatian = output("report-hr.pdf");
+    ASSERT_EQ(runCalc(Arguments { "report", "--language", "hr", "-o", croatian } + inputs).status, 0);
+    const std::string croatianText = squeezed(capture("pdftotext -layout -enc UTF-8 '" + croatian + "' -"));
     const auto point
         = runCalc({ "point", "--decimal-separator", ".", "--gauge", "straight", "DN50", "Zrak", "100", "1", "15" });
     for (const char* caption : { "Pad tlaka [mbar]: ", "Brzina strujanja na nazivnom promjeru [m/s]: " }) {
         const auto at = point.out.find(caption);
         ASSERT_NE(at, std::string::npos);
         const std::string line = point.out.substr(at, point.out.find('\n', at) - at);
-        EXPECT_NE(text.find(line), std::string::npos) << line;
+        EXPECT_NE(croatianText.find(line), std::string::npos) << line;
     }
     // A wrapped cell reads whole in the text's reading order.
     const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
@@ -218,7 +226,7 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
 
     const std::string html = output("report.html");
     {
-        const auto run = runCalc(Arguments { "report", "-o", html } + inputs);
+        const auto run = runCalc(Arguments { "report", "--language", "hr", "-o", html } + inputs);
         ASSERT_EQ(run.status, 0) << run.err;
     }
     EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
@@ -258,6 +266,118 @@ TEST(CalcDrawing, OneDecimalSeparatorThroughout)
         std::smatch found;
         EXPECT_FALSE(std::regex_search(text, found, wrong)) << found.str(0) << " in\n" << text;
         EXPECT_TRUE(std::regex_search(text, right));
+    }
+}
+
+// The pieces of a catalogue's texts between its placeholders that are its
+// own: long enough to mean something and in no text of the other language.
+std::vector<std::string> ownPieces(tervalo::report::Language language)
+{
+    using tervalo::report::Texts;
+    constexpr std::size_t count = sizeof(Texts) / sizeof(std::string_view);
+    static_assert(sizeof(Texts) == count * sizeof(std::string_view));
+    const auto all = [](tervalo::report::Language l) {
+        return std::bit_cast<std::array<std::string_view, count>>(tervalo::report::texts(l));
+    };
+    const auto mine = all(language);
+    const auto theirs = all(language == tervalo::report::Language::English ? tervalo::report::Language::Croatian
+                                                                           : tervalo::report::Language::English);
+    std::vector<std::string> pieces;
+    const std::regex split("%[0-9]|\n|[()·:;,]");
+    for (std::string_view text : mine) {
+        const std::string whole(text);
+        for (std::sregex_token_iterator it(whole.begin(), whole.end(), split, -1), end; it != end; ++it) {
+            std::string piece = std::regex_replace(it->str(), std::regex("^\\s+|\\s+$"), "");
+            piece = std::regex_replace(piece, std::regex("\\s+"), " ");
+            if (piece.size() < 6 || !std::regex_search(piece, std::regex("[A-Za-z]{4}")))
+                continue;
+            const bool shared = std::any_of(theirs.begin(), theirs.end(),
+                [&](std::string_view other) { return other.find(piece) != std::string_view::npos; });
+            if (!shared)
+                pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+int pdfPages(const std::string& pdf)
+{
+    std::smatch match;
+    const std::string info = capture("pdfinfo '" + pdf + "'");
+    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+}
+
+// Reports over each language, each separator, with and without a title
+// block: the title block on the first page and the header with "page N of
+// M" on every page, no text of the other language, no number with the other
+// separator. A Croatian locale gives a Croatian report by default.
+TEST(CalcReport, OneLanguageOneSeparatorTitleAndPages)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    using tervalo::report::Language;
+    struct Case {
+        const char* language;
+        Language expected;
+        const char* symbol;
+        bool titled;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, language] :
+        { std::pair { "en", Language::English }, std::pair { "hr", Language::Croatian } })
+        for (const char* symbol : { ",", "." })
+            for (bool titled : { false, true })
+                cases.push_back({ name, language, symbol, titled });
+    cases.push_back({ "", Language::Croatian, ",", true }); // from the locale
+    const Arguments title { "--project", "Plinska stanica <Sjever>", "--item", "F-101", "--revision", "C2",
+        "--prepared-by", "A. Horvat", "--checked-by", "M. Kovač", "--note", "Za odobrenje & <b>provjeru</b>" };
+    for (const Case& c : cases) {
+        const std::string other = std::string(c.symbol) == "," ? "." : ",";
+        SCOPED_TRACE(std::string(c.language) + " " + c.symbol + (c.titled ? " titled" : ""));
+        const std::string pdf = output("languages.pdf");
+        Arguments arguments { "report", "-o", pdf, "--decimal-separator", c.symbol, "--gauge", "--max-pressure-drop",
+            "4", "Propan", std::string("120") + c.symbol + "5", std::string("6") + c.symbol + "5", "15" };
+        if (*c.language)
+            arguments.insert(arguments.begin() + 1, { "--language", c.language });
+        if (c.titled)
+            arguments.insert(arguments.begin() + 1, title.begin(), title.end());
+        tervalo::test::ProcessOptions options;
+        options.environment = { "LC_ALL=hr_HR.UTF-8", "LANG=" };
+        if (*c.language)
+            options.environment = { "LC_ALL=C", "LANG=" };
+        const auto run = runCalc(arguments, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const int pages = pdfPages(pdf);
+        ASSERT_GE(pages, 1);
+        const tervalo::report::Texts& own = tervalo::report::texts(c.expected);
+        std::string all;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string text = squeezed(capture("pdftotext -layout -enc UTF-8 -f " + std::to_string(page) + " -l "
+                + std::to_string(page) + " '" + pdf + "' -"));
+            const std::string pageOf
+                = tervalo::report::fill(own.pageOf, { std::to_string(page), std::to_string(pages) });
+            const auto header = text.find(pageOf);
+            EXPECT_LT(header, 200u) << "page " << page << ": " << text.substr(0, 300);
+            if (c.titled) {
+                for (const char* shown : { "Plinska stanica <Sjever>", "F-101", "C2" })
+                    EXPECT_LT(text.find(shown), header) << "page " << page << " header lacks " << shown;
+            }
+            all += text + " ";
+        }
+        if (c.titled) {
+            for (const char* shown : { "A. Horvat", "M. Kovač", "Za odobrenje & <b>provjeru</b>" })
+                EXPECT_NE(all.find(shown), std::string::npos) << shown;
+        }
+        const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+        EXPECT_NE(flowing.find(std::string(own.inputsHeading)), std::string::npos);
+        const auto pieces = ownPieces(c.expected == Language::English ? Language::Croatian : Language::English);
+        EXPECT_GT(pieces.size(), 40u);
+        for (const std::string& piece : pieces)
+            EXPECT_EQ(flowing.find(piece), std::string::npos) << "'" << piece << "' of the other language";
+        const std::string numbers = std::regex_replace(all, std::regex("tervalo-calc [0-9.]+"), "tervalo-calc");
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(numbers, found, std::regex("[0-9]\\" + other + "[0-9]"))) << found.str(0);
+        EXPECT_TRUE(std::regex_search(numbers, std::regex(std::string("[0-9]\\") + c.symbol + "[0-9]")));
     }
 }
 

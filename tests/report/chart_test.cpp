@@ -311,10 +311,10 @@ TEST(ReportTexts, FormulasAndCautionAreTheReadmes)
     std::ifstream in(TERVALO_README);
     const std::string readme = collapsedSpaces(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_FALSE(readme.empty());
-    const std::string formulas(tervalo::report::reportFormulas());
+    const std::string formulas(tervalo::report::EnglishTexts.formulas);
     // The README indents them by four spaces, which collapse into the line break's one.
     EXPECT_NE(readme.find(collapsedSpaces(formulas)), std::string::npos);
-    EXPECT_NE(readme.find("**Caution.** " + collapsedSpaces(std::string(tervalo::report::reportCaution()))),
+    EXPECT_NE(readme.find("**Caution.** " + collapsedSpaces(std::string(tervalo::report::EnglishTexts.cautionText))),
         std::string::npos);
 }
 

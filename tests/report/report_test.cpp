@@ -171,8 +171,8 @@ TEST_F(ReportFiles, OnePageShowsTheTextsGiven)
     EXPECT_TRUE(hasLineWith(text, { "model's relative density", "1 (Zrak)" }));
     EXPECT_TRUE(hasLineWith(text, { "model's pressure", "2 bar absolute" }));
     const std::string all = collapsed(text);
-    EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportFormulas()))), std::string::npos) << all;
-    EXPECT_NE(all.find(collapsed(std::string(tervalo::report::reportCaution()))), std::string::npos);
+    EXPECT_NE(all.find(collapsed(std::string(tervalo::report::EnglishTexts.formulas))), std::string::npos) << all;
+    EXPECT_NE(all.find(collapsed(std::string(tervalo::report::EnglishTexts.cautionText))), std::string::npos);
     EXPECT_NE(all.find("Pressure drop of straight and angled filters"), std::string::npos);
     EXPECT_NE(
         all.find("At 100 m³/h, the smallest size within the limits: straight: DN80, angled: DN50"), std::string::npos);

@@ -1,0 +1,303 @@
+#pragma once
+
+// Every text of a chart and a report, in English and in Croatian: one
+// catalogue that the drawing module and the command line's report both take
+// their words from, so that a report speaks one language throughout. The
+// Croatian texts use the window's own captions and terms ("Pad tlaka
+// [mbar]", "Volumenski protok", "Apsolutni radni tlak"). Patterns hold %1,
+// %2... for the numbers and names that fill them (fill()).
+//
+// This header needs no Qt.
+
+#include "core/calculator.h"
+#include "core/max_flow.h"
+#include "core/messages.h"
+#include "core/warnings.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tervalo::report {
+
+enum class Language { English, Croatian };
+
+struct Texts {
+    // The document.
+    std::string_view documentTitle;
+    std::string_view project, item, revision, preparedBy, checkedBy, note, date;
+    std::string_view pageOf; // %1 the page, %2 the pages
+    std::string_view inputsHeading, largestFlowsHeading, answerHeading, sizingHeading, modelHeading;
+    std::string_view warningsHeading, noWarnings, caution;
+    std::string_view modelDensity, modelPressure; // the numbers the model was given
+    // The inputs.
+    std::string_view filterLabel, mediumLabel, flowLabel, pressureLabel, temperatureLabel;
+    std::string_view velocityLimitLabel, pressureDropLimitLabel, none;
+    std::string_view ownGas;
+    std::string_view gasWithDensity; // %1 the gas, %2 its relative density
+    std::string_view densityOnly; // %1
+    std::string_view absolutePressure; // %1 bar absolute
+    std::string_view gaugePressure; // %1 absolute, %2 gauge, %3 atmosphere
+    std::string_view gaugeOnly; // %1 gauge
+    // The tables.
+    std::string_view filterColumn, sizeColumn, pressureDropColumn, velocityColumn, withinColumn;
+    std::string_view yes, no, smallestMark;
+    std::string_view maxFlowColumn, bindingColumn;
+    std::string_view bindingVelocity, bindingPressureDrop, bindingBoth;
+    std::string_view limitsWithDrop; // %1 m/s, %2 mbar
+    std::string_view limitsVelocityOnly; // %1 m/s
+    std::string_view smallestSize; // %1 the filter type, %2 the size
+    std::string_view noSmallestSize; // %1 the filter type
+    std::string_view answerLine; // %1 type, %2 size, %3 pressure drop, %4 velocity
+    // The warnings; in English the core's own sentences, so these are empty.
+    std::string_view compressibleWarning; // %1 drop [mbar], %2 pressure [bar]
+    std::string_view filterClassWarning; // %1 pressure [bar]
+    std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
+    // The model.
+    std::string_view formulas, symbols, cautionText;
+    // The chart.
+    std::string_view chartTitle; // %1 the filter types
+    std::string_view listAnd;
+    std::string_view conditions; // %1 gas, %2 density, %3 pressure, %4 temperature
+    std::string_view chartGauge; // %1 gauge, %2 absolute
+    std::string_view chartAbsolute; // %1
+    std::string_view choice; // %1 flow, %2 sizes
+    std::string_view offChart;
+    std::string_view legendAllowed, legendBeyond, legendLimitMark; // %1 m/s
+    std::string_view legendWithin; // %1 m3/h
+    std::string_view legendOutside, legendChosen, legendDropLimit; // %1 mbar
+    std::string_view flowAxis, dropAxis;
+    std::string_view chartFileTitle;
+};
+
+inline constexpr Texts EnglishTexts {
+    .documentTitle = "Filter sizing",
+    .project = "Project",
+    .item = "Item",
+    .revision = "Revision",
+    .preparedBy = "Prepared by",
+    .checkedBy = "Checked by",
+    .note = "Note",
+    .date = "Date",
+    .pageOf = "page %1 of %2",
+    .inputsHeading = "Inputs",
+    .largestFlowsHeading = "Largest flow per size",
+    .answerHeading = "Answer",
+    .sizingHeading = "Sizing",
+    .modelHeading = "The model",
+    .warningsHeading = "Warnings",
+    .noWarnings = "None.",
+    .caution = "Caution.",
+    .modelDensity = "model's relative density",
+    .modelPressure = "model's pressure",
+    .filterLabel = "Filter",
+    .mediumLabel = "Medium",
+    .flowLabel = "Flow [m³/h at normal conditions]",
+    .pressureLabel = "Pressure",
+    .temperatureLabel = "Temperature [°C]",
+    .velocityLimitLabel = "Velocity limit [m/s]",
+    .pressureDropLimitLabel = "Pressure-drop limit [mbar]",
+    .none = "none",
+    .ownGas = "gas of one's own",
+    .gasWithDensity = "%1 (relative density %2)",
+    .densityOnly = "relative density %1",
+    .absolutePressure = "%1 bar absolute",
+    .gaugePressure = "%1 bar absolute (%2 bar gauge + %3 bar atmosphere)",
+    .gaugeOnly = "%1 bar gauge",
+    .filterColumn = "filter",
+    .sizeColumn = "size",
+    .pressureDropColumn = "pressure drop [mbar]",
+    .velocityColumn = "velocity [m/s]",
+    .withinColumn = "within limits",
+    .yes = "yes",
+    .no = "no",
+    .smallestMark = "  <- smallest",
+    .maxFlowColumn = "max flow [m³/h]",
+    .bindingColumn = "binding limit",
+    .bindingVelocity = "velocity",
+    .bindingPressureDrop = "pressure drop",
+    .bindingBoth = "both",
+    .limitsWithDrop = "Limits: velocity at most %1 m/s, pressure drop at most %2 mbar.",
+    .limitsVelocityOnly = "Limits: velocity at most %1 m/s; no pressure-drop limit.",
+    .smallestSize = "%1: %2 is the smallest size within the limits.",
+    .noSmallestSize = "%1: no size is within the limits.",
+    .answerLine = "%1 %2, the smallest size within the limits: pressure drop %3 mbar; velocity at the nominal "
+                  "bore %4 m/s",
+    .compressibleWarning = "",
+    .filterClassWarning = "",
+    .subjectWarning = "%1: %2",
+    .formulas = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
+                "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
+    .symbols = "ζ: the loss coefficient of the size, D: its bore [mm], d: the gas's relative density (air = 1), "
+               "Q: the flow [m³/h at normal conditions], p: the absolute pressure [bar], T: the temperature [°C]. "
+               "The velocity is the actual volumetric flow (normal flow brought to p and T) through the nominal "
+               "bore's cross-section.",
+    .cautionText
+    = "For a flow given at normal conditions, the usual correction of a pressure drop measured with air at "
+      "normal conditions scales with (273 + T)/p_abs; this model scales with p_abs/(273 + T). The two agree "
+      "near 1 bar absolute and 0 °C and part ways as the pressure rises — at 2 bar and 15 °C by a factor of "
+      "about 3.5. At elevated pressures, check a result against the filter maker's chart.",
+    .chartTitle = "Pressure drop of %1 filters",
+    .listAnd = " and ",
+    .conditions = "%1, relative density %2  ·  %3  ·  %4 °C",
+    .chartGauge = "%1 bar gauge (%2 bar absolute)",
+    .chartAbsolute = "%1 bar absolute",
+    .choice = "At %1 m³/h, the smallest size within the limits: %2",
+    .offChart = " (that flow is off this chart)",
+    .legendAllowed = "velocity at most %1 m/s",
+    .legendBeyond = "faster: not allowed",
+    .legendLimitMark = "largest flow at %1 m/s",
+    .legendWithin = "%1 m³/h within the limits",
+    .legendOutside = "outside them",
+    .legendChosen = "smallest size within the limits",
+    .legendDropLimit = "pressure-drop limit %1 mbar",
+    .flowAxis = "Flow Q [m³/h at normal conditions]",
+    .dropAxis = "Pressure drop Δp [mbar]",
+    .chartFileTitle = "Pressure-drop chart",
+};
+
+inline constexpr Texts CroatianTexts {
+    .documentTitle = "Dimenzioniranje filtra",
+    .project = "Projekt",
+    .item = "Pozicija",
+    .revision = "Revizija",
+    .preparedBy = "Izradio",
+    .checkedBy = "Provjerio",
+    .note = "Napomena",
+    .date = "Datum",
+    .pageOf = "stranica %1 od %2",
+    .inputsHeading = "Ulazni podaci",
+    .largestFlowsHeading = "Najveći protok po nazivnom promjeru",
+    .answerHeading = "Rezultat",
+    .sizingHeading = "Odabir nazivnog promjera",
+    .modelHeading = "Model",
+    .warningsHeading = "Upozorenja",
+    .noWarnings = "Nema.",
+    .caution = "Oprez.",
+    .modelDensity = "relativna gustoća u modelu",
+    .modelPressure = "tlak u modelu",
+    .filterLabel = "Filtar",
+    .mediumLabel = "Medij",
+    .flowLabel = "Volumenski protok [m³/h pri normalnim uvjetima]",
+    .pressureLabel = "Apsolutni radni tlak",
+    .temperatureLabel = "Temperatura medija [°C]",
+    .velocityLimitLabel = "Najveća brzina strujanja [m/s]",
+    .pressureDropLimitLabel = "Najveći pad tlaka [mbar]",
+    .none = "nema",
+    .ownGas = "vlastiti plin",
+    .gasWithDensity = "%1 (relativna gustoća %2)",
+    .densityOnly = "relativna gustoća %1",
+    .absolutePressure = "%1 bar apsolutno",
+    .gaugePressure = "%1 bar apsolutno (%2 bar pretlaka + %3 bar tlaka okoliša)",
+    .gaugeOnly = "%1 bar pretlaka",
+    .filterColumn = "filtar",
+    .sizeColumn = "nazivni promjer",
+    .pressureDropColumn = "Pad tlaka [mbar]",
+    .velocityColumn = "Brzina strujanja [m/s]",
+    .withinColumn = "unutar granica",
+    .yes = "da",
+    .no = "ne",
+    .smallestMark = "  <- najmanji",
+    .maxFlowColumn = "najveći protok [m³/h]",
+    .bindingColumn = "mjerodavna granica",
+    .bindingVelocity = "brzina",
+    .bindingPressureDrop = "pad tlaka",
+    .bindingBoth = "obje",
+    .limitsWithDrop = "Granice: brzina strujanja najviše %1 m/s, pad tlaka najviše %2 mbar.",
+    .limitsVelocityOnly = "Granice: brzina strujanja najviše %1 m/s; pad tlaka nije ograničen.",
+    .smallestSize = "%1: %2 je najmanji nazivni promjer unutar granica.",
+    .noSmallestSize = "%1: nijedan nazivni promjer nije unutar granica.",
+    .answerLine = "%1 %2, najmanji nazivni promjer unutar granica: Pad tlaka [mbar]: %3; Brzina strujanja na "
+                  "nazivnom promjeru [m/s]: %4",
+    .compressibleWarning = "Pad tlaka od %1 mbar veći je od 10 % apsolutnog tlaka od %2 bar; model plin kroz filtar "
+                           "smatra nestlačivim.",
+    .filterClassWarning = "Apsolutni tlak od %1 bar veći je od 6 bar, izvan uobičajene klase takvih filtara.",
+    .subjectWarning = "%1: %2",
+    .formulas = "pad tlaka  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
+                "brzina     v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
+    .symbols = "ζ: koeficijent otpora nazivnog promjera, D: njegov promjer [mm], d: relativna gustoća plina "
+               "(zrak = 1), Q: volumenski protok [m³/h pri normalnim uvjetima], p: apsolutni radni tlak [bar], "
+               "T: temperatura medija [°C]. Brzina strujanja je stvarni volumenski protok (normni protok sveden "
+               "na p i T) kroz presjek nazivnog promjera.",
+    .cautionText
+    = "Za protok pri normalnim uvjetima uobičajena korekcija pada tlaka izmjerenog sa zrakom pri normalnim "
+      "uvjetima raste s (273 + T)/p_aps; ovaj model raste s p_aps/(273 + T). Oba se slažu blizu 1 bar "
+      "apsolutno i 0 °C, a razilaze se kako tlak raste — pri 2 bar i 15 °C za faktor od oko 3.5. Pri "
+      "povišenim tlakovima rezultat provjerite prema dijagramu proizvođača filtra.",
+    .chartTitle = "Pad tlaka filtara: %1",
+    .listAnd = " i ",
+    .conditions = "%1, relativna gustoća %2  ·  %3  ·  %4 °C",
+    .chartGauge = "%1 bar pretlaka (%2 bar apsolutno)",
+    .chartAbsolute = "%1 bar apsolutno",
+    .choice = "Pri %1 m³/h najmanji nazivni promjer unutar granica: %2",
+    .offChart = " (taj protok je izvan dijagrama)",
+    .legendAllowed = "brzina strujanja najviše %1 m/s",
+    .legendBeyond = "brže: nije dopušteno",
+    .legendLimitMark = "najveći protok pri %1 m/s",
+    .legendWithin = "%1 m³/h unutar granica",
+    .legendOutside = "izvan granica",
+    .legendChosen = "najmanji nazivni promjer unutar granica",
+    .legendDropLimit = "najveći pad tlaka %1 mbar",
+    .flowAxis = "Volumenski protok Q [m³/h pri normalnim uvjetima]",
+    .dropAxis = "Pad tlaka Δp [mbar]",
+    .chartFileTitle = "Dijagram pada tlaka",
+};
+
+inline const Texts& texts(Language language)
+{
+    return language == Language::Croatian ? CroatianTexts : EnglishTexts;
+}
+
+// A filter type's name in the language: the command line's name, or the
+// window's term.
+inline std::string_view filterName(FilterKind kind, Language language)
+{
+    const FilterRow& row = filterRow(kind);
+    return language == Language::Croatian ? row.term : row.name;
+}
+
+inline std::string_view bindingName(BindingLimit binding, Language language)
+{
+    const Texts& t = texts(language);
+    switch (binding) {
+    case BindingLimit::Velocity:
+        return t.bindingVelocity;
+    case BindingLimit::PressureDrop:
+        return t.bindingPressureDrop;
+    case BindingLimit::Both:
+        break;
+    }
+    return t.bindingBoth;
+}
+
+// The pattern with %1, %2... replaced by the arguments in order; a % before
+// anything else stays.
+inline std::string fill(std::string_view pattern, std::initializer_list<std::string_view> arguments)
+{
+    std::string result;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (index < arguments.size()) {
+                result += *(arguments.begin() + index);
+                ++i;
+                continue;
+            }
+        }
+        result += pattern[i];
+    }
+    return result;
+}
+
+inline std::string warningText(const PointWarning& warning, Language language)
+{
+    const bool compressible = warning.kind == WarningKind::Compressible;
+    if (language == Language::English)
+        return compressible ? compressibleWarning(warning.pressureDropText, warning.pressureText)
+                            : filterClassWarning(warning.pressureText);
+    const Texts& t = texts(language);
+    return compressible ? fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText })
+                        : fill(t.filterClassWarning, { warning.pressureText });
+}
+
+} // namespace tervalo::report
