@@ -39,10 +39,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tervalo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-# dpkg-shlibdeps found the libraries the two programs link.
+# dpkg-shlibdeps found the libraries the two programs link, and CPack kept
+# the font the window's layout is drawn for beside them.
 depends=$(field Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  [[ ", $depends," == *", $library "* ]] || fail "Depends has no $library: $depends"
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
+  [[ ", $depends," =~ ", $package"[\ ,] ]] || fail "Depends has no $package: $depends"
 done
 # The synopsis is a phrase, the extended description follows it.
 synopsis=$(field Description | head -1)

@@ -147,12 +147,23 @@ while IFS= read -r gz; do
   page=$(basename "$gz" .1.gz)
   gzip -t "$gz" || fail "$gz is no gzip file"
   [ -x "bin/$page" ] || fail "$gz documents no installed program"
-  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)
-  [ $? -eq 0 ] && [ -z "$warnings" ] || fail "man --warnings $gz:"$'\n'"$warnings"
+  # In a UTF-8 locale and in the C one, where man renders for ASCII.
+  for locale in C.UTF-8 C; do
+    warnings=$(LC_ALL=$locale MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$gz" 2>&1 >/dev/null)
+    [ $? -eq 0 ] && [ -z "$warnings" ] || fail "LC_ALL=$locale man --warnings $gz:"$'\n'"$warnings"
+  done
   # NAME's line starts with the page's own name ("tervalo \- ..."; escapes aside).
   name_line=$(zcat "$gz" | sed -n '/^\.SH NAME/{n;p;q}')
   [[ ${name_line//\\/} == "$page - "* ]] || fail "$gz: NAME line is '$name_line'"
 done < <(find share/man -type f | sort)
+
+# The window's button as the page names it: in UTF-8 as it is, in ASCII
+# without the caron, rather than without the letter.
+for expected in C.UTF-8:Izračunaj C:Izracunaj; do
+  locale=${expected%%:*} word=${expected#*:}
+  text=$(LC_ALL=$locale MANWIDTH=80 man -l share/man/man1/tervalo.1.gz 2>/dev/null)
+  [[ $text == *" $word "* ]] || fail "LC_ALL=$locale man tervalo does not say $word"
+done
 
 # --- bash completion -----------------------------------------------------------
 [ "$calc_docs" = 1 ] && need share/bash-completion/completions/tervalo-calc
