@@ -7,6 +7,7 @@
 #include "ui/window_texts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -121,12 +123,29 @@ QPixmap boxPicture(const QString& name, QSize box, qreal devicePixelRatio)
     return picture;
 }
 
-// The icon drawn at 1x, 2x and 3x, for the window manager to pick from.
+// The icon at every size it is drawn at, for the window manager to pick
+// from: the window's drawing at 1x, 2x and 3x (32, 64 and 96 pixels) and the
+// icon theme's sizes (16 to 256 pixels). Each counts at its own size in
+// pixels: read from a file named "@2x", a drawing is meant for a screen of
+// twice the density and would reach the window manager as one more 32 x 32.
 QIcon programIcon()
 {
-    QIcon icon;
+    QStringList files;
     for (qreal scale : { 1.0, 2.0, 3.0 })
-        icon.addPixmap(QPixmap::fromImage(readPng(drawingOf(QStringLiteral("icon"), scale))));
+        files.append(drawingOf(QStringLiteral("icon"), scale));
+    const QString theme = QStringLiteral(":/icons/hicolor");
+    for (const QString& size : QDir(theme).entryList(QDir::Dirs))
+        files.append(QStringLiteral("%1/%2/tervalo.png").arg(theme, size));
+    QIcon icon;
+    QList<QSize> sizes;
+    for (const QString& file : files) {
+        QImage image = readPng(file);
+        if (image.isNull() || sizes.contains(image.size()))
+            continue;
+        image.setDevicePixelRatio(1);
+        sizes.append(image.size());
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

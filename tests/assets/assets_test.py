@@ -11,7 +11,8 @@ be reached from the picture's edge through white, or the page would show
 through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png of
 every picture that tervalo.qrc holds, with their sizes 1, 2 and 3 times the
 1x size that draw_pictures.py draws it at. (That the filter table's pictures
-are among them is the window test's check.)
+are among them is the window test's check.) tervalo.qrc holds the icon in
+every size of the icon theme as well, for the window manager.
 
 Checks icons/hicolor/NxN/tervalo.png for N = 16 to 256 (N x N, RGBA, the
 corners transparent) and icons/tervalo.svg byte for byte against a fresh
@@ -41,10 +42,14 @@ def scaled_name(name, scale):
 
 
 def qrc_pictures(assets, failures):
-    """The pictures the program loads: each NAME.png in tervalo.qrc, which must
-    come with its other scales."""
+    """The pictures the program loads: each NAME.png at the top of tervalo.qrc,
+    which must come with its other scales; and the icon theme's PNGs, every
+    size of which the window hands the window manager."""
     files = {f.text for f in ElementTree.parse(os.path.join(assets, "tervalo.qrc")).getroot().iter("file")}
-    names = sorted(f[:-len(".png")] for f in files if f.endswith(".png") and "@" not in f)
+    names = sorted(f[:-len(".png")] for f in files if f.endswith(".png") and "@" not in f and "/" not in f)
+    for n in SIZES:
+        if "icons/hicolor/%dx%d/tervalo.png" % (n, n) not in files:
+            failures.append("tervalo.qrc lacks the %d px icon" % n)
     for name in names:
         for scale in SCALES:
             if scaled_name(name, scale) not in files:

@@ -3,11 +3,15 @@
 # WM_CLASS with the desktop entry. Under X a desktop matches a running window
 # to its entry by StartupWMClass; under Wayland by the entry's file name, which
 # is the app ID that Qt derives from the same program name. Both are checked:
-# a mismatch shows the window without its name and icon in the dock.
+# a mismatch shows the window without its name and icon in the dock. The
+# icon the window hands the window manager (_NET_WM_ICON) must hold every
+# size it is drawn at.
 #
-#   check_wm_class.sh PREFIX_DIR    (a DESTDIR's usr/, as check_install.sh leaves it)
+#   check_wm_class.sh PREFIX_DIR ICON_SIZES
+#     PREFIX_DIR  a DESTDIR's usr/, as check_install.sh leaves it
+#     ICON_SIZES  "16 24 ...": the window icon's sizes, N for N x N
 set -uo pipefail
-prefix=$1
+prefix=$1 icon_sizes=$2
 desktop=$prefix/share/applications/tervalo.desktop
 for tool in xprop xwininfo; do
   command -v "$tool" >/dev/null || {
@@ -29,6 +33,7 @@ for _ in $(seq 100); do
   for window in $(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
     if xprop -id "$window" WM_NAME 2>/dev/null | grep -q '"SOLVANK .::. TERVALO .::. v1.0"'; then
       wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
+      found=$window
     fi
   done
   [ -n "$wm_class" ] && break
@@ -51,6 +56,17 @@ failures=0
 }
 [ "$class" = "$entry_name" ] || {
   echo "FAIL: the desktop entry is $entry_name.desktop, the window's class is '$class'"
+  failures=1
+}
+
+# xprop draws each icon, headed "Icon (W x H):"; -len: the whole property,
+# which by default it reads only in part.
+icons=$(xprop -len 16000000 -id "$found" _NET_WM_ICON | grep -ao 'Icon ([0-9]* x [0-9]*)' |
+  sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | sort -n | paste -sd ' ')
+expected=$(for n in $icon_sizes; do echo "${n}x$n"; done | sort -n | paste -sd ' ')
+echo "_NET_WM_ICON sizes: $icons"
+[ "$icons" = "$expected" ] || {
+  echo "FAIL: the window's icon comes in the sizes '$icons', not '$expected'"
   failures=1
 }
 exit $failures

@@ -139,7 +139,10 @@ private slots:
     void icon()
     {
         const QIcon icon = m_form->windowIcon();
-        QCOMPARE(icon.availableSizes(), (QList<QSize> { { 32, 32 }, { 64, 64 }, { 96, 96 } }));
+        // Every size drawn is there in pixels (tform1_test lists them); the
+        // 32 x 32 icon of a scaled screen is the drawing for its scale.
+        for (const QSize size : { QSize(32, 32), QSize(64, 64), QSize(96, 96) })
+            QVERIFY(icon.availableSizes().contains(size));
         for (int scale : { 1, 2, 3 }) {
             const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
             const QImage drawing = QImage(QStringLiteral(":/icon%1.png").arg(suffix));

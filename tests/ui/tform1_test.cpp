@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -602,7 +604,15 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(flags & Qt::CustomizeWindowHint);
-        QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(32, 32)));
+        // The icon at every size drawn, each at its own pixel size: the
+        // window's drawing at 1x, 2x and 3x and the icon theme's sizes.
+        QList<QSize> iconSizes = m_form->windowIcon().availableSizes();
+        std::sort(iconSizes.begin(), iconSizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(iconSizes,
+            QList<QSize>({ { 16, 16 }, { 24, 24 }, { 32, 32 }, { 48, 48 }, { 64, 64 }, { 96, 96 }, { 128, 128 },
+                { 256, 256 } }));
+        for (const QSize size : iconSizes)
+            QCOMPARE(m_form->windowIcon().pixmap(size, 1.0).size(), size);
 
         auto* pages = control<QTabWidget>("PageControl1");
         QVERIFY(pages);
