@@ -167,6 +167,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     buildPages();
     applyFonts();
+    // A result can be selected with the mouse and copied (from the context
+    // menu, or pasted as the X selection), so that it need not be typed off.
+    // Qt would give a selectable label the focus on a click; the labels keep
+    // taking none, so a click leaves no field and adds no stop to Tab.
+    for (const PageControls& page : m_pages) {
+        for (QLabel* result : { page.pressureDrop, page.velocity }) {
+            result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            result->setFocusPolicy(Qt::NoFocus);
+        }
+    }
     // No text colour is set: every text takes the text colour of its own
     // palette, the one that goes with the background it stands on (window
     // text on the page, text on a field's or list's base, button text on the

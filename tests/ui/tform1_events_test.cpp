@@ -204,6 +204,35 @@ private slots:
         QCOMPARE(resultsOf(page()), expected(FilterKind::Straight, DN50, Zrak, "200", "2", "15"));
     }
 
+    void resultsSelectableWithTheMouse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("straight page") << 0;
+        QTest::newRow("angled page") << 1;
+    }
+
+    // A result can be dragged over and copied; the label takes no focus, so
+    // the field with new text in it is not left and nothing is calculated.
+    void resultsSelectableWithTheMouse()
+    {
+        QFETCH(int, kind);
+        const auto filter = static_cast<FilterKind>(kind);
+        if (filter == FilterKind::Angled)
+            clickTab(*m_form, 1);
+        QVERIFY(fillPage(*m_form, filter, DN50, Zrak, "100", "2", "15"));
+        const QStringList results = resultsOf(page(filter)).split(QLatin1Char('|'));
+        typeInto(page(filter).flow, "200");
+        for (QLabel* label : { page(filter).pressureDrop, page(filter).velocity }) {
+            const int y = label->height() / 2;
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, y));
+            QTest::mouseMove(label, QPoint(label->width() - 1, y));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
+            QCOMPARE(label->selectedText(), label == page(filter).pressureDrop ? results[0] : results[1]);
+            QCOMPARE(QApplication::focusWidget(), page(filter).flow);
+        }
+        QCOMPARE(resultsOf(page(filter)), results.join(QLatin1Char('|')));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QString>("text");
