@@ -4,7 +4,9 @@
 
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "core/version.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,15 @@ int run(std::vector<std::string> arguments)
             printText(*text);
             return ExitComputed;
         }
+    }
+    // --version answers wherever it stands, as in GNU programs, unless a
+    // help option comes first (which CLI11 answers) or it follows "--".
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    const auto first = std::find_if(
+        arguments.begin(), end, [](const std::string& a) { return a == "--version" || a == "--help" || a == "-h"; });
+    if (first != end && *first == "--version") {
+        printText(tervalo::versionText("tervalo-calc"));
+        return ExitComputed;
     }
     try {
         arguments = withSubcommand(std::move(arguments));

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "core/version.h"
 
 #include <algorithm>
 #include <iterator>
@@ -88,6 +89,8 @@ bool isSubcommand(std::string_view argument)
 void build(Tool& tool, std::optional<std::string_view> only)
 {
     tool.app.footer(std::string(Footer));
+    // Listed in the help; main() answers it before the arguments are parsed.
+    tool.app.set_version_flag("--version", versionText("tervalo-calc"), "Print the version and exit");
     tool.app.require_subcommand(0, 1);
     tool.app.fallthrough(false);
     for (const Subcommand& subcommand : Subcommands) {

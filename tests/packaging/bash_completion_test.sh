@@ -83,7 +83,7 @@ else
 fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
-expect '--help|-h' tervalo-calc -
+expect '--help|--version|-h' tervalo-calc -
 expect '--atmosphere|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|-h' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v

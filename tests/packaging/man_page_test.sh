@@ -64,14 +64,17 @@ agrees)
     text=$(rendered) || fail "groff failed"
     whole=$(normalized <<<"$text")
     help=$("$tool" --help) || fail "$tool --help failed"
-    # The description, the help option and every paragraph after the subcommand list.
+    # The description, the options and every paragraph after the subcommand list.
     after=
     while IFS= read -r -d '' paragraph; do
         case $paragraph in
         Usage:* | *$'\n'Usage:*)
             contains "$whole" "$(sed '/^Usage:/d' <<<"$paragraph" | normalized)" "description" ;;
         Options:*)
-            contains "$whole" "$(sed '1d; s/,-/, -/' <<<"$paragraph" | normalized)" "option" ;;
+            while IFS= read -r line; do
+                contains "$whole" "$(sed 's/,-/, -/' <<<"$line" | normalized)" "option"
+            done < <(sed 1d <<<"$paragraph")
+            ;;
         Subcommands:*)
             after=1 ;;
         *)
