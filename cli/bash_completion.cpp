@@ -3,8 +3,9 @@
 //
 // A value is completed by the name it has in the help: FILTER from the
 // filter types, SIZE from the sizes of the filter typed before it, MEDIUM
-// from the media, FILE from the file system; other values (the numbers, the
-// decimal separator) have nothing to offer.
+// from the media, FILE from the file system; an option whose check lists
+// its choices (--format) by those; other values (the numbers, the decimal
+// separator) have nothing to offer.
 
 #include "cli/commands.h"
 #include "cli/tool_outline.h"
@@ -187,6 +188,20 @@ std::string bashCompletion(const Tool& tool)
             + quotedList(sizes) + ") ;;\n";
     }
     out += "    *) REPLY=(" + quotedList(allSizes) + ") ;;\n    esac\n}\n";
+
+    out += "\n# The fixed choices of a subcommand's option, none for one that has none.\n";
+    out += f + "_choices()\n{\n    case \"$1 $2\" in\n";
+    for (const CommandOutline& command : outline.commands) {
+        for (const OptionOutline& option : command.options) {
+            if (option.choices.empty())
+                continue;
+            std::vector<std::string> keys;
+            for (const std::string& name : option.names)
+                keys.push_back(command.name + " " + name);
+            out += "    " + pattern(keys) + ") REPLY=(" + quotedList(option.choices) + ") ;;\n";
+        }
+    }
+    out += "    *) REPLY=() ;;\n    esac\n}\n";
     out += replaced(Helpers, "@F@", f);
 
     std::vector<std::string> subcommands;
@@ -272,7 +287,12 @@ std::string bashCompletion(const Tool& tool)
         return 0
     fi
     if [[ -n $option ]]; then
-        @F@_value "$value" ""
+        @F@_choices "$subcommand" "$option"
+        if ((${#REPLY[@]} > 0)); then
+            @F@_offer "${REPLY[@]}"
+        else
+            @F@_value "$value" ""
+        fi
         return 0
     fi
     if [[ -z $dashes && $cur == -* && $cur != -[0-9.]* ]]; then

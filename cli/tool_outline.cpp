@@ -33,6 +33,20 @@ std::vector<std::string> leadingValueNames(const std::string& description)
     return names;
 }
 
+// The values a type name lists after a check of fixed choices: CLI11
+// writes an option's checks after its type name, a set as "{a,b}".
+std::vector<std::string> choicesIn(const std::string& typeName)
+{
+    const std::size_t open = typeName.find(":{");
+    if (open == std::string::npos || typeName.back() != '}')
+        return {};
+    std::vector<std::string> choices;
+    std::istringstream list(typeName.substr(open + 2, typeName.size() - open - 3));
+    for (std::string choice; std::getline(list, choice, ',');)
+        choices.push_back(choice);
+    return choices;
+}
+
 std::vector<OptionOutline> optionsOf(const CLI::App& app)
 {
     std::vector<OptionOutline> options;
@@ -45,8 +59,10 @@ std::vector<OptionOutline> optionsOf(const CLI::App& app)
         for (const std::string& name : option->get_lnames())
             outline.names.push_back("--" + name);
         outline.takesValue = option->get_items_expected_max() > 0;
-        if (outline.takesValue)
+        if (outline.takesValue) {
             outline.typeName = option->get_type_name();
+            outline.choices = choicesIn(outline.typeName);
+        }
         outline.description = option->get_description();
         outline.isHelp = option == app.get_help_ptr();
         options.push_back(std::move(outline));

@@ -13,7 +13,10 @@ namespace tervalo::cli {
 
 struct OptionOutline {
     std::vector<std::string> names; // "-h", "--help": short names first
-    std::string typeName; // "C", "MBAR"; empty for a flag
+    std::string typeName; // "C", "MBAR", "FORMAT:{text,json}"; empty for a flag
+    // The only values the option takes, where its check lists them ("text",
+    // "json"); empty when any value may be typed.
+    std::vector<std::string> choices;
     std::string description;
     bool takesValue = false;
     bool isHelp = false;

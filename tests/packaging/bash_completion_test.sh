@@ -113,6 +113,14 @@ expect 'Zemni plin' tervalo-calc table "'Zemni p"
 expect 'Zemni\ plin' tervalo-calc point angled '""' Ze
 expect "$(alternatives M <<<"$media")" tervalo-calc table --max-velocity 25 M
 
+# An option's fixed choices, as its help lists them ("FORMAT:{text,json}").
+for subcommand in point table max-flow service; do
+    expect 'json|text' tervalo-calc "$subcommand" --format ''
+done
+expect 'json' tervalo-calc point --format j
+expect 'json|text' tervalo-calc table --format = ''
+expect "$(sizes straight | alternatives DN1)" tervalo-calc point --format json straight DN1
+
 # Numbers, the values of options, and values past the last have nothing to offer.
 expect '' tervalo-calc table Zrak ''
 expect '' tervalo-calc table --max-velocity ''
