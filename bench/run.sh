@@ -8,17 +8,34 @@
 # The whole output is also kept in build-bench/bench-results.txt.
 #
 #   bench/run.sh [--quick]
+#   bench/run.sh --help
 #
 # --quick takes fewer repetitions, for a check that everything runs; quote
-# figures from a full run. BENCH_CPU=N pins the in-process benchmarks and the
-# batch run to processor N. Exit status 0 when every target was met, 1 when
-# one was missed, 2 when a benchmark could not run.
+# figures from a full run. --help prints this text and builds nothing.
+# BENCH_CPU=N pins the in-process benchmarks and the batch run to processor
+# N. Exit status 0 when every target was met, 1 when one was missed, 2 when a
+# benchmark could not run or the arguments are not these.
 set -uo pipefail
+
+usage() {
+  sed -n '2,/^set -uo pipefail$/{/^set /d;s/^# \{0,1\}//;p}' "$0"
+}
+quick=0
+case "$#:${1:-}" in
+  0:) ;;
+  1:--quick) quick=1 ;;
+  1:--help | 1:-h)
+    usage
+    exit 0
+    ;;
+  *)
+    usage >&2
+    exit 2
+    ;;
+esac
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-quick=0
-[ "${1:-}" = "--quick" ] && quick=1
 
 echo "== building in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVALO_BUILD_BENCH=ON \

@@ -83,13 +83,16 @@ agrees)
         esac
     done < <(paragraphs <<<"$help")
 
-    subcommands=$(awk '/^Subcommands:/ { inside = 1; next } inside && NF == 0 { exit } inside { print $1 }' <<<"$help")
+    # The list under "Subcommands:", up to its blank line: "  NAME   description".
+    listed=$(awk '/^Subcommands:/ { inside = 1; next } inside && NF == 0 { exit } inside' <<<"$help")
+    subcommands=$(awk '{ print $1 }' <<<"$listed")
     [[ -n $subcommands ]] || fail "no subcommands in --help"
     for subcommand in $subcommands; do
         section=$(subsection "$subcommand")
         [[ -n $section ]] || { fail "no subsection '$subcommand'"; continue; }
+        # Its line in the list, not a line of prose that begins with its name.
         part=$(normalized <<<"$section")
-        described=$(awk -v name="$subcommand" '$1 == name { $1 = ""; print }' <<<"$help" | normalized)
+        described=$(awk -v name="$subcommand" '$1 == name { $1 = ""; print }' <<<"$listed" | normalized)
         contains "$part" "$described" "$subcommand: description"
         subhelp=$("$tool" "$subcommand" --help) || fail "$subcommand --help failed"
         seen=

@@ -1,7 +1,8 @@
 // tervalo-calc with one more subcommand, as the next ones will be added,
 // whose texts hold what troff and bash must not take literally: a line
 // beginning with a dot or a quote, backslashes, characters beyond ASCII, a
-// flag, a short option, a list, bullets and an aligned block. It answers
+// flag, a short option, a list, bullets, an aligned block and lines that
+// begin with a subcommand's name. It answers
 // --help, SUBCOMMAND --help and the generator options as tervalo-calc does.
 
 #include "cli/commands.h"
@@ -39,6 +40,13 @@ int main(int argc, char** argv)
 {
     using namespace tervalo::cli;
     Tool tool;
+    // Prose whose lines begin with a subcommand's name, as re-wrapping makes them.
+    tool.app.footer(tool.app.get_footer() + R"(
+Wrapped prose:
+  A sentence wrapped so that a line begins with a subcommand's name:
+  leak-test is one, and
+  table another.
+)");
     CLI::App* app = tool.app.add_subcommand("leak-test", "The largest flow within a limit \\ of \"one\" size");
     app->footer(Footer);
     static std::string limit;
