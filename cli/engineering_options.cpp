@@ -1,5 +1,6 @@
 #include "cli/engineering_options.h"
 
+#include "cli/json_text.h"
 #include "cli/point_text.h"
 #include "core/calculator.h"
 #include "core/gas.h"
@@ -211,7 +212,7 @@ nlohmann::ordered_json RowWarnings::json() const
 void printJson(const nlohmann::ordered_json& document)
 {
     // Invalid UTF-8 (a field's bytes) is replaced rather than refused.
-    printLine(document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    printLine(jsonText(document));
 }
 
 } // namespace tervalo::cli

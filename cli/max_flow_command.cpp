@@ -63,31 +63,28 @@ int runMaxFlow(const MaxFlowOptions& options)
     const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
 
     const std::size_t first = expected - 2;
+    const std::string medium = expected == 3 ? options.values[0] : std::string();
+    const std::string& pressureTyped = options.values[first];
+    const std::string& temperatureTyped = options.values[first + 1];
+
+    // A fault that no size changes is reported once for the run.
+    std::string shared;
     Gas gas;
     try {
-        gas = options.gas->resolve(expected == 3 ? options.values[0] : std::string_view(), symbol);
+        gas = options.gas->resolve(medium, symbol);
+        if (gas.relativeDensity == 0.0)
+            shared = std::string(IncompleteWarning);
     } catch (const UnknownLabelError& error) {
-        printLine(error.message(), stderr);
-        return ExitNotComputed;
+        shared = error.message();
     }
-    if (gas.relativeDensity == 0.0) {
-        printLine(IncompleteWarning, stderr);
-        return ExitNotComputed;
-    }
-    const std::string& pressureTyped = options.values[first];
-    std::string message;
-    std::optional<double> pressure;
-    if (pressureTyped.empty()) {
-        message = std::string(IncompleteWarning);
-    } else {
-        const PressureReading reading = readPressure(pressureTyped, symbol, atmosphere);
-        pressure = reading.absolute;
-        message = reading.message;
-    }
-    const auto temperature = pressure ? readField(options.values[first + 1], symbol, message) : std::nullopt;
-    if (!pressure || !temperature) {
-        printLine(message, stderr);
-        return ExitNotComputed;
+    // The pressure as read, for the document's inputs whatever the fault.
+    const PressureReading reading = readPressure(pressureTyped, symbol, atmosphere);
+    std::optional<double> pressure = pressureTyped.empty() ? std::nullopt : reading.absolute;
+    std::optional<double> temperature;
+    if (shared.empty()) {
+        shared = pressureTyped.empty() ? std::string(IncompleteWarning) : reading.message;
+        if (pressure)
+            temperature = readField(temperatureTyped, symbol, shared);
     }
 
     struct Row {
@@ -96,64 +93,65 @@ int runMaxFlow(const MaxFlowOptions& options)
         MaxFlowAnswer answer;
     };
     std::vector<Row> rows;
-    for (const FilterRow& filter : FilterTable) {
-        for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
-            const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
-                *temperature, limits };
-            rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
+    if (pressure && temperature) {
+        for (const FilterRow& filter : FilterTable) {
+            for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
+                const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
+                    *temperature, limits };
+                rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
+            }
         }
-    }
-    // Inputs no size changes are reported once, not in every row.
-    if (rows.front().answer.verdict != Verdict::Computed && rows.front().answer.atFlow.message.empty()
-        && std::all_of(rows.begin(), rows.end(),
-            [&rows](const Row& row) { return row.answer.message == rows.front().answer.message; })) {
-        printLine(rows.front().answer.message, stderr);
-        return ExitNotComputed;
+        // Inputs no size changes are reported once, not in every row.
+        if (rows.front().answer.verdict != Verdict::Computed && rows.front().answer.atFlow.message.empty()
+            && std::all_of(rows.begin(), rows.end(),
+                [&rows](const Row& row) { return row.answer.message == rows.front().answer.message; })) {
+            shared = rows.front().answer.message;
+            rows.clear();
+        }
     }
 
     RowWarnings warnings;
+    bool allComputed = shared.empty();
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
                 pointWarnings(*pressure, row.answer.atFlow, symbol));
+        } else {
+            allComputed = false;
         }
     }
-    bool allComputed = true;
-    const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
-    const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
+    const int status = allComputed ? ExitComputed : ExitNotComputed;
     if (options.format->json()) {
         nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
         for (const Row& row : rows) {
-            nlohmann::ordered_json entry { { "filter", row.filter->name }, { "size", row.size->label } };
-            if (row.answer.verdict == Verdict::Computed) {
-                entry["verdict"] = "computed";
-                entry["max_flow"] = resultJson(row.answer.flowText, row.answer.flow);
-                entry["binding_limit"] = bindingLimitName(row.answer.binding);
-                entry["velocity"] = resultJson(row.answer.atFlow.velocityText, row.answer.atFlow.velocity);
-                entry["pressure_drop"] = resultJson(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop);
-                entry["message"] = nullptr;
-            } else {
-                allComputed = false;
-                entry["verdict"] = "fault";
-                entry["message"] = row.answer.message;
-            }
-            sizes.push_back(std::move(entry));
+            const bool computed = row.answer.verdict == Verdict::Computed;
+            const auto result = [computed](const std::string& text, double value) {
+                return computed ? resultJson(text, value) : nlohmann::ordered_json();
+            };
+            sizes.push_back({ { "filter", row.filter->name }, { "size", row.size->label },
+                { "verdict", computed ? "computed" : "fault" },
+                { "max_flow", result(row.answer.flowText, row.answer.flow) },
+                { "binding_limit", computed ? nlohmann::ordered_json(bindingLimitName(row.answer.binding)) : nullptr },
+                { "velocity", result(row.answer.atFlow.velocityText, row.answer.atFlow.velocity) },
+                { "pressure_drop", result(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop) },
+                { "message", computed ? nlohmann::ordered_json() : nlohmann::ordered_json(row.answer.message) } });
         }
         nlohmann::ordered_json inputs {
-            { "medium", gas.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.name) },
-            { "relative_density", gas.relativeDensity },
-            { "pressure",
-                { { "absolute", *pressure }, { "gauge", options.pressure->gauge() }, { "text", pressureTyped } } },
-            { "temperature", *temperature },
+            { "medium", textOrNull(options.gas->standsForMedium() ? gas.name : medium) },
+            { "relative_density", relativeDensityJson(gas.relativeDensity) },
+            { "pressure", pressureJson(pressureTyped, options.pressure->gauge(), pressure) },
+            { "temperature", temperatureTyped },
             { "limits",
                 { { "max_velocity", limits.maxVelocity },
-                    { "max_pressure_drop",
-                        limits.maxPressureDrop ? nlohmann::ordered_json(*limits.maxPressureDrop)
-                                               : nlohmann::ordered_json() } } },
+                    { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } } },
         };
         printJson({ { "subcommand", "max-flow" }, { "inputs", std::move(inputs) }, { "sizes", std::move(sizes) },
-            { "warnings", warnings.json() } });
-        return allComputed ? ExitComputed : ExitNotComputed;
+            { "message", textOrNull(shared) }, { "warnings", warnings.json() } });
+        return status;
+    }
+    if (!shared.empty()) {
+        printLine(shared, stderr);
+        return status;
     }
 
     TextTable table({ { "filter" }, { "size" }, { "max flow [m³/h]", Align::Right }, { "binding limit" },
@@ -164,10 +162,11 @@ int runMaxFlow(const MaxFlowOptions& options)
                 std::string(bindingLimitName(row.answer.binding)), row.answer.atFlow.velocityText,
                 row.answer.atFlow.pressureDropText });
         } else {
-            allComputed = false;
             table.addRow({ std::string(row.filter->name), std::string(row.size->label), "-", row.answer.message });
         }
     }
+    const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
+    const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
     std::string text = table.render();
     text += "\nGas: " + gas.describe(symbol) + "; pressure " + pressureShown + "; temperature " + temperatureShown
         + ".\n";
@@ -177,7 +176,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         : std::string("; no pressure-drop limit.\n");
     printText(text);
     warnings.print();
-    return allComputed ? ExitComputed : ExitNotComputed;
+    return status;
 }
 
 } // namespace

@@ -63,11 +63,6 @@ struct PointOptions {
     bool explain = false;
 };
 
-nlohmann::ordered_json nullOr(const std::string& text)
-{
-    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
-}
-
 int runPoint(const PointOptions& options)
 {
     const bool ownGas = options.gas->standsForMedium();
@@ -108,16 +103,22 @@ int runPoint(const PointOptions& options)
     const std::vector<std::string> warnings
         = options.explain ? pointWarnings(absolute, answer, symbol) : std::vector<std::string>();
     if (options.format->json()) {
+        // The gas as read, whatever label before it was refused.
+        if (!ownGas && gas.relativeDensity == 0.0) {
+            try {
+                gas = options.gas->resolve(values[2], symbol);
+            } catch (const UnknownLabelError&) {
+            }
+        }
         nlohmann::ordered_json inputs {
             { "filter", values[0] },
-            { "size", nullOr(values[1]) },
-            { "medium", nullOr(gas.name) },
-            { "relative_density",
-                gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+            { "size", textOrNull(values[1]) },
+            { "medium", textOrNull(ownGas ? gas.name : values[2]) },
+            { "relative_density", relativeDensityJson(gas.relativeDensity) },
             { "flow", values[3] },
             { "pressure",
-                { { "text", values[4] }, { "gauge", options.pressure->gauge() },
-                    { "absolute", pressureRead ? nlohmann::ordered_json(absolute) : nlohmann::ordered_json() } } },
+                pressureJson(values[4], options.pressure->gauge(),
+                    pressureRead ? std::optional<double>(absolute) : std::nullopt) },
             { "temperature", values[5] },
         };
         nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) } };

@@ -144,39 +144,49 @@ int runService(const ServiceOptions& options)
         : std::vector<std::string>();
 
     if (options.format->json()) {
-        const auto numberOrNull = [](const std::optional<double>& value) {
-            return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
-        };
+        // The gas as read, whatever label before it was refused.
+        if (!ownGas && gas.relativeDensity == 0.0) {
+            try {
+                gas = options.gas->resolve(values[2], symbol);
+            } catch (const UnknownLabelError&) {
+            }
+        }
+        const bool gauge = options.pressure->gauge();
+        const bool measuredPressureGiven = options.measuredPressure->count() > 0;
+        const bool measuredTemperatureGiven = options.measuredTemperature->count() > 0;
+        const std::string& measuredPressureText = measuredPressureGiven ? options.measuredPressureText : values[4];
         nlohmann::ordered_json inputs {
             { "filter", values[0] },
-            { "size", values[1] },
-            { "medium", gas.name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.name) },
-            { "relative_density",
-                gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
-            { "gauge", options.pressure->gauge() },
-            { "design",
-                { { "flow", numberOrNull(design[0]) }, { "pressure", numberOrNull(design[1]) },
-                    { "temperature", numberOrNull(design[2]) } } },
+            { "size", textOrNull(values[1]) },
+            { "medium", textOrNull(ownGas ? gas.name : values[2]) },
+            { "relative_density", relativeDensityJson(gas.relativeDensity) },
+            { "flow", values[3] },
+            { "pressure", pressureJson(values[4], gauge, readPressure(values[4], symbol, atmosphere).absolute) },
+            { "temperature", values[5] },
             { "measured",
-                { { "pressure_drop", numberOrNull(measured[0]) }, { "flow", numberOrNull(measured[1]) },
-                    { "pressure", numberOrNull(measuredPressure ? measuredPressure : design[1]) },
-                    { "temperature", numberOrNull(measuredTemperature ? measuredTemperature : design[2]) } } },
+                { { "pressure_drop", values[6] }, { "flow", values[7] },
+                    { "pressure",
+                        pressureJson(measuredPressureText, gauge,
+                            readPressure(measuredPressureText, symbol, atmosphere).absolute) },
+                    { "temperature", measuredTemperatureGiven ? options.measuredTemperatureText : values[5] } } },
             { "factor", factor },
             { "limit", limit },
         };
         nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputs) } };
+        const bool computed = answer.verdict == Verdict::Computed;
+        const auto result = [computed](const std::string& text, double value) {
+            return computed ? resultJson(text, value) : nlohmann::ordered_json();
+        };
+        const auto flag = [computed](bool value) { return computed ? nlohmann::ordered_json(value) : nullptr; };
         document["verdict"] = verdictName(answer.verdict);
-        if (answer.verdict == Verdict::Computed) {
-            document["clean_pressure_drop"] = resultJson(answer.design.pressureDropText, answer.design.pressureDrop);
-            document["scaled_pressure_drop"] = resultJson(answer.scaledDropText, answer.scaledDrop);
-            document["ratio"] = resultJson(answer.ratioText, answer.ratio);
-            document["factor_reached"] = answer.factorReached;
-            document["limit_exceeded"] = answer.limitExceeded;
-            document["element"] = elementVerdictText(answer.element);
-            document["message"] = nullptr;
-        } else {
-            document["message"] = answer.message;
-        }
+        document["clean_pressure_drop"] = result(answer.design.pressureDropText, answer.design.pressureDrop);
+        document["scaled_pressure_drop"] = result(answer.scaledDropText, answer.scaledDrop);
+        document["ratio"] = result(answer.ratioText, answer.ratio);
+        document["factor_reached"] = flag(answer.factorReached);
+        document["limit_exceeded"] = flag(answer.limitExceeded);
+        document["element"]
+            = computed ? nlohmann::ordered_json(elementVerdictText(answer.element)) : nlohmann::ordered_json();
+        document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
         printJson(document);
         return status;

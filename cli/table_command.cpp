@@ -50,32 +50,24 @@ struct TableOptions {
     std::unique_ptr<LimitOptions> limits;
 };
 
-nlohmann::ordered_json nullOr(const std::optional<double>& value)
-{
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
-}
-
 nlohmann::ordered_json tableJson(const SizingOutcome& outcome, const SizingRequest& request, const Gas& gas,
     const std::vector<std::string>& values, const PressureReading& pressure, bool gauge)
 {
     nlohmann::ordered_json inputs {
-        { "medium",
-            !gas.name.empty()       ? nlohmann::ordered_json(gas.name)
-                : values[0].empty() ? nlohmann::ordered_json()
-                                    : nlohmann::ordered_json(values[0]) },
-        { "relative_density",
-            gas.relativeDensity == 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(gas.relativeDensity) },
+        { "medium", textOrNull(request.relativeDensity ? gas.name : values[0]) },
+        { "relative_density", relativeDensityJson(gas.relativeDensity) },
         { "flow", values[1] },
-        { "pressure",
-            { { "text", values[2] }, { "gauge", gauge },
-                { "absolute", values[2].empty() ? nlohmann::ordered_json() : nullOr(pressure.absolute) } } },
+        { "pressure", pressureJson(values[2], gauge, pressure.absolute) },
         { "temperature", values[3] },
         { "limits",
-            { { "max_velocity", request.maxVelocity }, { "max_pressure_drop", nullOr(request.maxPressureDrop) } } },
+            { { "max_velocity", request.maxVelocity },
+                { "max_pressure_drop", numberOrNull(request.maxPressureDrop) } } },
     };
     nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputs) } };
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
+    for (const FilterRow& filter : FilterTable)
+        smallest[std::string(filter.name)] = nullptr;
     if (outcome.table) {
         for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
             const SizingRow& row = outcome.table->rows[i];

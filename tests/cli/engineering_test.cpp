@@ -413,3 +413,191 @@ TEST(BatchOwnGas, RelativeDensityColumn)
 }
 
 } // namespace
+
+namespace {
+
+// The first place where a document departs from its schema, or nothing. A
+// schema's object names every key in order; an array holds its element's
+// schema; a text names the type: "string", "number", "boolean", "strings"
+// (an array of texts), "result" ({"text", "value"}), each "...|null" when it
+// may be null.
+std::string departure(const json& value, const json& schema, const std::string& at = "")
+{
+    if (schema.is_object()) {
+        if (!value.is_object())
+            return at + ": not an object";
+        std::vector<std::string> keys;
+        std::vector<std::string> expected;
+        for (const auto& [key, member] : value.items())
+            keys.push_back(key);
+        for (const auto& [key, member] : schema.items())
+            expected.push_back(key);
+        if (keys != expected)
+            return at + ": keys " + json(keys).dump() + ", not " + json(expected).dump();
+        for (const auto& [key, member] : schema.items()) {
+            if (const std::string found = departure(value[key], member, at + "/" + key); !found.empty())
+                return found;
+        }
+        return {};
+    }
+    if (schema.is_array()) {
+        if (!value.is_array())
+            return at + ": not an array";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (const std::string found = departure(value[i], schema[0], at + "/" + std::to_string(i)); !found.empty())
+                return found;
+        }
+        return {};
+    }
+    std::string type = schema.get<std::string>();
+    if (type.ends_with("|null")) {
+        if (value.is_null())
+            return {};
+        type.resize(type.size() - 5);
+    }
+    const bool matches = type == "string" ? value.is_string()
+        : type == "number"                ? value.is_number()
+        : type == "boolean"               ? value.is_boolean()
+        : type == "strings"
+        ? value.is_array() && std::all_of(value.begin(), value.end(), [](const json& item) { return item.is_string(); })
+        : type == "result"
+        ? value.is_object() && value.size() == 2 && value["text"].is_string() && value["value"].is_number()
+        : false;
+    return matches ? std::string() : at + ": " + value.dump() + " is not " + schema.get<std::string>();
+}
+
+const json Pressure = { { "text", "string" }, { "gauge", "boolean" }, { "absolute", "number|null" } };
+const json Limits = { { "max_velocity", "number" }, { "max_pressure_drop", "number|null" } };
+const json RowWarning = json::array({ { { "sizes", "strings|null" }, { "text", "string" } } });
+
+const json PointSchema = {
+    { "subcommand", "string" },
+    { "inputs",
+        { { "filter", "string" }, { "size", "string|null" }, { "medium", "string|null" },
+            { "relative_density", "number|null" }, { "flow", "string" }, { "pressure", Pressure },
+            { "temperature", "string" } } },
+    { "verdict", "string" },
+    { "pressure_drop", "result|null" },
+    { "velocity", "result|null" },
+    { "message", "string|null" },
+};
+
+json explainSchema()
+{
+    json schema = PointSchema;
+    schema["working"] = json::array({ { { "step", "string" }, { "unit", "string" }, { "held", "string" },
+        { "text", "string" }, { "value", "number" } } });
+    schema["warnings"] = "strings";
+    return schema;
+}
+
+const json TableSchema = {
+    { "subcommand", "string" },
+    { "inputs",
+        { { "medium", "string|null" }, { "relative_density", "number|null" }, { "flow", "string" },
+            { "pressure", Pressure }, { "temperature", "string" }, { "limits", Limits } } },
+    { "rows",
+        json::array({ { { "filter", "string" }, { "size", "string" }, { "verdict", "string" },
+            { "pressure_drop", "result|null" }, { "velocity", "result|null" }, { "message", "string|null" },
+            { "within_limits", "boolean" }, { "smallest", "boolean" } } }) },
+    { "smallest", { { "straight", "string|null" }, { "angled", "string|null" } } },
+    { "message", "string|null" },
+    { "warnings", RowWarning },
+};
+
+const json MaxFlowSchema = {
+    { "subcommand", "string" },
+    { "inputs",
+        { { "medium", "string|null" }, { "relative_density", "number|null" }, { "pressure", Pressure },
+            { "temperature", "string" }, { "limits", Limits } } },
+    { "sizes",
+        json::array({ { { "filter", "string" }, { "size", "string" }, { "verdict", "string" },
+            { "max_flow", "result|null" }, { "binding_limit", "string|null" }, { "velocity", "result|null" },
+            { "pressure_drop", "result|null" }, { "message", "string|null" } } }) },
+    { "message", "string|null" },
+    { "warnings", RowWarning },
+};
+
+const json ServiceSchema = {
+    { "subcommand", "string" },
+    { "inputs",
+        { { "filter", "string" }, { "size", "string|null" }, { "medium", "string|null" },
+            { "relative_density", "number|null" }, { "flow", "string" }, { "pressure", Pressure },
+            { "temperature", "string" },
+            { "measured",
+                { { "pressure_drop", "string" }, { "flow", "string" }, { "pressure", Pressure },
+                    { "temperature", "string" } } },
+            { "factor", "number" }, { "limit", "number" } } },
+    { "verdict", "string" },
+    { "clean_pressure_drop", "result|null" },
+    { "scaled_pressure_drop", "result|null" },
+    { "ratio", "result|null" },
+    { "factor_reached", "boolean|null" },
+    { "limit_exceeded", "boolean|null" },
+    { "element", "string|null" },
+    { "message", "string|null" },
+    { "warnings", "strings" },
+};
+
+// Every subcommand's document, computed or not: the same keys always, null
+// where a fault leaves a value out; the inputs as read in one shape (the
+// typed texts, an unknown medium as typed, an empty size null).
+TEST(Json, OneSchemaForEverySubcommand)
+{
+    const Arguments service { "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" };
+    struct Case {
+        const char* name;
+        Arguments arguments;
+        int status;
+        const json& schema;
+        const char* medium; // inputs.medium as given, "" for null
+    };
+    const json explain = explainSchema();
+    const Case cases[] = {
+        { "point", { "point", "straight", "DN50", "Zrak", "100", "2", "15" }, 0, PointSchema, "Zrak" },
+        { "point, unknown medium", { "point", "straight", "DN50", "zrak", "100", "2", "15" }, 1, PointSchema, "zrak" },
+        { "point, no size", { "point", "straight", "", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak" },
+        { "point, overflow", { "point", "straight", "DN50", "Zrak", "1e200", "2", "15" }, 1, PointSchema, "Zrak" },
+        { "point --explain", { "point", "--explain", "straight", "DN25", "Butan", "300", "7", "15" }, 0, explain,
+            "Butan" },
+        { "table", { "table", "Butan", "300", "7", "15" }, 0, TableSchema, "Butan" },
+        { "table, unknown medium", { "table", "zrak", "100", "2", "15" }, 1, TableSchema, "zrak" },
+        { "table, no medium", { "table", "", "100", "2", "15" }, 1, TableSchema, "" },
+        { "table, an overflow in some rows", { "table", "Zrak", "5e154", "2", "15" }, 1, TableSchema, "Zrak" },
+        { "max-flow", { "max-flow", "--max-pressure-drop", "25", "Butan", "0.2", "15" }, 0, MaxFlowSchema, "Butan" },
+        { "max-flow, unknown medium", { "max-flow", "zrak", "2", "15" }, 1, MaxFlowSchema, "zrak" },
+        { "max-flow, pressure 0", { "max-flow", "Zrak", "0", "15" }, 1, MaxFlowSchema, "Zrak" },
+        { "max-flow, no flow within the limits", { "max-flow", "--max-velocity", "1e-9", "Zrak", "2", "15" }, 1,
+            MaxFlowSchema, "Zrak" },
+        { "max-flow, some sizes fault", { "max-flow", "--max-velocity", "400", "Zrak", "1e-6", "15" }, 1, MaxFlowSchema,
+            "Zrak" },
+        { "service", concat({ "service" }, service), 0, ServiceSchema, "Zrak" },
+        { "service, unknown medium", { "service", "straight", "DN50", "zrak", "100", "2", "15", "10", "50" }, 1,
+            ServiceSchema, "zrak" },
+        { "service, no size", { "service", "straight", "", "Zrak", "100", "2", "15", "10", "50" }, 1, ServiceSchema,
+            "Zrak" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json document = runJson(concat(c.arguments, { "--decimal-separator", "." }), c.status);
+        EXPECT_EQ(departure(document, c.schema), "") << document.dump(2);
+        EXPECT_EQ(document["subcommand"], c.arguments[0]);
+        const json& inputs = document["inputs"];
+        EXPECT_EQ(inputs["medium"], *c.medium ? json(c.medium) : json());
+        EXPECT_EQ(inputs["temperature"], "15");
+        // A listed gas's relative density wherever it is named, whatever else fails.
+        if (std::string(c.medium) == "Zrak") {
+            EXPECT_EQ(inputs["relative_density"], 1.0);
+        }
+        if (std::string(c.medium) == "Butan") {
+            EXPECT_EQ(inputs["relative_density"], 2.091);
+        }
+        // A fault the run reports once is its message; a computed run, or
+        // one whose faults are in rows of their own, has none.
+        const bool inRows = (document.contains("rows") && !document["rows"].empty())
+            || (document.contains("sizes") && !document["sizes"].empty());
+        EXPECT_EQ(document["message"].is_null(), c.status == 0 || inRows) << document["message"];
+    }
+}
+
+} // namespace
