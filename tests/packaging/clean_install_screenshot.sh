@@ -15,7 +15,9 @@
 # Exit status 0 when both screenshots are the same pixels, 1 when they
 # differ (look at them), 2 when the check could not run. Needs debootstrap,
 # xvfb, x11-utils (xwininfo), x11-apps (xwd) and netpbm (xwdtopnm, pnmtopng);
-# the minimal system comes from deb.debian.org.
+# with xdotool installed, the worked example (DN50, Zrak, 100, 2, 15) is typed
+# into the window first, so that the results show. The minimal system comes
+# from deb.debian.org.
 set -uo pipefail
 
 [ $# -ge 3 ] || {
@@ -47,6 +49,8 @@ fi
 
 # A display of this machine, its socket shared with the minimal system.
 display=:$((90 + RANDOM % 100))
+DISPLAY=$display
+export DISPLAY
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
@@ -96,6 +100,13 @@ shoot() { # PNG COMMAND...
     sleep 0.1
   done
   sleep 1 # the first paint
+  if [ -n "$window" ] && command -v xdotool >/dev/null; then
+    # The worked example typed in from the tab strip, where the focus starts:
+    # DN50, Zrak, 100 m3/h, 2 bar, 15 C, and Tab onto the button calculates.
+    xdotool windowfocus --sync "$window" key --window "$window" --delay 50 \
+      Tab Down Down Tab Down Tab 1 0 0 Tab 2 Tab 1 5 Tab
+    sleep 1
+  fi
   if [ -n "$window" ]; then
     xwd -display "$display" -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$png"
   fi
