@@ -201,6 +201,24 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     if (!temperature)
         return std::nullopt;
     chart.temperature = *temperature;
+    // A flow to mark where the formulas fail for every size (1e300 m³/h)
+    // would mark nothing; where the chart can be drawn at all, say so instead.
+    if (chart.flow && m_flow == Flow::Option && chart.pressure > 0.0 && chart.temperature > -273.0) {
+        PointAnswer answer;
+        bool anyComputed = false;
+        for (const FilterKind kind : chart.filters) {
+            for (std::size_t position = 0; position < sizeTable(kind).size() && !anyComputed; ++position) {
+                answerValues({ kind, static_cast<int>(position), chart.relativeDensity, *chart.flow, chart.pressure,
+                                 chart.temperature },
+                    symbol, answer);
+                anyComputed = answer.verdict == Verdict::Computed;
+            }
+        }
+        if (!anyComputed) {
+            message = "tervalo-calc: --flow: " + modelFaultMessage(m_flowOptionText, answer.message);
+            return std::nullopt;
+        }
+    }
     return inputs;
 }
 

@@ -207,9 +207,15 @@ ChartModel buildChartModel(const ChartRequest& request)
             low = std::min(low, start);
             high = std::max(high, limit.flow * 1.5);
         }
+        // A flow so far from the curves that one axis cannot hold both is
+        // left off it, and the title says so: the curves stay in view.
         if (request.flow) {
-            low = std::min(low, *request.flow / 1.5);
-            high = std::max(high, *request.flow * 1.5);
+            const double withLow = std::min(low, *request.flow / 1.5);
+            const double withHigh = std::max(high, *request.flow * 1.5);
+            if (withHigh / withLow <= std::pow(10.0, MaxFlowDecades)) {
+                low = withLow;
+                high = withHigh;
+            }
         }
         model.flowMax = roundToSeries(high, Rounding::Up);
         model.flowMin = std::max(roundToSeries(low, Rounding::Down), model.flowMax / std::pow(10.0, MaxFlowDecades));

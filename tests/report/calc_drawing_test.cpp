@@ -415,6 +415,9 @@ TEST(CalcDrawing, Errors)
         // 2^32 + 600: read as an int it wraps to 600, within the range.
         { "width that wraps an int", { "chart", "--size", "4294967896x700", "Zrak", "2", "15" }, 64,
             "--size must be from" },
+        // Nothing to mark: every size's formulas overflow there.
+        { "flow where the formulas fail", { "chart", "--decimal-separator", ".", "--flow", "1e300", "Zrak", "2", "15" },
+            1, "tervalo-calc: --flow: At 1e300 m³/h the formulas fail: Floating point overflow." },
         { "flow of 0", { "chart", "--flow", "0", "Zrak", "2", "15" }, 64, "tervalo-calc: --flow must be above 0: '0'" },
         { "reversed flow range", { "chart", "--flow-range", "10:1", "Zrak", "2", "15" }, 64,
             "--flow-range must run from a positive flow to a larger one: '10:1'" },

@@ -247,6 +247,28 @@ TEST_F(ChartFiles, AFlowBeyondEverySizeIsShownAndNamed)
     }
 }
 
+// A flow too far from the curves for one axis to hold both is left off the
+// axis, and the title says so; every curve stays in view.
+TEST_F(ChartFiles, AFlowFarFromEveryCurveLeavesThemInView)
+{
+    for (const double flow : { 1e12, 1e-6 }) {
+        SCOPED_TRACE(flow);
+        ChartRequest request = bothFilters();
+        request.flow = flow;
+        const SvgChart svg = svgOf(request);
+        ASSERT_TRUE(svg.wellFormed);
+        for (FilterKind filter : request.filters) {
+            for (const tervalo::SizeRow& size : tervalo::sizeTable(filter)) {
+                const auto curve = svg.groups.find(QString::fromStdString("curve-" + key(filter, size)));
+                ASSERT_NE(curve, svg.groups.end()) << key(filter, size);
+                EXPECT_GE(curve->second.polylines.front().size(), 10u) << key(filter, size);
+            }
+        }
+        EXPECT_TRUE(std::any_of(svg.texts.begin(), svg.texts.end(),
+            [](const QString& text) { return text.endsWith(QStringLiteral(" (that flow is off this chart)")); }));
+    }
+}
+
 // The gas's name is the user's text: shown as typed, never read as markup.
 TEST_F(ChartFiles, TheGasNameIsPlainText)
 {
