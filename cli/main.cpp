@@ -2,6 +2,7 @@
 // the text the window shows for the same point entered into a freshly
 // opened window.
 
+#include "cli/case_file.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
 #include "core/version.h"
@@ -47,6 +48,29 @@ int finish(int status)
     return status;
 }
 
+// A command line that names no subcommand but a case runs the case's.
+std::vector<std::string> withCaseSubcommand(std::vector<std::string> arguments)
+{
+    if (!requestedSubcommand(arguments).empty())
+        return arguments;
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    for (auto it = arguments.begin(); it != end; ++it) {
+        std::string path;
+        if (*it == "--case" && it + 1 != end)
+            path = *(it + 1);
+        else if (it->starts_with("--case="))
+            path = it->substr(7);
+        else
+            continue;
+        const std::string subcommand = caseSubcommand(path);
+        if (requestedSubcommand({ subcommand }).empty() || subcommand == "batch")
+            throw CaseFileError(path + ": key 'subcommand': '" + subcommand + "' is not a subcommand with cases");
+        arguments.insert(arguments.begin(), subcommand);
+        return arguments;
+    }
+    return arguments;
+}
+
 int run(std::vector<std::string> arguments)
 {
     // The manual page and the completion need every subcommand whole.
@@ -66,9 +90,13 @@ int run(std::vector<std::string> arguments)
         return ExitComputed;
     }
     try {
+        arguments = withCaseSubcommand(std::move(arguments));
         arguments = withSubcommand(std::move(arguments));
     } catch (const UsageError& error) {
         return usageError(Tool(std::string_view()), error.what());
+    } catch (const CaseFileError& error) {
+        std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+        return ExitUnreadable;
     }
     // Only the subcommand asked for is built with its options.
     Tool tool(requestedSubcommand(arguments));
@@ -98,9 +126,16 @@ int run(std::vector<std::string> arguments)
     for (const Command& command : tool.commands) {
         if (command.app->parsed()) {
             try {
-                return command.run();
+                applyCase(*command.app);
+                const int status = command.run();
+                saveCase(*command.app);
+                return status;
             } catch (const UsageError& error) {
                 return usageError(tool, error.what());
+            } catch (const CaseFileError& error) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+                return ExitUnreadable;
             }
         }
     }

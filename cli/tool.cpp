@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 #include "core/version.h"
 
+#include "cli/case_file.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -65,11 +67,12 @@ struct Subcommand {
     std::string_view name;
     std::string_view description;
     Command (*add)(CLI::App* app);
+    bool cases = true; // --save-case and --case
 };
 
 const Subcommand Subcommands[] = {
     { "point", "The pressure drop and velocity of one operating point", addPointCommand },
-    { "batch", "Answer every row of a CSV file (or standard input)", addBatchCommand },
+    { "batch", "Answer every row of a CSV file (or standard input)", addBatchCommand, false },
     { "table", "Compare every size of both filter types for one point", addTableCommand },
     { "max-flow", "The largest flow of every size within the limits", addMaxFlowCommand },
     { "service", "Whether a filter element is spent, from a measured pressure drop", addServiceCommand },
@@ -99,9 +102,11 @@ void build(Tool& tool, std::optional<std::string_view> only)
         if (!whole && only && !only->empty())
             continue;
         CLI::App* app = tool.app.add_subcommand(std::string(subcommand.name), std::string(subcommand.description));
-        if (whole)
+        if (whole) {
             tool.commands.push_back(subcommand.add(app));
-        else
+            if (subcommand.cases)
+                addCaseOptions(*app);
+        } else
             tool.commands.push_back({ app, [] { return ExitComputed; } });
     }
 }

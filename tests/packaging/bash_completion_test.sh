@@ -84,10 +84,10 @@ fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|--version|-h' tervalo-calc -
-expect '--atmosphere|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|-h' tervalo-calc table -
+expect '--atmosphere|--case|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|--save-case|-h' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
-expect '--atmosphere|--decimal-separator|--explain|--format|--gauge|--help|--mixture|--relative-density|-h' tervalo-calc point -
+expect '--atmosphere|--case|--decimal-separator|--explain|--format|--gauge|--help|--mixture|--relative-density|--save-case|-h' tervalo-calc point -
 expect '' tervalo-calc nonsense ''
 
 # Filters, and the sizes of the filter typed before.

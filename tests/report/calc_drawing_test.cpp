@@ -381,6 +381,45 @@ TEST(CalcReport, OneLanguageOneSeparatorTitleAndPages)
     }
 }
 
+// A report or chart saved as a case and run again from it equals the first,
+// the report but for its date: under another locale, with the title block,
+// the language and the separator kept.
+TEST(CalcCase, AReopenedReportEqualsTheFirst)
+{
+    const std::string file = output("report-case.json");
+    const std::string first = output("first.pdf");
+    const std::string again = output("again.pdf");
+    tervalo::test::ProcessOptions croatian;
+    croatian.environment = { "LC_ALL=hr_HR.UTF-8", "LANG=" };
+    const auto saved = runCalc({ "report", "--save-case", file, "--project", "Stanica <Sjever>", "--item", "F-7",
+                                   "--note", "prva \"verzija\"", "--decimal-separator", ",", "--gauge",
+                                   "--max-pressure-drop", "8", "Zemni plin", "250", "0,5", "10", "-o", first },
+        croatian);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const auto reopened = runCalc({ "--case", file, "-o", again }, {});
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+
+    const std::string svg = output("chart-case.svg");
+    const std::string svgAgain = output("chart-again.svg");
+    ASSERT_EQ(runCalc({ "chart", "--save-case", file, "--flow", "40", "--language", "hr", "angled", "Propan", "3", "15",
+                          "-o", svg })
+                  .status,
+        0);
+    ASSERT_EQ(runCalc({ "--case", file, "-o", svgAgain }).status, 0);
+    EXPECT_EQ(readFile(svg), readFile(svgAgain));
+
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    const auto text = [](const std::string& pdf) {
+        return std::regex_replace(
+            capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"), "DATE");
+    };
+    const std::string firstText = text(first);
+    EXPECT_NE(firstText.find("Stanica <Sjever>"), std::string::npos);
+    EXPECT_NE(firstText.find("Ulazni podaci"), std::string::npos);
+    EXPECT_EQ(firstText, text(again));
+}
+
 struct ErrorCase {
     const char* name;
     Arguments arguments;

@@ -1,0 +1,51 @@
+#pragma once
+
+// A case: what one run of a subcommand asked for (its options and values as
+// typed, the decimal separator and language in force), saved as a small JSON
+// document with --save-case and run again with --case, so that a sizing can
+// be reopened later:
+//
+//     {
+//       "version": 1,
+//       "subcommand": "report",
+//       "options": { "decimal-separator": ",", "gauge": true, "project": "Station North" },
+//       "values": [ "Zrak", "100", "0,9", "15" ]
+//     }
+//
+// Options given on the command line take precedence over the case's, and
+// values given there replace the case's values.
+
+#include <CLI/CLI.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tervalo::cli {
+
+inline constexpr int CaseVersion = 1;
+
+// A case file that cannot be read or does not describe a run: the message
+// names the file and the key at fault. Exit status 2.
+class CaseFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Adds --save-case and --case to a subcommand.
+void addCaseOptions(CLI::App& app);
+
+// The subcommand a case file names, for a command line that names none;
+// throws CaseFileError.
+std::string caseSubcommand(const std::string& path);
+
+// After parsing: the options the command line left out and, when it gave no
+// values, the values, taken from the --case file. Nothing without --case.
+void applyCase(CLI::App& app);
+
+// When --save-case was given: writes what the parsed subcommand was asked,
+// with the decimal separator and the language in force. Throws
+// CaseFileError when the file cannot be written.
+void saveCase(const CLI::App& app);
+
+} // namespace tervalo::cli

@@ -1,0 +1,164 @@
+// A case saved with --save-case and run again with --case: the same output,
+// byte for byte, under another locale too; the command line's options and
+// values take precedence; a bad case file is refused with the key named.
+
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tervalo::test::ProcessOptions;
+using tervalo::test::readFile;
+using tervalo::test::runCalc;
+using Arguments = std::vector<std::string>;
+
+std::string casePath(const std::string& name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("tervalo-case-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+ProcessOptions inLocale(const char* locale)
+{
+    ProcessOptions options;
+    options.environment = { std::string("LC_ALL=") + locale, "LC_NUMERIC=", "LANG=" };
+    return options;
+}
+
+struct RoundTrip {
+    const char* name;
+    Arguments arguments; // the subcommand first
+};
+
+TEST(Cases, RunAgainGiveTheSameOutput)
+{
+    const RoundTrip trips[] = {
+        { "point",
+            { "point", "--decimal-separator", ",", "--gauge", "--", "straight", "DN50", "Zrak", "100", "0,5", "-15" } },
+        { "point explained",
+            { "point", "--explain", "--relative-density", "0,7", "--decimal-separator", ",", "angled", "DN80", "250",
+                "3", "20" } },
+        { "table",
+            { "table", "--decimal-separator", ",", "--max-pressure-drop", "5", "--max-velocity", "15", "Zemni plin",
+                "250", "1,2", "10" } },
+        { "max-flow",
+            { "max-flow", "--format", "json", "--mixture", "Propan=40;Butan=60", "--decimal-separator", ",", "2,5",
+                "15" } },
+        { "service",
+            { "service", "--factor", "3", "--measured-pressure", "2.5", "--decimal-separator", ".", "straight", "DN50",
+                "Zrak", "100", "2", "15", "10", "50" } },
+        { "incomplete", { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "", "15" } },
+    };
+    for (const RoundTrip& trip : trips) {
+        SCOPED_TRACE(trip.name);
+        const std::string file = casePath("case.json");
+        std::filesystem::remove(file);
+        Arguments saving = trip.arguments;
+        saving.insert(saving.begin() + 1, { "--save-case", file });
+        const auto first = runCalc(saving, inLocale("C"));
+        const nlohmann::json saved = nlohmann::json::parse(readFile(file));
+        EXPECT_EQ(saved["version"], 1);
+        EXPECT_EQ(saved["subcommand"], trip.arguments.front());
+        // Again, without the subcommand and in a locale of another separator
+        // (not installed here, so it would give '.' with a warning).
+        const auto again = runCalc({ "--case", file }, inLocale("hr_HR.UTF-8"));
+        EXPECT_EQ(again.status, first.status);
+        EXPECT_EQ(again.out, first.out);
+        EXPECT_EQ(again.err, first.err);
+        EXPECT_NE(first.out + first.err, "");
+    }
+}
+
+// Options on the command line win over the case's, values given there
+// replace the case's, and saving a reopened case keeps both.
+TEST(Cases, TheCommandLineTakesPrecedence)
+{
+    const std::string file = casePath("table.json");
+    const std::string resaved = casePath("table-again.json");
+    ASSERT_EQ(runCalc({ "table", "--save-case", file, "--decimal-separator", ".", "--max-pressure-drop", "5", "Zrak",
+                          "100", "2", "15" })
+                  .status,
+        0);
+    const auto changed = runCalc({ "table", "--case", file, "--max-pressure-drop", "50", "--save-case", resaved, "--",
+        "Metan", "300", "4", "15" });
+    const auto direct
+        = runCalc({ "table", "--decimal-separator", ".", "--max-pressure-drop", "50", "Metan", "300", "4", "15" });
+    EXPECT_EQ(changed.status, direct.status);
+    EXPECT_EQ(changed.out, direct.out);
+    const nlohmann::json saved = nlohmann::json::parse(readFile(resaved));
+    EXPECT_EQ(saved["options"]["max-pressure-drop"], "50");
+    EXPECT_EQ(saved["options"]["decimal-separator"], ".");
+    EXPECT_EQ(saved["values"], nlohmann::json({ "Metan", "300", "4", "15" }));
+    EXPECT_FALSE(saved["options"].contains("case"));
+    EXPECT_FALSE(saved["options"].contains("save-case"));
+}
+
+struct BadCase {
+    const char* name;
+    const char* document; // nullptr: no file
+    const char* message;
+    Arguments before {}; // a subcommand given on the command line
+};
+
+TEST(Cases, BadFilesNameTheKey)
+{
+    const BadCase cases[] = {
+        { "missing file", nullptr, "cannot read the case" },
+        { "not JSON", "{ \"version\": 1,", "not a JSON document" },
+        { "not an object", "[1]", "a JSON object" },
+        { "no version", R"({"subcommand": "point"})", "key 'version': missing" },
+        { "later version", R"({"version": 2, "subcommand": "point"})", "key 'version': 2" },
+        { "version as text", R"({"version": "1", "subcommand": "point"})", "key 'version'" },
+        { "unknown key", R"({"version": 1, "subcommand": "point", "inputs": {}})", "key 'inputs'" },
+        { "no subcommand", R"({"version": 1})", "key 'subcommand': missing" },
+        { "unknown subcommand", R"({"version": 1, "subcommand": "plot"})", "key 'subcommand': 'plot'" },
+        { "batch has none", R"({"version": 1, "subcommand": "batch"})", "key 'subcommand': 'batch'" },
+        { "another subcommand", R"({"version": 1, "subcommand": "point"})", "key 'subcommand': the case is for point",
+            { "table" } },
+        { "unknown option", R"({"version": 1, "subcommand": "point", "options": {"speed": "3"}})",
+            "key 'options.speed'" },
+        { "options not an object", R"({"version": 1, "subcommand": "point", "options": ["gauge"]})", "key 'options'" },
+        { "flag not a boolean", R"({"version": 1, "subcommand": "point", "options": {"gauge": "yes"}})",
+            "key 'options.gauge'" },
+        { "value not a text", R"({"version": 1, "subcommand": "table", "options": {"max-velocity": 20}})",
+            "key 'options.max-velocity'" },
+        { "refused value", R"({"version": 1, "subcommand": "max-flow", "options": {"format": "xml"}})",
+            "key 'options.format'" },
+        { "values not a list", R"({"version": 1, "subcommand": "point", "values": "Zrak"})", "key 'values'" },
+        { "a value not a text", R"({"version": 1, "subcommand": "point", "values": ["straight", 50]})",
+            "key 'values[1]'" },
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = casePath("bad.json");
+        std::filesystem::remove(file);
+        if (c.document)
+            std::ofstream(file) << c.document;
+        Arguments arguments = c.before;
+        arguments.insert(arguments.end(), { "--case", file });
+        const auto result = runCalc(arguments);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_NE(result.err.find("tervalo-calc: " + file + ": "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(Cases, ACaseThatCannotBeWrittenIsReported)
+{
+    const std::string file = casePath("no such folder") + "/case.json";
+    const auto result = runCalc(
+        { "point", "--save-case", file, "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot write the case"), std::string::npos) << result.err;
+}
+
+} // namespace
