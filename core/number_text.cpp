@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -253,9 +254,53 @@ bool isNumberSyntax(std::string_view text, char32_t decimalSymbol)
 
 namespace {
 
+// The numbers most typed, an optional sign and up to 19 digits with an
+// ASCII decimal symbol other than the space among them and nothing else (no
+// spaces around them), in one pass: the digits
+// as an integer, exact in the 64-bit significand, over an exact power of
+// ten, one division that rounds once, as readExactly does with the same
+// digits. False, with value untouched, for anything else.
+bool readPlainDecimal(std::string_view text, char32_t decimalSymbol, long double& value)
+{
+    static constexpr long double PowersOfTen[] = { 1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L,
+        1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L };
+    if (decimalSymbol >= 0x80 || decimalSymbol == U' ' || text.empty() || text.size() > 20)
+        return false;
+    const auto symbol = static_cast<char>(decimalSymbol);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // -1: no symbol yet
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == symbol && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits > 19 || (digits == 0 && decimals < 0))
+        return false;
+    const long double magnitude = decimals > 0 ? static_cast<long double>(mantissa) / PowersOfTen[decimals]
+                                               : static_cast<long double>(mantissa);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // readNumber's work; false where it throws ConversionError.
 bool readNumberInto(std::string_view text, char32_t decimalSymbol, long double& value)
 {
+    if (readPlainDecimal(text, decimalSymbol, value))
+        return true;
     NumberParts parts;
     if (!scan(text, decimalSymbol, parts))
         return false;
@@ -356,25 +401,38 @@ std::string shortestText(double value, char32_t decimalSymbol)
 
 namespace {
 
-// Below 10^7 every result has three decimals, and the value times 1000 is
-// exact in extended precision (53 significant bits times 125, seven bits,
-// and a power of two). The 18-digit rounding moves the value by at most half
-// a unit of its 18th digit, under 10^-8 of the last decimal kept: where the
-// part beyond the third decimal is further than 10^-6 from a half, both
-// roundings give the same digits as rounding the exact value once. False
-// where it cannot tell.
+// Below 10^7 every result has three decimals, and the value, an integer
+// mantissa over a power of two, times 1000 is an exact 63-bit integer over
+// the same power: its whole part is the thousandths, its rest the part beyond
+// them, both exact. The 18-digit rounding moves the value by at most half a
+// unit of its 18th digit, under 10^-8 of a thousandth: where the rest is
+// further than 2^-19 of a thousandth from a half, both roundings give the
+// digits that rounding the exact value once gives. False where it cannot
+// tell.
 bool formatResultQuickly(double value, const EncodedSymbol& symbol, std::string& text)
 {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e7))
         return false;
-    const long double scaled = static_cast<long double>(magnitude) * 1000.0L;
-    auto thousandths = static_cast<std::uint64_t>(scaled);
-    const long double rest = scaled - static_cast<long double>(thousandths);
-    if (std::fabs(rest - 0.5L) <= 1e-6L)
-        return false;
-    if (rest > 0.5L)
-        ++thousandths;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto exponent = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t { 1 } << 52) - 1);
+    int shift = 1074; // magnitude = mantissa / 2^shift
+    if (exponent > 0) {
+        mantissa |= std::uint64_t { 1 } << 52;
+        shift = 1075 - exponent; // at least 29 below 2^24
+    }
+    std::uint64_t thousandths = 0;
+    // From 2^64 on, the value is below 2^-11 and a thousandth below a half.
+    if (shift < 64) {
+        const std::uint64_t product = mantissa * 1000;
+        const std::uint64_t unit = std::uint64_t { 1 } << shift;
+        const std::uint64_t rest = product & (unit - 1);
+        const std::uint64_t half = unit >> 1;
+        if ((rest > half ? rest - half : half - rest) <= (unit >> 19))
+            return false;
+        thousandths = (product >> shift) + (rest > half ? 1 : 0);
+    }
     // Whatever rounds to zero is shown without its sign.
     const bool negative = value < 0 && thousandths > 0;
     // A sign, eight digits (9999999.9996 carries into the eighth), a

@@ -111,6 +111,53 @@ TEST(NumberEntry, RoundsOnceToExtendedAtTheEdgesOfTheShortPath)
     }
 }
 
+// Plain decimals take a shortcut; they must read as the C library reads
+// them, rounded once to extended precision, whatever their length, sign and
+// symbol, and where the symbol is a character the grammar gives a meaning of
+// its own.
+TEST(NumberEntry, PlainDecimalsReadAsTheCLibraryReadsThem)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 100000; ++i) {
+        const int digits = std::uniform_int_distribution<int>(1, 21)(random);
+        const int point = std::uniform_int_distribution<int>(0, digits + 1)(random);
+        std::string text = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        const long double expected = std::strtold(text.c_str(), nullptr);
+        for (const char32_t symbol : Symbols) {
+            SCOPED_TRACE(text);
+            const long double read = tervalo::readNumber(withSymbol(text, symbol), symbol);
+            ASSERT_EQ(std::memcmp(&read, &expected, 10), 0) << withSymbol(text, symbol);
+        }
+    }
+    const struct {
+        const char* text;
+        char32_t symbol;
+        long double value;
+    } oddSymbols[] = {
+        { "5-", U'-', 5.0L },
+        { "-5", U'-', -5.0L },
+        { "-5-2", U'-', -5.2L },
+        { "+5", U'+', 5.0L },
+        { "1e5", U'e', 1.5L },
+        { "1e5e2", U'e', 150.0L },
+        { " 15", U' ', 15.0L },
+        { "1 5", U' ', 1.5L },
+        { "-0", U'.', -0.0L },
+        { "-.", U'.', -0.0L },
+    };
+    for (const auto& row : oddSymbols) {
+        SCOPED_TRACE(row.text);
+        const long double read = tervalo::readNumber(row.text, row.symbol);
+        EXPECT_EQ(read, row.value);
+        EXPECT_EQ(std::signbit(read), std::signbit(row.value));
+    }
+}
+
 TEST(NumberEntry, RejectsWithTheWholeText)
 {
     const char* rejected[] = {
