@@ -12,9 +12,9 @@
 #
 # --quick takes fewer repetitions, for a check that everything runs; quote
 # figures from a full run. --help prints this text and builds nothing.
-# BENCH_CPU=N pins the in-process benchmarks and the batch run to processor
-# N. Exit status 0 when every target was met, 1 when one was missed, 2 when a
-# benchmark could not run or the arguments are not these.
+# BENCH_CPU=N pins the in-process benchmarks to processor N. Exit status 0
+# when every target was met, 1 when one was missed, 2 when a benchmark could
+# not run or the arguments are not these.
 set -uo pipefail
 
 usage() {
@@ -41,7 +41,16 @@ echo "== building in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVALO_BUILD_BENCH=ON \
   -DTERVALO_BUILD_TESTS=OFF >/dev/null || exit 2
 cmake --build "$build" -j 6 --target core_bench window_bench bare_window bare_window_label startup_probe \
-  batch_bench tervalo tervalo-calc || exit 2
+  batch_bench chart_bench startup_bench tervalo tervalo-calc || exit 2
+
+# gnuplot draws the chart that (g) compares with; from Debian, installed here
+# only, since nothing else needs it.
+if ! command -v gnuplot >/dev/null; then
+  echo "== installing gnuplot-nox"
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get install -y -q gnuplot-nox >/dev/null || exit 2
+fi
 
 pin=()
 [ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
@@ -49,10 +58,12 @@ if [ $quick -eq 1 ]; then
   repetitions=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
   startups=5
   batches=3
+  charts=3
 else
   repetitions=()
   startups=15
   batches=7
+  charts=15
 fi
 
 # Qt wants a private run-time directory; both window programs get the same one.
@@ -91,8 +102,18 @@ note() { # the worst status so far: 2 beats 1 beats 0
   note $?
 
   echo
-  echo "== (f) tervalo-calc --batch against cat"
-  "${pin[@]}" "$build/bench/batch_bench" --calc "$build/cli/tervalo-calc" --data "$build/bench-data" --runs "$batches"
+  echo "== (f) tervalo-calc batch, one thread and four, against cat"
+  "$build/bench/batch_bench" --calc "$build/cli/tervalo-calc" --data "$build/bench-data" --runs "$batches"
+  note $?
+
+  echo
+  echo "== (g) tervalo-calc chart against gnuplot"
+  "$build/bench/chart_bench" --calc "$build/cli/tervalo-calc" --work "$build/chart-work" --runs "$charts"
+  note $?
+
+  echo
+  echo "== (h) tervalo-calc start-up against /bin/true"
+  "$build/bench/startup_bench" --calc "$build/cli/tervalo-calc" --work "$build/chart-work" --runs "$startups"
   note $?
 
   echo
