@@ -7,10 +7,25 @@
 #include "core/gas.h"
 #include "core/number_text.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace tervalo::cli {
 
@@ -267,67 +282,61 @@ std::string encodingMessage(long line, std::string_view column)
     return "Line " + std::to_string(line) + ": the " + std::string(column) + " field is not valid UTF-8.";
 }
 
-} // namespace
+// Blank lines are held back: at the end of the input they are no rows.
+// Whatever comes after them makes them rows, a fault that stops the batch
+// too.
+struct BlankLines {
+    long first = 0;
+    long count = 0;
 
-std::vector<Column> batchResultColumns(const BatchSettings& settings)
-{
-    std::vector<Column> columns;
-    for (const OutputColumn& column : ResultColumns)
-        if (applies(column.use, settings))
-            columns.push_back(column.column);
-    return columns;
-}
+    void add(long line, long lines = 1)
+    {
+        if (count == 0)
+            first = line;
+        count += lines;
+    }
 
-BatchSummary runBatch(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings)
-{
-    const char32_t decimalSymbol = settings.decimalSymbol;
-    CsvReader reader(fileno(input));
-    if (settings.delimiter)
-        reader.setDelimiter(*settings.delimiter);
-    else
-        reader.detectDelimiter();
-    const std::size_t columns = checkHeader(reader);
-    const CsvDialect dialect { reader.delimiter(), reader.endedWithCrLf() ? LineEnd::CrLf : LineEnd::Lf,
-        reader.hadByteOrderMark() };
-    RowWriter writer(makeOutput(dialect), columns, settings);
-    writer.header();
-    // The answers go out whenever the reader would wait for more input.
-    reader.onWait([&writer] { writer.output().flush(); });
-
-    BatchSummary summary;
-    PointAnswer answer;
-    // Blank lines are held back: at the end of the input they are no rows.
-    // Whatever comes after them makes them rows, a fault that stops the batch
-    // too.
-    long firstBlankLine = 0;
-    long blankLines = 0;
-    const auto answerBlankLines = [&] {
-        for (; blankLines > 0; --blankLines, ++firstBlankLine) {
-            writer.row({}, blankLineMessage(firstBlankLine, columns));
+    void answer(RowWriter& writer, std::size_t columns, BatchSummary& summary)
+    {
+        for (; count > 0; --count, ++first) {
+            writer.row({}, blankLineMessage(first, columns));
             ++summary.rows;
             ++summary.notComputed;
         }
-    };
+    }
+};
+
+// Answers the reader's records up to the end of its input; blank lines at
+// the end are left in blanks. Before a row or fault is answered, answered is
+// set. A CsvFormatError or InputError of the reader is passed on once the
+// blank lines before it are answered and the output flushed.
+void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, const BatchSettings& settings,
+    BlankLines& blanks, BatchSummary& summary, bool& answered)
+{
+    const char32_t decimalSymbol = settings.decimalSymbol;
+    PointAnswer answer;
     for (;;) {
         try {
             if (!reader.next())
                 break;
         } catch (const CsvFormatError&) {
-            answerBlankLines();
+            answered = true;
+            blanks.answer(writer, columns, summary);
             writer.output().flush();
             throw;
         } catch (const InputError&) {
-            answerBlankLines();
+            answered = true;
+            blanks.answer(writer, columns, summary);
             writer.output().flush();
             throw;
         }
         const auto fields = reader.fields();
         if (reader.isBlank()) {
-            if (blankLines++ == 0)
-                firstBlankLine = reader.line();
+            blanks.add(reader.line());
             continue;
         }
-        answerBlankLines();
+        answered = true;
+        blanks.answer(writer, columns, summary);
         ++summary.rows;
         if (fields.size() != columns) {
             writer.row(fields, fieldCountMessage(reader.line(), fields.size(), columns));
@@ -361,8 +370,369 @@ BatchSummary runBatch(std::FILE* input, const BatchOutputMaker& makeOutput, cons
             ++summary.notComputed;
         writer.row(reader, answer, relativeDensity);
     }
+}
+
+void setDelimiter(CsvReader& reader, const BatchSettings& settings)
+{
+    if (settings.delimiter)
+        reader.setDelimiter(*settings.delimiter);
+    else
+        reader.detectDelimiter();
+}
+
+CsvDialect dialectRead(const CsvReader& reader)
+{
+    return { reader.delimiter(), reader.endedWithCrLf() ? LineEnd::CrLf : LineEnd::Lf, reader.hadByteOrderMark() };
+}
+
+BatchSummary runInOrder(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings)
+{
+    CsvReader reader(fileno(input));
+    setDelimiter(reader, settings);
+    const std::size_t columns = checkHeader(reader);
+    RowWriter writer(makeOutput(dialectRead(reader)), columns, settings);
+    writer.header();
+    // The answers go out whenever the reader would wait for more input.
+    reader.onWait([&writer] { writer.output().flush(); });
+    BatchSummary summary;
+    BlankLines blanks;
+    bool answered = false;
+    answerRecords(reader, writer, columns, settings, blanks, summary, answered);
     writer.output().finish();
     return summary;
+}
+
+// The file in parts of whole records, each answered by a worker of its own,
+// the answers written in the parts' order: the same bytes as runInOrder.
+constexpr std::size_t PartBytes = 1 << 18;
+
+// Strings handed back once used, their storage kept for the next part, so
+// that the memory stays what the parts in flight need.
+class Buffers {
+public:
+    std::string take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_free.empty())
+            return {};
+        std::string buffer = std::move(m_free.back());
+        m_free.pop_back();
+        return buffer;
+    }
+
+    void give(std::string&& buffer)
+    {
+        buffer.clear();
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_free;
+};
+
+// Whole records of the input, from a line on.
+struct Part {
+    std::string bytes;
+    long firstLine = 1;
+    // False when the part stops inside a record that its reader must refuse.
+    bool whole = true;
+};
+
+// Cuts the input after a line end outside quotes, which ends a record
+// wherever the input is well-formed; where it is not, the part holds the
+// fault, which its reader finds as the reader of the whole input would.
+class PartSplitter {
+public:
+    PartSplitter(int input, Buffers& buffers) : m_input(input), m_buffers(buffers) { }
+
+    // The next part; false when nothing is left. Throws InputError.
+    bool next(Part& part)
+    {
+        if (m_done)
+            return false;
+        m_part = &part;
+        for (;;) {
+            scan();
+            if (m_eof) {
+                m_done = true;
+                return take(m_pending.size(), true);
+            }
+            if (m_lastEnd >= PartBytes || (m_lastEnd > 0 && m_pending.size() >= 2 * PartBytes))
+                return take(m_lastEnd, true);
+            // No line end for longer than any record may be: the record is
+            // refused, or a fault before it, in this part.
+            if (m_lastEnd == 0 && m_pending.size() > 2 * CsvReader::DefaultMaxRecordSize) {
+                m_done = true;
+                return take(m_pending.size(), false);
+            }
+            readMore();
+        }
+    }
+
+private:
+    bool take(std::size_t size, bool whole)
+    {
+        m_part->firstLine = m_line;
+        m_part->whole = whole;
+        m_part->bytes = m_buffers.take();
+        m_part->bytes.assign(m_pending, 0, size);
+        m_pending.erase(0, size);
+        m_scanned -= size;
+        m_line += m_linesToLastEnd;
+        m_linesScanned -= m_linesToLastEnd;
+        m_lastEnd = 0;
+        m_linesToLastEnd = 0;
+        return !m_part->bytes.empty();
+    }
+
+    void readMore()
+    {
+        const std::size_t size = m_pending.size();
+        m_pending.resize(size + PartBytes);
+        for (;;) {
+            const ssize_t count = ::read(m_input, m_pending.data() + size, PartBytes);
+            if (count >= 0) {
+                m_pending.resize(size + static_cast<std::size_t>(count));
+                m_eof = count == 0;
+                return;
+            }
+            if (errno != EINTR) {
+                m_pending.resize(size);
+                throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
+            }
+        }
+    }
+
+    // Quotes and line ends in the bytes not yet scanned.
+    void scan()
+    {
+        const char* const data = m_pending.data();
+        const char* p = data + m_scanned;
+        const char* const end = data + m_pending.size();
+        while (p < end) {
+            const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+            const char* stop = quote ? quote : end;
+            if (!m_inQuotes) {
+                if (const auto* last = static_cast<const char*>(memrchr(p, '\n', static_cast<std::size_t>(stop - p)))) {
+                    m_lastEnd = static_cast<std::size_t>(last + 1 - data);
+                    m_linesToLastEnd = m_linesScanned + std::count(p, last + 1, '\n');
+                }
+            }
+            m_linesScanned += std::count(p, stop, '\n');
+            if (!quote)
+                break;
+            m_inQuotes = !m_inQuotes;
+            p = quote + 1;
+        }
+        m_scanned = m_pending.size();
+    }
+
+    int m_input;
+    Buffers& m_buffers;
+    Part* m_part = nullptr;
+    std::string m_pending;
+    std::size_t m_scanned = 0;
+    bool m_inQuotes = false;
+    std::size_t m_lastEnd = 0; // after the last line end outside quotes
+    long m_linesToLastEnd = 0;
+    long m_linesScanned = 0;
+    long m_line = 1;
+    bool m_eof = false;
+    bool m_done = false;
+};
+
+struct PartAnswer {
+    std::string rows;
+    BatchSummary summary;
+    BlankLines blanks; // at the part's end, not yet answered
+    bool answered = false;
+    std::exception_ptr fault;
+};
+
+// Workers that answer parts, each with a reader of its own.
+class PartWorkers {
+public:
+    PartWorkers(unsigned count, std::size_t columns, const BatchSettings& settings, char delimiter,
+        const RowOutput& output, Buffers& buffers)
+        : m_columns(columns), m_settings(settings), m_delimiter(delimiter), m_output(output), m_buffers(buffers)
+    {
+        for (unsigned i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    ~PartWorkers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_queue.clear();
+        }
+        m_ready.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    std::future<PartAnswer> answer(Part part)
+    {
+        std::packaged_task<PartAnswer(CsvReader&)> task([this, part = std::move(part)](CsvReader& reader) mutable {
+            PartAnswer answer = answerPart(reader, part);
+            m_buffers.give(std::move(part.bytes));
+            return answer;
+        });
+        std::future<PartAnswer> answer = task.get_future();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(task));
+        }
+        m_ready.notify_one();
+        return answer;
+    }
+
+private:
+    PartAnswer answerPart(CsvReader& reader, const Part& part) const
+    {
+        PartAnswer answer;
+        answer.rows = m_buffers.take();
+        answer.rows.reserve(part.bytes.size() * 2);
+        RowWriter writer(m_output.partOutput(answer.rows), m_columns, m_settings);
+        reader.restart(part.bytes, part.firstLine, false);
+        reader.setDelimiter(m_delimiter);
+        try {
+            answerRecords(reader, writer, m_columns, m_settings, answer.blanks, answer.summary, answer.answered);
+        } catch (...) {
+            answer.fault = std::current_exception();
+        }
+        if (!part.whole && !answer.fault)
+            answer.fault = std::make_exception_ptr(std::logic_error("the batch's parts were cut inside a record"));
+        writer.output().finish();
+        return answer;
+    }
+
+    void work()
+    {
+        CsvReader reader(std::string_view(), 1, false);
+        for (;;) {
+            std::packaged_task<PartAnswer(CsvReader&)> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_stopping)
+                    return;
+                task = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            task(reader);
+        }
+    }
+
+    std::size_t m_columns;
+    const BatchSettings& m_settings;
+    char m_delimiter;
+    // Only its partOutput(), which the workers call at once.
+    const RowOutput& m_output;
+    Buffers& m_buffers;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::packaged_task<PartAnswer(CsvReader&)>> m_queue;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+// Nothing, with nothing read, for anything but a regular file, one too small
+// to be worth parts, or an output that cannot be written in parts.
+std::optional<BatchSummary> runInParts(
+    int input, const BatchOutputMaker& makeOutput, const BatchSettings& settings, unsigned jobs)
+{
+    struct stat status { };
+    if (fstat(input, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t start = lseek(input, 0, SEEK_CUR);
+    if (start < 0 || status.st_size - start < static_cast<off_t>(2 * PartBytes))
+        return std::nullopt;
+
+    Buffers buffers;
+    PartSplitter splitter(input, buffers);
+    Part part;
+    splitter.next(part);
+    // The header, read as runInOrder reads it; the rest of the part follows.
+    CsvReader headerReader(part.bytes, 1, true);
+    setDelimiter(headerReader, settings);
+    const std::size_t columns = checkHeader(headerReader);
+    std::unique_ptr<RowOutput> output = makeOutput(dialectRead(headerReader));
+    std::string probe;
+    if (!output->partOutput(probe)) {
+        if (lseek(input, start, SEEK_SET) != start)
+            throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    const std::size_t headerBytes = headerReader.consumed();
+    part.firstLine = 1 + std::count(part.bytes.begin(), part.bytes.begin() + static_cast<long>(headerBytes), '\n');
+    part.bytes.erase(0, headerBytes);
+
+    RowWriter writer(std::move(output), columns, settings);
+    writer.header();
+    BatchSummary summary;
+    BlankLines carried; // from the parts before, all blank so far
+    std::deque<std::future<PartAnswer>> waiting;
+    const auto writeNext = [&] {
+        PartAnswer answer = waiting.front().get();
+        waiting.pop_front();
+        if (answer.answered)
+            carried.answer(writer, columns, summary);
+        writer.output().rows(answer.rows);
+        buffers.give(std::move(answer.rows));
+        summary.rows += answer.summary.rows;
+        summary.notComputed += answer.summary.notComputed;
+        if (answer.fault) {
+            writer.output().flush();
+            std::rethrow_exception(answer.fault);
+        }
+        if (answer.blanks.count > 0)
+            carried.add(answer.blanks.first, answer.blanks.count);
+    };
+
+    PartWorkers workers(jobs, columns, settings, headerReader.delimiter(), writer.output(), buffers);
+    try {
+        do {
+            waiting.push_back(workers.answer(std::move(part)));
+            part = Part {};
+            while (waiting.size() > jobs)
+                writeNext();
+        } while (splitter.next(part));
+    } catch (const InputError&) {
+        while (!waiting.empty())
+            writeNext();
+        carried.answer(writer, columns, summary);
+        writer.output().flush();
+        throw;
+    }
+    while (!waiting.empty())
+        writeNext();
+    writer.output().finish();
+    return summary;
+}
+
+} // namespace
+
+std::vector<Column> batchResultColumns(const BatchSettings& settings)
+{
+    std::vector<Column> columns;
+    for (const OutputColumn& column : ResultColumns)
+        if (applies(column.use, settings))
+            columns.push_back(column.column);
+    return columns;
+}
+
+BatchSummary runBatch(
+    std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings, unsigned jobs)
+{
+    if (jobs > 1) {
+        if (auto summary = runInParts(fileno(input), makeOutput, settings, jobs))
+            return *summary;
+    }
+    return runInOrder(input, makeOutput, settings);
 }
 
 } // namespace tervalo::cli

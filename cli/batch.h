@@ -57,6 +57,13 @@ using BatchOutputMaker = std::function<std::unique_ptr<RowOutput>(const CsvDiale
 // broken quoting, InputError and OutputError for failed I/O; the rows before
 // the fault, blank lines included, have been written by then, and the output
 // is not finished.
-BatchSummary runBatch(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings);
+//
+// With jobs above 1, a regular file of more than half a megabyte, written to
+// an output that can be written in parts (CSV), is read in parts of whole
+// records that that many threads answer at once, the answers written in
+// order: the same bytes, the same faults, the same summary as with one; a
+// pipe or a terminal is read row by row.
+BatchSummary runBatch(
+    std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings, unsigned jobs = 1);
 
 } // namespace tervalo::cli

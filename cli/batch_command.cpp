@@ -7,6 +7,9 @@
 #include "cli/csv_writer.h"
 #include "cli/engineering_options.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -33,8 +36,9 @@ constexpr std::string_view Footer = R"(Input and output:
   only when they hold the delimiter, a quote, CR or LF. Rows are read and written one at
   a time, in order, and the answers are written out whenever no more input
   is waiting: rows that arrive slowly on a pipe (from a co-process, from
-  tail -f) are each answered as soon as their line end has come. A bad row
-  never stops the rest:
+  tail -f) are each answered as soon as their line end has come. A file of
+  more than half a megabyte is answered on --jobs threads at once and written
+  in order, the same bytes as with one. A bad row never stops the rest:
     - a row with another number of fields than the header's is answered
       with a message naming its line, its first fields echoed (missing ones
       empty);
@@ -83,7 +87,17 @@ struct BatchOptions {
     std::unique_ptr<DialectOptions> dialect;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<LimitOptions> limits;
+    unsigned jobs = 0; // 0: the processors this process may run on
 };
+
+unsigned processorsAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
 
 int runBatchCommand(const BatchOptions& options)
 {
@@ -110,7 +124,7 @@ int runBatchCommand(const BatchOptions& options)
         const BatchSummary summary = runBatch(
             input,
             [&choice](const CsvDialect& read) { return std::make_unique<CsvRowOutput>(stdout, choice.over(read)); },
-            settings);
+            settings, options.jobs > 0 ? options.jobs : processorsAvailable());
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);
@@ -141,6 +155,11 @@ Command addBatchCommand(CLI::App* app)
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
+    app->add_option("--jobs", options->jobs,
+           "Threads that answer the rows of a file (not a pipe) at once, the output the same (default: the processors "
+           "available)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
     return { app, [options] { return runBatchCommand(*options); } };
 }
 

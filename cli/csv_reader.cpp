@@ -100,6 +100,25 @@ bool CsvReader::isDelimiter(int c)
     return true;
 }
 
+CsvReader::CsvReader(std::string_view part, long firstLine, bool atStart, std::size_t maxRecordSize)
+    : CsvReader(-1, maxRecordSize)
+{
+    restart(part, firstLine, atStart);
+}
+
+void CsvReader::restart(std::string_view part, long firstLine, bool atStart)
+{
+    m_part = part;
+    m_consumed = 0;
+    m_recordStart = m_position = m_end = 0;
+    m_started = !atStart;
+    m_eof = false;
+    m_line = m_recordLine = firstLine;
+    m_blank = m_anyQuoted = false;
+    m_recordSize = 0;
+    m_views.clear();
+}
+
 void CsvReader::refuseLongRecord() const
 {
     throw CsvFormatError(m_recordLine,
@@ -127,12 +146,24 @@ bool CsvReader::refill()
 // One read(2) of what is there, up to the room left; m_eof at the end.
 void CsvReader::readSome()
 {
+    if (m_input < 0) {
+        const std::size_t count = std::min(m_capacity - m_end, m_part.size() - m_consumed);
+        if (count == 0) {
+            m_eof = true;
+            return;
+        }
+        std::memcpy(m_buffer.get() + m_end, m_part.data() + m_consumed, count);
+        m_end += count;
+        m_consumed += count;
+        return;
+    }
     if (m_onWait && !inputReady(m_input))
         m_onWait();
     for (;;) {
         const ssize_t count = ::read(m_input, m_buffer.get() + m_end, m_capacity - m_end);
         if (count > 0) {
             m_end += static_cast<std::size_t>(count);
+            m_consumed += static_cast<std::size_t>(count);
             return;
         }
         if (count == 0) {

@@ -68,6 +68,18 @@ public:
     // record to cross refills.
     explicit CsvReader(int input, std::size_t maxRecordSize = DefaultMaxRecordSize);
 
+    // Reads the bytes of a part of an input, which must outlive the reading,
+    // as if they were the input read from a descriptor, the same records and
+    // the same faults, with lines counted from firstLine; a byte order mark
+    // is skipped only when atStart.
+    CsvReader(std::string_view part, long firstLine, bool atStart, std::size_t maxRecordSize = DefaultMaxRecordSize);
+    // Starts on another part, keeping the buffer and the delimiter.
+    void restart(std::string_view part, long firstLine, bool atStart);
+
+    // The bytes of the input consumed: read, less those still unread in
+    // the buffer.
+    std::size_t consumed() const { return m_consumed - (m_end - m_position); }
+
     // The delimiter of every record; a comma unless set.
     void setDelimiter(char delimiter);
     // The first comma, semicolon or tab outside quotes in the first record
@@ -123,6 +135,9 @@ private:
     std::size_t offset() const { return m_position - m_recordStart; }
 
     int m_input;
+    // The input when it is a part in memory (m_input is then -1).
+    std::string_view m_part;
+    std::size_t m_consumed = 0;
     char m_delimiter = ',';
     bool m_detecting = false;
     bool m_byteOrderMark = false;

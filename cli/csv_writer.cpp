@@ -31,10 +31,21 @@ CsvWriter::~CsvWriter()
     }
 }
 
+CsvWriter::CsvWriter(std::string& sink, std::size_t bufferSize, CsvDialect dialect)
+    : CsvWriter(nullptr, bufferSize, dialect)
+{
+    m_sink = &sink;
+}
+
 void CsvWriter::drain()
 {
     if (m_size == 0)
         return;
+    if (m_sink) {
+        m_sink->append(m_buffer.get(), m_size);
+        m_size = 0;
+        return;
+    }
     const std::size_t written = std::fwrite(m_buffer.get(), 1, m_size, m_output);
     const std::size_t size = m_size;
     m_size = 0;
@@ -102,9 +113,22 @@ void CsvWriter::endRecord()
     m_firstField = true;
 }
 
+void CsvWriter::records(std::string_view text)
+{
+    drain();
+    if (m_sink) {
+        m_sink->append(text);
+        return;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), m_output) != text.size())
+        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+}
+
 void CsvWriter::flush()
 {
     drain();
+    if (m_sink)
+        return;
     if (std::fflush(m_output) != 0)
         throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
 }

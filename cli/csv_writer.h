@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tervalo::cli {
@@ -33,6 +34,9 @@ public:
     // The byte order mark, when the dialect has one, goes first into the
     // buffer.
     explicit CsvWriter(std::FILE* output, std::size_t bufferSize = 1 << 18, CsvDialect dialect = {});
+    // Writes to the end of a string instead, whenever the buffer is full or
+    // flushed; flush() then never fails.
+    CsvWriter(std::string& sink, std::size_t bufferSize, CsvDialect dialect);
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
     // Flushes what is left; call flush() first to learn of a failure.
@@ -46,13 +50,17 @@ public:
     char delimiter() const { return m_delimiter; }
     // Hands the buffer to the stream and flushes the stream; throws OutputError.
     void flush();
+    // Whole records already written in this dialect, after what was written
+    // so far.
+    void records(std::string_view text);
 
 private:
     void drain();
     // Where the next bytes go, with room for size of them.
     char* room(std::size_t size);
 
-    std::FILE* m_output;
+    std::FILE* m_output = nullptr;
+    std::string* m_sink = nullptr;
     // Not zero-filled: only the bytes up to m_size are ever read.
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity;

@@ -6,8 +6,10 @@
 #include "cli/csv_writer.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tervalo::cli {
@@ -38,6 +40,13 @@ public:
     // followed by the results; false, and nothing written, when the output
     // cannot take the text so, and row() must have every cell.
     virtual bool rowFromText(std::string_view, char, std::span<const Cell>) { return false; }
+    // An output of the same kind and dialect that writes rows, no header and
+    // no byte order mark, to the end of sink, for rows answered apart whose
+    // text the batch hands back to rows(); null where the output cannot be
+    // written in parts.
+    virtual std::unique_ptr<RowOutput> partOutput(std::string&) const { return nullptr; }
+    // Rows that a partOutput() wrote, after those written so far.
+    virtual void rows(std::string_view) { }
     // What has been written so far goes out now, where the output allows it
     // (CSV on a pipe); throws OutputError.
     virtual void flush() = 0;
@@ -49,17 +58,26 @@ public:
 // CSV on a stream, in a dialect.
 class CsvRowOutput : public RowOutput {
 public:
-    CsvRowOutput(std::FILE* output, CsvDialect dialect) : m_csv(output, 1 << 18, dialect) { }
+    CsvRowOutput(std::FILE* output, CsvDialect dialect) : m_csv(output, 1 << 18, dialect), m_dialect(dialect) { }
+    CsvRowOutput(std::string& sink, CsvDialect dialect) : m_csv(sink, 1 << 16, dialect), m_dialect(dialect) { }
     bool storesNumbers() const override { return false; }
     void header(std::span<const Column> columns) override;
     void row(std::span<const Cell> cells) override;
     // Only in the same delimiter.
     bool rowFromText(std::string_view text, char delimiter, std::span<const Cell> results) override;
+    std::unique_ptr<RowOutput> partOutput(std::string& sink) const override
+    {
+        CsvDialect dialect = m_dialect;
+        dialect.byteOrderMark = false;
+        return std::make_unique<CsvRowOutput>(sink, dialect);
+    }
+    void rows(std::string_view text) override { m_csv.records(text); }
     void flush() override { m_csv.flush(); }
     void finish() override { m_csv.flush(); }
 
 private:
     CsvWriter m_csv;
+    CsvDialect m_dialect;
 };
 
 // What a user chose of the output's dialect; each choice not made is taken

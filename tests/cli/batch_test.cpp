@@ -413,4 +413,67 @@ TEST(Batch, AnswersEachRowBeforeTheNextArrives)
     EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
 }
 
+// A file answered by four threads at once: the same bytes, messages and exit
+// status as by one, for rows of every kind (quoted fields across lines, CRLF,
+// faults, invalid UTF-8, blank lines in runs longer than the parts the file
+// is cut into) and for each way a file can end.
+std::string mixedRows(int rows)
+{
+    std::string text = "filter,size,medium,flow,pressure,temperature,relative_density\r\n";
+    const char* media[] = { "Zrak", "\"Zemni plin\"", "\"Pro\"\"pan\"", "\"Me\ntan\"", "Butan", "Nema" };
+    for (int i = 0; i < rows; ++i) {
+        const char* end = i % 3 == 0 ? "\r\n" : "\n";
+        if (i % 997 == 0) {
+            // A run of blank lines well over a part's size.
+            for (int b = 0; b < (i == 997 * 30 || i == 997 * 90 ? 200000 : 3); ++b)
+                text += b % 2 == 0 ? "\n" : "\r\n";
+            continue;
+        }
+        text += i % 2 == 0 ? "straight" : "angled";
+        text += i % 5 == 0 ? ",DN25," : ",DN50,";
+        text += media[i % 6];
+        text += "," + std::to_string(i % 4000) + "." + std::to_string(i % 7) + ",2,15";
+        if (i % 11 == 0)
+            text += ",0.6";
+        else if (i % 13 != 0)
+            text += ",";
+        if (i % 101 == 0)
+            text += ",\xC3(";
+        text += end;
+    }
+    return text;
+}
+
+TEST(BatchJobs, FourThreadsWriteTheBytesOfOne)
+{
+    const std::string rows = mixedRows(120000);
+    const std::string middle = rows.substr(0, rows.size() / 2);
+    std::string semicolons = rows;
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    const std::pair<const char*, std::string> endings[] = {
+        { "blank lines at the end", rows + "\n\r\n\n" },
+        { "semicolons", semicolons },
+        { "a quote inside an unquoted field halfway", middle + "straight,DN50,Zr\"ak,1,2,3,\n" + rows },
+        { "a quoted field open at the end", rows + "straight,DN50,\"Zrak,1,2,3,\n" + std::string(5000, 'x') },
+        { "a record over the limit halfway", middle + "straight,DN50,\"" + std::string(1 << 21, 'a') + "\"\n" + rows },
+    };
+    for (const auto& [name, text] : endings) {
+        SCOPED_TRACE(name);
+        const tervalo::test::TemporaryFile file(text);
+        // The settings that add columns and change the dialect of the output.
+        const auto run = [&file](const char* jobs) {
+            return runCalc({ "batch", "--jobs", jobs, "--gauge", "--max-pressure-drop", "50", "--lf",
+                "--decimal-separator", ".", file.path() });
+        };
+        const auto one = run("1");
+        const auto four = run("4");
+        EXPECT_GT(one.out.size(), 1000000U);
+        EXPECT_EQ(one.status, four.status);
+        EXPECT_EQ(one.err, four.err);
+        EXPECT_TRUE(one.out == four.out)
+            << "the outputs differ from byte "
+            << std::mismatch(one.out.begin(), one.out.end(), four.out.begin(), four.out.end()).first - one.out.begin();
+    }
+}
+
 } // namespace
