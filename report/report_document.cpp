@@ -428,7 +428,14 @@ bool writePdf(QIODevice& device, const ReportRequest& request, const ChartModel&
 bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel& model)
 {
     const Layout layout = layOutReport(request);
-    QByteArray svg = chartSvg(request.chart, model);
+    // The chart at the size of its block on the PDF's page.
+    ChartRequest chart = request.chart;
+    chart.width = static_cast<int>(ContentWidth);
+    for (const Block& block : layout.blocks) {
+        if (!block.document)
+            chart.height = static_cast<int>(block.height);
+    }
+    QByteArray svg = chartSvg(chart, model);
     svg.remove(0, svg.indexOf("<svg"));
     const Texts& t = texts(request.chart.language);
     const QString lang = request.chart.language == Language::Croatian ? QStringLiteral("hr") : QStringLiteral("en");
@@ -447,8 +454,8 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
             "div.header { position: absolute; left: 15mm; right: 15mm; top: %3px; height: 14px; font-size: 10px; "
             "color: #444444; border-bottom: 0.6px solid #9a9a9a; display: flex; justify-content: space-between; "
             "align-items: center; }\n"
-            "div.block { position: absolute; left: 15mm; width: %4px; }\n"
-            "table { border-collapse: collapse; } td, th { padding: 1px 3px; } p { margin: 0; }\n"
+            "div.block { width: %4px; }\n"
+            "table { border-collapse: collapse; } td, th { padding: 1px; } p { margin: 0; }\n"
             "pre { font-family: 'Liberation Mono', 'DejaVu Sans Mono', monospace; font-size: 11px; margin: 0; }\n"
             "svg { display: block; }\n"
             "@media print { body { background: white; } div.page { margin: 0; } }\n"
@@ -466,15 +473,15 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
             const Block& block = layout.blocks[placement.block];
             if (placement.slice >= 0) {
                 // A block taller than a page shows the page's slice of itself.
-                bytes += QStringLiteral("<div class=\"block\" style=\"top:%1px; height:%2px; overflow:hidden\">"
-                                        "<div style=\"margin-top:%3px\">%4</div></div>\n")
-                             .arg(QString::number(Margin), QString::number(ContentHeight),
-                                 QString::number(-placement.slice * ContentHeight), block.html)
+                bytes += QStringLiteral("<div class=\"block\" style=\"height:%1px; overflow:hidden\">"
+                                        "<div style=\"margin-top:%2px\">%3</div></div>\n")
+                             .arg(QString::number(ContentHeight), QString::number(-placement.slice * ContentHeight),
+                                 block.html)
                              .toUtf8();
                 continue;
             }
-            bytes += QStringLiteral("<div class=\"block\" style=\"top:%1px\">")
-                         .arg(QString::number(Margin + placement.y))
+            bytes += QStringLiteral("<div class=\"block\" style=\"margin-bottom:%1px\">")
+                         .arg(QString::number(block.gapAfter))
                          .toUtf8();
             if (block.document)
                 bytes += block.html.toUtf8();

@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +251,82 @@ TEST_F(ReportFiles, AChartPdfIsOnePageOfTheChartsSize)
     EXPECT_EQ(pageCount(pdf), 1);
     EXPECT_EQ(pageSize(pdf), "600 x 450 pts");
     EXPECT_NE(collapsed(pdfText(pdf)).find("Pressure drop of straight filters"), std::string::npos);
+}
+
+// The browser a reader opens the HTML report in, headless; empty when none.
+std::string chromium()
+{
+    for (const char* name : { "chromium", "chromium-browser" }) {
+        if (std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0)
+            return name;
+    }
+    return {};
+}
+
+// Runs the browser on a page with a fresh profile and nothing it would
+// fetch or update on its own; the sandbox needs a user other than root.
+void runChromium(
+    const std::string& browser, const std::string& profile, const std::string& what, const std::string& page)
+{
+    std::string command = "timeout 120 " + browser
+        + " --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking"
+          " --disable-component-update --disable-sync --user-data-dir="
+        + quoted(profile);
+    if (geteuid() == 0)
+        command += " --no-sandbox";
+    run(command + " " + what + " " + quoted("file://" + page) + " >/dev/null");
+}
+
+// The HTML report printed by chromium to PDF is A4 with as many pages as
+// the PDF report, each page's header and every warning in it; a
+// screenshot of its first page is left in gallery/ to look at.
+TEST_F(ReportFiles, HtmlPrintsInChromiumAsThePdfPages)
+{
+    const std::string browser = chromium();
+    if (browser.empty())
+        GTEST_SKIP() << "chromium is not installed";
+    ReportRequest titled = airReport();
+    titled.chart.language = tervalo::report::Language::Croatian;
+    titled.chart.decimalSymbol = U',';
+    titled.titleBlock = { "Plinska stanica <Sjever>", "F-101", "B", "A. Horvat", "M. Kovač", "Za odobrenje" };
+    ReportRequest longer = airReport();
+    for (int i = 1; i <= 120; ++i)
+        longer.warnings.push_back("warning number " + std::to_string(i));
+    const std::pair<const char*, ReportRequest> cases[]
+        = { { "plain", airReport() }, { "titled", titled }, { "long", longer } };
+    for (const auto& [name, request] : cases) {
+        SCOPED_TRACE(name);
+        const std::string pdf = path(std::string(name) + ".pdf");
+        const std::string html = path(std::string(name) + ".html");
+        const std::string printed = path(std::string(name) + "-printed.pdf");
+        tervalo::report::writeReport(request, pdf);
+        tervalo::report::writeReport(request, html);
+        runChromium(browser, path(std::string(name) + "-profile"),
+            "--no-pdf-header-footer --print-to-pdf=" + quoted(printed), html);
+        const int pages = pageCount(pdf);
+        EXPECT_EQ(pageCount(printed), pages);
+        EXPECT_NE(pageSize(printed).find("(A4)"), std::string::npos) << pageSize(printed);
+        const tervalo::report::Texts& texts = tervalo::report::texts(request.chart.language);
+        for (int page = 1; page <= pages; ++page) {
+            const std::string header
+                = tervalo::report::fill(texts.pageOf, { std::to_string(page), std::to_string(pages) });
+            EXPECT_NE(collapsed(pdfText(printed, page)).find(header), std::string::npos) << header;
+        }
+        const std::string all = collapsed(pdfText(printed));
+        for (const std::string& warning : request.warnings)
+            EXPECT_NE(all.find(collapsed(warning)), std::string::npos) << warning;
+        EXPECT_NE(all.find(collapsed(std::string(texts.cautionText.substr(0, 40)))), std::string::npos);
+    }
+    const QString folder = QStringLiteral(TERVALO_GALLERY);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string html = path("titled.html");
+    runChromium(browser, path("screenshot-profile"),
+        "--window-size=900,1200 --screenshot="
+            + quoted((folder + QStringLiteral("/report-in-chromium.png")).toStdString()),
+        html);
+    QImage shot;
+    ASSERT_TRUE(shot.load(folder + QStringLiteral("/report-in-chromium.png")));
+    EXPECT_EQ(shot.size(), QSize(900, 1200));
 }
 
 // Charts and report pages for a person to look at, left in the build folder:
