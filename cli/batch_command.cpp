@@ -84,7 +84,7 @@ struct BatchOptions {
     std::unique_ptr<SeparatorOption> separator;
     CLI::Option* delimiter = nullptr;
     std::string delimiterText;
-    std::unique_ptr<DialectOptions> dialect;
+    std::unique_ptr<RowsOutputOptions> output;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<LimitOptions> limits;
     unsigned jobs = 0; // 0: the processors this process may run on
@@ -108,7 +108,7 @@ int runBatchCommand(const BatchOptions& options)
     const char32_t symbol = settings.decimalSymbol;
     if (options.delimiter->count() > 0)
         settings.delimiter = readDelimiter("--delimiter", options.delimiterText);
-    const DialectChoice choice = options.dialect->choice();
+    options.output->check();
     settings.atmosphere = options.pressure->atmosphere(symbol);
     if (options.limits->given())
         settings.limits = options.limits->read(symbol);
@@ -122,9 +122,8 @@ int runBatchCommand(const BatchOptions& options)
     int status = ExitComputed;
     try {
         const BatchSummary summary = runBatch(
-            input,
-            [&choice](const CsvDialect& read) { return std::make_unique<CsvRowOutput>(stdout, choice.over(read)); },
-            settings, options.jobs > 0 ? options.jobs : processorsAvailable());
+            input, [&options](const CsvDialect& read) { return options.output->open(read); }, settings,
+            options.jobs > 0 ? options.jobs : processorsAvailable());
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);
@@ -151,7 +150,7 @@ Command addBatchCommand(CLI::App* app)
         = app->add_option("--delimiter", options->delimiterText,
                  "Delimiter of the input: ',', ';' or tab (default: the first of them in the header line)")
               ->type_name("C");
-    options->dialect = std::make_unique<DialectOptions>(*app);
+    options->output = std::make_unique<RowsOutputOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");

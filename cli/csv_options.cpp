@@ -1,6 +1,7 @@
 #include "cli/csv_options.h"
 
 #include "cli/command.h"
+#include "cli/xlsx_output.h"
 
 namespace tervalo::cli {
 
@@ -43,6 +44,35 @@ DialectChoice DialectOptions::choice() const
     else if (m_noBom->count() > 0)
         choice.byteOrderMark = false;
     return choice;
+}
+
+RowsOutputOptions::RowsOutputOptions(CLI::App& app) : m_dialect(app)
+{
+    m_file = app.add_option("-o,--output", m_path,
+                    "Write a workbook (FILE.xlsx: one sheet, numbers as numbers) instead of CSV on standard output")
+                 ->type_name("FILE");
+}
+
+bool RowsOutputOptions::workbook() const
+{
+    if (m_file->count() == 0)
+        return false;
+    if (!isWorkbookName(m_path))
+        throw UsageError("-o writes a workbook, whose name ends in .xlsx, not '" + m_path + "'");
+    return true;
+}
+
+void RowsOutputOptions::check() const
+{
+    workbook();
+    m_dialect.choice();
+}
+
+std::unique_ptr<RowOutput> RowsOutputOptions::open(CsvDialect base) const
+{
+    if (workbook())
+        return makeWorkbookOutput(m_path);
+    return std::make_unique<CsvRowOutput>(stdout, m_dialect.choice().over(base));
 }
 
 } // namespace tervalo::cli

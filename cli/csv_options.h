@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <string>
 
 namespace tervalo::cli {
@@ -30,6 +31,26 @@ private:
     bool m_lfSet = false;
     bool m_bomSet = false;
     bool m_noBomSet = false;
+};
+
+// Where rows go: -o FILE.xlsx writes a workbook, otherwise CSV on standard
+// output in the dialect of the options above.
+class RowsOutputOptions {
+public:
+    explicit RowsOutputOptions(CLI::App& app);
+    // Whether -o asks for a workbook; a name not ending in .xlsx is a
+    // UsageError.
+    bool workbook() const;
+    // The usage errors of these options, before anything is read or written.
+    void check() const;
+    // The output, for CSV in the choices made over base; throws OutputError
+    // when the workbook cannot be made.
+    std::unique_ptr<RowOutput> open(CsvDialect base = {}) const;
+
+private:
+    DialectOptions m_dialect;
+    CLI::Option* m_file = nullptr;
+    std::string m_path;
 };
 
 // ",", ";" or a tab (typed as a tab, "tab" or "\t") as a delimiter; a

@@ -143,11 +143,28 @@ FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const
     return limits;
 }
 
-FormatOption::FormatOption(CLI::App& app)
+FormatOption::FormatOption(CLI::App& app, Choices choices)
 {
-    app.add_option("--format", m_format, "Output format: text (default) or json")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({ "text", "json" }));
+    if (choices == Choices::WithCsv) {
+        m_option = app.add_option("--format", m_format, "Output format: text (default), json or csv")
+                       ->type_name("FORMAT")
+                       ->check(CLI::IsMember({ "text", "json", "csv" }));
+    } else {
+        m_option = app.add_option("--format", m_format, "Output format: text (default) or json")
+                       ->type_name("FORMAT")
+                       ->check(CLI::IsMember({ "text", "json" }));
+    }
+}
+
+bool writesRows(const FormatOption& format, const RowsOutputOptions& rows)
+{
+    rows.check();
+    if (rows.workbook()) {
+        if (format.given())
+            throw UsageError("-o writes a workbook; --format is for standard output");
+        return true;
+    }
+    return format.csv();
 }
 
 void printWarnings(const std::vector<std::string>& warnings, std::string_view subject)

@@ -4,6 +4,7 @@
 // of MEDIUM, gauge pressure, and the output format.
 
 #include "cli/command.h"
+#include "cli/csv_options.h"
 #include "core/max_flow.h"
 
 #include <nlohmann/json.hpp>
@@ -85,15 +86,36 @@ private:
     std::string m_maxVelocityText = "20";
 };
 
-// --format text|json.
+// --format text|json, or text|json|csv.
 class FormatOption {
 public:
-    explicit FormatOption(CLI::App& app);
+    // Csv adds --format csv, for the subcommands whose output is rows.
+    enum class Choices { TextAndJson, WithCsv };
+    explicit FormatOption(CLI::App& app, Choices choices = Choices::TextAndJson);
     bool json() const { return m_format == "json"; }
+    bool csv() const { return m_format == "csv"; }
+    // Whether --format was given at all.
+    bool given() const { return m_option->count() > 0; }
 
 private:
     std::string m_format = "text";
+    CLI::Option* m_option = nullptr;
 };
+
+// Whether the output is rows, as CSV (--format csv) or a workbook (-o
+// FILE.xlsx, which takes no --format): a UsageError for both at once.
+bool writesRows(const FormatOption& format, const RowsOutputOptions& rows);
+
+// A result as a cell: its text, and its stored double when computed.
+inline Cell resultCell(const std::string& text, const double& value, bool computed)
+{
+    return computed ? Cell { text, &value } : Cell { text };
+}
+
+inline std::string_view yesNo(bool value)
+{
+    return value ? "true" : "false";
+}
 
 // Warnings gathered over the rows of a table: each text once, with every
 // subject it arose for, unless every row gave it (a pressure above the

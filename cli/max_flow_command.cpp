@@ -36,6 +36,9 @@ Output:
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
   Warnings at the largest flow go to standard error, as for the table.
+  --format json prints one JSON document instead; --format csv its sizes as
+  CSV, one a row (in the dialect that --output-delimiter, --crlf and --bom
+  choose), and -o FILE.xlsx writes them as a workbook, numbers as numbers.
 
 Example:
   tervalo-calc max-flow --max-pressure-drop 50 Zrak 2 15
@@ -48,6 +51,7 @@ struct MaxFlowOptions {
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
+    std::unique_ptr<RowsOutputOptions> rows;
 };
 
 int runMaxFlow(const MaxFlowOptions& options)
@@ -59,6 +63,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             + (options.values.size() == 1 ? " value" : " values"));
     }
     const char32_t symbol = options.separator->resolve();
+    const bool writeRows = writesRows(*options.format, *options.rows);
     const FlowLimits limits = options.limits->read(symbol, LimitOptions::Positive::Required);
     const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
 
@@ -121,6 +126,32 @@ int runMaxFlow(const MaxFlowOptions& options)
         }
     }
     const int status = allComputed ? ExitComputed : ExitNotComputed;
+    if (writeRows && !shared.empty()) {
+        printLine(shared, stderr);
+        return status;
+    }
+    if (writeRows) {
+        // The JSON's sizes, one a row.
+        static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
+            { "max_flow", "Max flow [m³/h]" }, { "binding_limit", "Binding limit" }, { "velocity", "Velocity [m/s]" },
+            { "pressure_drop", "Pressure drop [mbar]" }, { "message", "Message" } };
+        const auto output = options.rows->open();
+        output->header(Columns);
+        for (const Row& row : rows) {
+            const MaxFlowAnswer& answer = row.answer;
+            const bool computed = answer.verdict == Verdict::Computed;
+            const Cell cells[] = { { row.filter->name }, { row.size->label }, { computed ? "computed" : "fault" },
+                resultCell(answer.flowText, answer.flow, computed),
+                { computed ? bindingLimitName(answer.binding) : std::string_view() },
+                resultCell(answer.atFlow.velocityText, answer.atFlow.velocity, computed),
+                resultCell(answer.atFlow.pressureDropText, answer.atFlow.pressureDrop, computed),
+                { computed ? std::string_view() : std::string_view(answer.message) } };
+            output->row(cells);
+        }
+        output->finish();
+        warnings.print();
+        return status;
+    }
     if (options.format->json()) {
         nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
         for (const Row& row : rows) {
@@ -189,7 +220,8 @@ Command addMaxFlowCommand(CLI::App* app)
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
-    options->format = std::make_unique<FormatOption>(*app);
+    options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
+    options->rows = std::make_unique<RowsOutputOptions>(*app);
     app->add_option("values", options->values, "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own")
         ->type_name("VALUE");
     return { app, [options] { return runMaxFlow(*options); } };

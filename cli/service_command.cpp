@@ -33,6 +33,9 @@ Output:
   (50 unless given); otherwise keep it. Exit status 0 for either verdict;
   inputs that give no verdict are reported on standard error, status 1.
   Warnings for the design point go to standard error, as for the table.
+  --format json prints one JSON document instead; --format csv the check as
+  one CSV row with the JSON's values (in the dialect that --output-delimiter,
+  --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.
 
 Example:
   tervalo-calc service straight DN50 Zrak 100 2 15 10 50
@@ -48,6 +51,7 @@ struct ServiceOptions {
     CLI::Option* measuredTemperature = nullptr;
     std::string measuredPressureText;
     std::string measuredTemperatureText;
+    std::unique_ptr<RowsOutputOptions> rows;
     std::string factorText = "2";
     std::string limitText = "50";
 };
@@ -77,6 +81,7 @@ int runService(const ServiceOptions& options)
     if (ownGas)
         values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
+    const bool writeRows = writesRows(*options.format, *options.rows);
     const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
     const double factor = readPositiveLimit("--factor", options.factorText, symbol);
     const double limit = readPositiveLimit("--limit", options.limitText, symbol);
@@ -143,6 +148,28 @@ int runService(const ServiceOptions& options)
         ? pointWarnings(query.designPressure, answer.design, symbol)
         : std::vector<std::string>();
 
+    if (writeRows) {
+        // The JSON's check as one row.
+        static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
+            { "clean_pressure_drop", "Clean pressure drop [mbar]" },
+            { "scaled_pressure_drop", "Scaled pressure drop [mbar]" }, { "ratio", "Ratio" },
+            { "factor_reached", "Factor reached" }, { "limit_exceeded", "Limit exceeded" }, { "element", "Element" },
+            { "message", "Message" } };
+        const bool computed = answer.verdict == Verdict::Computed;
+        const auto flag = [computed](bool value) { return computed ? yesNo(value) : std::string_view(); };
+        const Cell cells[] = { { values[0] }, { values[1] }, { verdictName(answer.verdict) },
+            resultCell(answer.design.pressureDropText, answer.design.pressureDrop, computed),
+            resultCell(answer.scaledDropText, answer.scaledDrop, computed),
+            resultCell(answer.ratioText, answer.ratio, computed), { flag(answer.factorReached) },
+            { flag(answer.limitExceeded) }, { computed ? elementVerdictText(answer.element) : std::string_view() },
+            { answer.message } };
+        const auto output = options.rows->open();
+        output->header(Columns);
+        output->row(cells);
+        output->finish();
+        printWarnings(warnings, {});
+        return status;
+    }
     if (options.format->json()) {
         // The gas as read, whatever label before it was refused.
         if (!ownGas && gas.relativeDensity == 0.0) {
@@ -236,7 +263,8 @@ Command addServiceCommand(CLI::App* app)
         ->type_name("F");
     app->add_option("--limit", options->limitText, "Change above this scaled drop [mbar] (default: 50)")
         ->type_name("MBAR");
-    options->format = std::make_unique<FormatOption>(*app);
+    options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
+    options->rows = std::make_unique<RowsOutputOptions>(*app);
     app->add_option(
            "values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below")
         ->type_name("VALUE");

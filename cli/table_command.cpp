@@ -31,7 +31,10 @@ Output:
   medium or a field that cannot be read are reported once on standard error;
   a fault of the formulas for one size is shown in its row. A gas of one's
   own and a gauge pressure are named on lines of their own after the
-  summary. --format json prints one JSON document instead (see the README).
+  summary. --format json prints one JSON document instead (see the README);
+  --format csv prints the JSON's rows as CSV, one a size, the results as
+  shown (in the dialect that --output-delimiter, --crlf and --bom choose),
+  and -o FILE.xlsx writes them as a workbook, numbers as numbers.
   Warnings go to standard error, never changing a result: a pressure drop
   over 10 % of the absolute pressure, for the sizes where it is (the model
   treats the gas as incompressible across the filter), and a pressure above
@@ -48,7 +51,27 @@ struct TableOptions {
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
+    std::unique_ptr<RowsOutputOptions> rows;
 };
+
+// The JSON's rows, one a size.
+void writeTableRows(RowOutput& output, const SizingTable& table)
+{
+    static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
+        { "pressure_drop", "Pressure drop [mbar]" }, { "velocity", "Velocity [m/s]" }, { "message", "Message" },
+        { "within_limits", "Within limits" }, { "smallest", "Smallest" } };
+    output.header(Columns);
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SizingRow& row = table.rows[i];
+        const bool computed = row.answer.verdict == Verdict::Computed;
+        const Cell cells[] = { { filterName(row.kind) }, { row.size }, { verdictName(row.answer.verdict) },
+            resultCell(row.answer.pressureDropText, row.answer.pressureDrop, computed),
+            resultCell(row.answer.velocityText, row.answer.velocity, computed), { row.answer.message },
+            { yesNo(row.withinLimits) }, { yesNo(table.smallest[static_cast<std::size_t>(row.kind)] == i) } };
+        output.row(cells);
+    }
+    output.finish();
+}
 
 nlohmann::ordered_json tableJson(const SizingOutcome& outcome, const SizingRequest& request, const Gas& gas,
     const std::vector<std::string>& values, const PressureReading& pressure, bool gauge)
@@ -100,6 +123,7 @@ int runTableCommand(const TableOptions& options)
     if (ownGas)
         values.insert(values.begin(), std::string());
     const char32_t symbol = options.separator->resolve();
+    const bool rows = writesRows(*options.format, *options.rows);
     SizingRequest request;
     request.medium = values[0];
     request.fields = { values[1], values[2], values[3] };
@@ -138,6 +162,15 @@ int runTableCommand(const TableOptions& options)
                 pointWarnings(*pressure.absolute, row.answer, symbol));
         }
     }
+    if (rows) {
+        if (!outcome.table) {
+            printLine(outcome.sharedMessage, stderr);
+            return status;
+        }
+        writeTableRows(*options.rows->open(), *outcome.table);
+        warnings.print();
+        return status;
+    }
     if (options.format->json()) {
         nlohmann::ordered_json document = tableJson(outcome, request, gas, values, pressure, options.pressure->gauge());
         document["warnings"] = warnings.json();
@@ -167,8 +200,9 @@ Command addTableCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
-    options->format = std::make_unique<FormatOption>(*app);
+    options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->limits = std::make_unique<LimitOptions>(*app);
+    options->rows = std::make_unique<RowsOutputOptions>(*app);
     app->add_option("values", options->values, "MEDIUM FLOW PRESSURE TEMPERATURE")->type_name("VALUE");
     return { app, [options] { return runTableCommand(*options); } };
 }

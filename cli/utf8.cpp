@@ -94,6 +94,23 @@ std::optional<char32_t> firstCharacter(std::string_view text)
     return d.character;
 }
 
+std::string replaceInvalidUtf8(std::string_view text)
+{
+    std::string replaced;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length <= text.size() && isValidUtf8(text.substr(i, length))) {
+            replaced.append(text.substr(i, length));
+            i += length;
+        } else {
+            replaced.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return replaced;
+}
+
 std::size_t characterCount(std::string_view text)
 {
     std::size_t count = 0;

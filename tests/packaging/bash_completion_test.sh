@@ -84,7 +84,7 @@ fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|--version|-h' tervalo-calc -
-expect '--atmosphere|--case|--decimal-separator|--format|--gauge|--help|--max-pressure-drop|--max-velocity|--mixture|--relative-density|--save-case|-h' tervalo-calc table -
+expect '--atmosphere|--bom|--case|--crlf|--decimal-separator|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--no-bom|--output|--output-delimiter|--relative-density|--save-case|-h|-o' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
 expect '--atmosphere|--case|--decimal-separator|--explain|--format|--gauge|--help|--mixture|--relative-density|--save-case|-h' tervalo-calc point -
@@ -114,11 +114,12 @@ expect 'Zemni\ plin' tervalo-calc point angled '""' Ze
 expect "$(alternatives M <<<"$media")" tervalo-calc table --max-velocity 25 M
 
 # An option's fixed choices, as its help lists them ("FORMAT:{text,json}").
-for subcommand in point table max-flow service; do
-    expect 'json|text' tervalo-calc "$subcommand" --format ''
+expect 'json|text' tervalo-calc point --format ''
+for subcommand in table max-flow service; do
+    expect 'csv|json|text' tervalo-calc "$subcommand" --format ''
 done
 expect 'json' tervalo-calc point --format j
-expect 'json|text' tervalo-calc table --format = ''
+expect 'csv|json|text' tervalo-calc table --format = ''
 expect "$(sizes straight | alternatives DN1)" tervalo-calc point --format json straight DN1
 
 # Numbers, the values of options, and values past the last have nothing to offer.

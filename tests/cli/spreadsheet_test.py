@@ -1,0 +1,229 @@
+#!/usr/bin/python3
+"""tervalo-calc's spreadsheet output read back by real readers.
+
+    spreadsheet_test.py TOOL workbook      .xlsx files read with openpyxl
+    spreadsheet_test.py TOOL csv           --format csv against --format json
+    spreadsheet_test.py TOOL libreoffice   a LibreOffice Calc export answered
+                                           and read back by LibreOffice
+"""
+
+import csv
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+TOOL = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(*arguments, stdin=b"", env=None):
+    return subprocess.run([TOOL, *arguments], input=stdin, capture_output=True, env=env)
+
+
+def sheet(path):
+    workbook = openpyxl.load_workbook(path)
+    check(len(workbook.worksheets) == 1, f"{path}: one sheet")
+    return workbook.active
+
+
+def check_layout(ws, titles, rows, name):
+    header = [cell.value for cell in ws[1]]
+    check(header == titles, f"{name}: header {header}")
+    check(ws.freeze_panes == "A2", f"{name}: the header row frozen ({ws.freeze_panes})")
+    last = openpyxl.utils.get_column_letter(len(titles))
+    check(ws.auto_filter.ref == f"A1:{last}{rows + 1}", f"{name}: filter over {ws.auto_filter.ref}")
+    check(ws.max_row == rows + 1, f"{name}: {ws.max_row - 1} rows")
+    for index, title in enumerate(titles, start=1):
+        width = ws.column_dimensions[openpyxl.utils.get_column_letter(index)].width
+        check(width and width >= len(title), f"{name}: column '{title}' {width} wide")
+
+
+def number_cell(cell, value, name):
+    """A number cell holds the stored double (libxlsxwriter writes 16
+    significant digits), shown with three decimals."""
+    check(isinstance(cell.value, float) or isinstance(cell.value, int), f"{name}: {cell.coordinate} a number")
+    check(cell.value == float("%.16G" % value), f"{name}: {cell.coordinate} {cell.value!r} for {value!r}")
+    check(cell.number_format == "0.000", f"{name}: {cell.coordinate} format {cell.number_format}")
+
+
+def workbook_tests(folder):
+    # The sizing table against its JSON, value for value.
+    values = ["--decimal-separator", ",", "--max-pressure-drop", "5", "Zemni plin", "250", "1,2", "10"]
+    document = json.loads(run("table", "--format", "json", *values).stdout)
+    path = os.path.join(folder, "table.xlsx")
+    result = run("table", "-o", path, *values)
+    check(result.returncode == 0 and result.stdout == b"", f"table -o: {result}")
+    ws = sheet(path)
+    check_layout(ws, ["Filter", "Size", "Verdict", "Pressure drop [mbar]", "Velocity [m/s]", "Message",
+                      "Within limits", "Smallest"], len(document["rows"]), "table")
+    for number, row in enumerate(document["rows"], start=2):
+        check(ws.cell(number, 1).value == row["filter"] and ws.cell(number, 2).value == row["size"],
+              f"table: row {number} names")
+        number_cell(ws.cell(number, 4), row["pressure_drop"]["value"], "table")
+        number_cell(ws.cell(number, 5), row["velocity"]["value"], "table")
+        check(ws.cell(number, 7).value == ("true" if row["within_limits"] else "false"), f"table: row {number} within")
+
+    # max-flow, its sizes against its JSON.
+    values = ["--decimal-separator", ".", "--max-pressure-drop", "50", "Zrak", "2", "15"]
+    document = json.loads(run("max-flow", "--format", "json", *values).stdout)
+    path = os.path.join(folder, "max-flow.xlsx")
+    check(run("max-flow", "-o", path, *values).returncode == 0, "max-flow -o")
+    ws = sheet(path)
+    check_layout(ws, ["Filter", "Size", "Verdict", "Max flow [m³/h]", "Binding limit", "Velocity [m/s]",
+                      "Pressure drop [mbar]", "Message"], len(document["sizes"]), "max-flow")
+    for number, size in enumerate(document["sizes"], start=2):
+        number_cell(ws.cell(number, 4), size["max_flow"]["value"], "max-flow")
+        check(ws.cell(number, 5).value == size["binding_limit"], f"max-flow: row {number} binding limit")
+
+    # The batch: numbers read from the fields and the results are numbers,
+    # a field that is no number and the messages are texts.
+    rows = ("filter;size;medium;flow;pressure;temperature\r\n"
+            "straight;DN50;Zrak;100,5;2;15\r\n"
+            "straight;DN50;Zrak;12x;2;15\r\n"
+            "angled;DN150;Zrak;100;2;15\r\n")
+    path = os.path.join(folder, "batch.xlsx")
+    result = run("batch", "--decimal-separator", ",", "-o", path, stdin=rows.encode())
+    check(result.returncode == 1 and result.stdout == b"", f"batch -o: {result}")
+    ws = sheet(path)
+    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h]", "Pressure [bar]", "Temperature [°C]",
+                      "Pressure drop [mbar]", "Velocity [m/s]", "Message"], 3, "batch")
+    point = json.loads(run("point", "--format", "json", "--decimal-separator", ",", "straight", "DN50", "Zrak",
+                           "100,5", "2", "15").stdout)
+    number_cell(ws["D2"], 100.5, "batch")
+    number_cell(ws["G2"], point["pressure_drop"]["value"], "batch")
+    number_cell(ws["H2"], point["velocity"]["value"], "batch")
+    check(ws["I2"].value is None, "batch: no message for a computed row")
+    check(ws["D3"].value == "12x" and ws["D3"].data_type == "s", "batch: a field that is no number is text")
+    check(ws["G3"].value is None, "batch: no result for a row not computed")
+    check(ws["I3"].value == "'12x' is not a valid floating point value.", f"batch: message {ws['I3'].value!r}")
+    check(ws["I4"].value.startswith("'DN150' is not a size"), "batch: the size's message")
+
+    # Written whole or not at all: a fault in the fourth line leaves no file
+    # and no temporary file.
+    broken = os.path.join(folder, "broken")
+    os.mkdir(broken)
+    path = os.path.join(broken, "answers.xlsx")
+    result = run("batch", "--decimal-separator", ".", "-o", path,
+                 stdin=b"filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n"
+                       b"straight,DN50,Zrak,100,2,15\nstraight,DN50,Zr\"ak,100,2,15\n")
+    check(result.returncode == 2, f"broken batch -o: status {result.returncode}")
+    check(os.listdir(broken) == [], f"broken batch -o left {os.listdir(broken)}")
+
+
+def as_csv_text(value):
+    """A JSON value as its CSV field: a result's text, true/false, empty for null."""
+    if isinstance(value, dict):
+        return value["text"]
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    return "" if value is None else str(value)
+
+
+def csv_tests(folder):
+    """--format csv: the JSON's rows, column for column, in the dialect asked for."""
+    cases = [
+        ("table", ["--decimal-separator", ",", "--max-pressure-drop", "5", "Zemni plin", "250", "1,2", "10"],
+         lambda document: document["rows"]),
+        ("max-flow", ["--decimal-separator", ",", "--max-pressure-drop", "50", "Zrak", "2", "15"],
+         lambda document: document["sizes"]),
+        ("service", ["--decimal-separator", ",", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50"],
+         lambda document: [dict(document["inputs"], **document)]),
+    ]
+    for subcommand, values, rows_of in cases:
+        document = json.loads(run(subcommand, "--format", "json", *values).stdout)
+        result = run(subcommand, "--format", "csv", "--output-delimiter", ";", "--crlf", "--bom", *values)
+        check(result.returncode == 0, f"{subcommand} --format csv: {result}")
+        text = result.stdout
+        check(text.startswith(b"\xef\xbb\xbf") and text.count(b"\r\n") == text.count(b"\n"),
+              f"{subcommand}: the dialect asked for {text[:40]!r}")
+        records = list(csv.reader(io.StringIO(text.decode("utf-8-sig"), newline=""), delimiter=";"))
+        rows = rows_of(document)
+        check(len(records) == len(rows) + 1, f"{subcommand}: {len(records) - 1} rows")
+        header = records[0]
+        for record, row in zip(records[1:], rows):
+            expected = [as_csv_text(row.get(key)) for key in header]
+            check(record == expected, f"{subcommand}: {record} for {expected}")
+        plain = run(subcommand, "--format", "csv", *values).stdout
+        check(plain.decode().replace('"', "").split("\n")[0] == ",".join(header), f"{subcommand}: plain dialect")
+
+
+def libreoffice(folder, *arguments):
+    """soffice headless in the Croatian locale, with a profile of its own."""
+    environment = dict(os.environ, HOME=os.path.join(folder, "home"), LC_ALL="hr_HR.UTF-8")
+    subprocess.run(["soffice", "--headless", *arguments], cwd=folder, env=environment, check=True,
+                   capture_output=True, timeout=120)
+
+
+# Field ';', text '"', UTF-8, from line 1, no column formats, Croatian.
+CROATIAN = "59,34,76,1,,1050"
+
+
+def libreoffice_tests(folder):
+    # The engineer's sheet, made as a .ods from a plain file read in English.
+    with open(os.path.join(folder, "points.csv"), "w", encoding="utf-8") as source:
+        source.write("filter,size,medium,flow,pressure,temperature\n"
+                     "straight,DN50,Zrak,100.5,2,15\n"
+                     "angled,DN80,Zemni plin,2512.736,11,-21.5\n"
+                     "straight,DN25,Metan,,10,55\n")
+    libreoffice(folder, "--infilter=Text - txt - csv (StarCalc):44,34,76,1,,1033", "--convert-to", "ods",
+                "points.csv")
+    # Saved as CSV in the Croatian way, cells as shown.
+    os.mkdir(os.path.join(folder, "export"))
+    libreoffice(folder, "--convert-to", f"csv:Text - txt - csv (StarCalc):{CROATIAN},false,false,true",
+                "--outdir", "export", "points.ods")
+    with open(os.path.join(folder, "export", "points.csv"), "rb") as exported:
+        export = exported.read()
+    check(export.startswith(b"filter;size;") and b"2512,736;11;-21,5" in export, f"LibreOffice's export {export!r}")
+    # LibreOffice on Linux ends lines in LF and writes no mark; the same
+    # sheet saved on Windows has CR LF, often with the mark.
+    export = b"\xef\xbb\xbf" + export.replace(b"\n", b"\r\n")
+
+    result = run("batch", "--decimal-separator", ",", stdin=export)
+    check(result.returncode == 1, f"batch on the export: {result}")
+    answers = result.stdout
+    check(answers.startswith(b"\xef\xbb\xbffilter;size;medium;flow;pressure;temperature;pressure_drop;velocity;"
+                             b"message\r\n"), f"answers' header {answers[:120]!r}")
+    check(answers.count(b"\r\n") == 4 and answers.count(b"\n") == 4, "answers' line ends")
+    plain = run("batch", "--decimal-separator", ",", stdin=b"filter,size,medium,flow,pressure,temperature\n"
+                b"straight,DN50,Zrak,\"100,5\",2,15\nangled,DN80,Zemni plin,\"2512,736\",11,\"-21,5\"\n"
+                b"straight,DN25,Metan,,10,55\n").stdout
+    expected = list(csv.reader(io.StringIO(plain.decode())))
+    with open(os.path.join(folder, "answers.csv"), "wb") as written:
+        written.write(answers)
+
+    # Opened again as the spreadsheet opens its own CSV, saved as .xlsx to
+    # be read here.
+    os.mkdir(os.path.join(folder, "back"))
+    libreoffice(folder, f"--infilter=Text - txt - csv (StarCalc):{CROATIAN}", "--convert-to", "xlsx",
+                "--outdir", "back", "answers.csv")
+    ws = sheet(os.path.join(folder, "back", "answers.xlsx"))
+    cells = [[cell.value for cell in row] for row in ws.iter_rows()]
+    check(cells[0] == expected[0], f"header read back {cells[0]}")
+    for row, (read, answered) in enumerate(zip(cells[1:], expected[1:]), start=2):
+        for column in (3, 4, 5, 6, 7):
+            text = answered[column]
+            if not text:
+                check(read[column] is None, f"row {row} column {column + 1} empty: {read[column]!r}")
+                continue
+            number = float(text.replace(",", "."))
+            check(isinstance(read[column], (int, float)) and read[column] == number,
+                  f"row {row} column {column + 1}: {read[column]!r} for {text}")
+    check(cells[3][8] == "Niste definirali sve potrebne parametre za izračun.", f"message read back {cells[3][8]!r}")
+    check(cells[2][2] == "Zemni plin", "a text read back as text")
+
+
+with tempfile.TemporaryDirectory() as scratch:
+    {"workbook": workbook_tests, "csv": csv_tests, "libreoffice": libreoffice_tests}[sys.argv[2]](scratch)
+print(f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
