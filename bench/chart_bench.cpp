@@ -55,7 +55,7 @@ void writeData(const std::string& calc, const std::filesystem::path& work)
         }
     }
     const std::filesystem::path answers = work / "chart-answers.csv";
-    if (run({ calc, "batch", "--jobs", "1", "--decimal-separator", ".", points.string() }, answers.string()).status
+    if (run({ calc, "batch", "--decimal-separator", ".", points.string() }, answers.string()).status
         != 0)
         fail("tervalo-calc batch did not answer every point of the curves");
     std::ifstream in(answers);
