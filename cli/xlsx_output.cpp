@@ -134,6 +134,10 @@ private:
                 m_text = replaceInvalidUtf8(m_text);
             error = worksheet_write_string(m_sheet, row, column, m_text.c_str(), row == 0 ? m_title : nullptr);
         }
+        if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && row >= LXW_ROW_MAX) {
+            throw OutputError("cannot write '" + m_path + "': a sheet holds at most " + std::to_string(LXW_ROW_MAX)
+                + " rows, the header's included");
+        }
         if (error != LXW_NO_ERROR)
             throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
     }
