@@ -385,12 +385,14 @@ CsvDialect dialectRead(const CsvReader& reader)
     return { reader.delimiter(), reader.endedWithCrLf() ? LineEnd::CrLf : LineEnd::Lf, reader.hadByteOrderMark() };
 }
 
-BatchSummary runInOrder(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings)
+// made: an output already made for this input's header, or null.
+BatchSummary runInOrder(std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings,
+    std::unique_ptr<RowOutput> made)
 {
     CsvReader reader(fileno(input));
     setDelimiter(reader, settings);
     const std::size_t columns = checkHeader(reader);
-    RowWriter writer(makeOutput(dialectRead(reader)), columns, settings);
+    RowWriter writer(made ? std::move(made) : makeOutput(dialectRead(reader)), columns, settings);
     writer.header();
     // The answers go out whenever the reader would wait for more input.
     reader.onWait([&writer] { writer.output().flush(); });
@@ -641,9 +643,10 @@ private:
 };
 
 // Nothing, with nothing read, for anything but a regular file, one too small
-// to be worth parts, or an output that cannot be written in parts.
-std::optional<BatchSummary> runInParts(
-    int input, const BatchOutputMaker& makeOutput, const BatchSettings& settings, unsigned jobs)
+// to be worth parts, or an output that cannot be written in parts, which is
+// then left in made.
+std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOutput, const BatchSettings& settings,
+    unsigned jobs, std::unique_ptr<RowOutput>& made)
 {
     struct stat status { };
     if (fstat(input, &status) != 0 || !S_ISREG(status.st_mode))
@@ -665,6 +668,7 @@ std::optional<BatchSummary> runInParts(
     if (!output->partOutput(probe)) {
         if (lseek(input, start, SEEK_SET) != start)
             throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
+        made = std::move(output);
         return std::nullopt;
     }
     const std::size_t headerBytes = headerReader.consumed();
@@ -728,11 +732,12 @@ std::vector<Column> batchResultColumns(const BatchSettings& settings)
 BatchSummary runBatch(
     std::FILE* input, const BatchOutputMaker& makeOutput, const BatchSettings& settings, unsigned jobs)
 {
+    std::unique_ptr<RowOutput> made;
     if (jobs > 1) {
-        if (auto summary = runInParts(fileno(input), makeOutput, settings, jobs))
+        if (auto summary = runInParts(fileno(input), makeOutput, settings, jobs, made))
             return *summary;
     }
-    return runInOrder(input, makeOutput, settings);
+    return runInOrder(input, makeOutput, settings, std::move(made));
 }
 
 } // namespace tervalo::cli
