@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tervalo::report {
 
@@ -222,28 +223,50 @@ void drawDiamond(QPainter& painter, QPointF centre, double radius)
     painter.drawPolygon(points, 4);
 }
 
-// Labels placed one by one where they overlap nothing placed before.
+bool segmentMeetsBox(const QLineF& segment, const QRectF& box)
+{
+    const QPointF& a = segment.p1();
+    const QPointF& b = segment.p2();
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right()
+        || std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return false;
+    if (box.contains(a) || box.contains(b))
+        return true;
+    const QLineF edges[] = { { box.topLeft(), box.topRight() }, { box.topRight(), box.bottomRight() },
+        { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
+    return std::any_of(std::begin(edges), std::end(edges),
+        [&](const QLineF& edge) { return segment.intersects(edge, nullptr) == QLineF::BoundedIntersection; });
+}
+
+// The point of the box nearest to the anchor, where a leader ends.
+QPointF nearestOf(const QRectF& box, QPointF anchor)
+{
+    return { std::clamp(anchor.x(), box.left(), box.right()), std::clamp(anchor.y(), box.top(), box.bottom()) };
+}
+
+// Labels placed one by one: never outside the bounds, over another label or
+// a marker, or with a leader through a marker; among the places that keep
+// those, the first of the candidates that covers no curve, else the one
+// covering the fewest, else (when no candidate keeps them) the nearest free
+// place of the whole plot.
 class LabelPlacer {
 public:
-    explicit LabelPlacer(QRectF bounds) : m_bounds(bounds) { }
+    LabelPlacer(QRectF bounds, double leaderFrom) : m_bounds(bounds), m_leaderFrom(leaderFrom) { }
 
-    void block(const QRectF& area) { m_taken.push_back(area); }
+    void marker(const QRectF& area) { m_markers.push_back(area); }
     // A curve, which a label had better not cover.
     void avoid(const QPolygonF& line) { m_lines.push_back(line); }
 
-    // The first of the candidate boxes that fits, or the one overlapping least.
-    QRectF place(const std::vector<QRectF>& candidates)
+    // The box for a label of this size; anchor is the point it names (its
+    // leader starts there), or none for a label without a leader.
+    QRectF place(const std::vector<QRectF>& candidates, std::optional<QPointF> anchor)
     {
-        QRectF best = candidates.front();
+        std::optional<QRectF> best;
         double bestCost = HUGE_VAL;
         for (const QRectF& box : candidates) {
-            double cost = 0.0;
-            if (!m_bounds.contains(box))
-                cost += 1e6 + area(box.intersected(m_bounds).isEmpty() ? box : box) - area(box.intersected(m_bounds));
-            for (const QRectF& taken : m_taken)
-                cost += area(box.intersected(taken)) * 10.0;
-            for (const QPolygonF& line : m_lines)
-                cost += crossings(box, line) * 20.0;
+            if (!allowed(box, anchor))
+                continue;
+            const double cost = crossings(box);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = box;
@@ -251,43 +274,79 @@ public:
             if (cost == 0.0)
                 break;
         }
-        m_taken.push_back(best);
-        return best;
+        if (!best && !candidates.empty()) {
+            const QSizeF size = candidates.front().size();
+            const QPointF centre = anchor ? *anchor : candidates.front().center();
+            const double step = std::max(2.0, size.height() / 2);
+            bestCost = HUGE_VAL;
+            for (double y = m_bounds.top(); y + size.height() <= m_bounds.bottom(); y += step) {
+                for (double x = m_bounds.left(); x + size.width() <= m_bounds.right(); x += step) {
+                    const QRectF box(QPointF(x, y), size);
+                    if (!allowed(box, anchor))
+                        continue;
+                    const double cost = crossings(box) * 40.0 + QLineF(centre, box.center()).length();
+                    if (cost < bestCost) {
+                        bestCost = cost;
+                        best = box;
+                    }
+                }
+            }
+        }
+        const QRectF chosen = best ? *best : candidates.front();
+        m_labels.push_back(chosen);
+        return chosen;
+    }
+
+    // The leader a label at the box gets: none when the box is near enough.
+    std::optional<QLineF> leader(const QRectF& box, QPointF anchor) const
+    {
+        const QLineF line(anchor, nearestOf(box, anchor));
+        return line.length() > m_leaderFrom ? std::optional<QLineF>(line) : std::nullopt;
     }
 
 private:
-    static double area(const QRectF& r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); }
-    // The segments of the line that pass through the box.
-    static int crossings(const QRectF& box, const QPolygonF& line)
+    bool allowed(const QRectF& box, std::optional<QPointF> anchor) const
     {
-        const QLineF edges[] = { { box.topLeft(), box.topRight() }, { box.topRight(), box.bottomRight() },
-            { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
+        if (!m_bounds.contains(box))
+            return false;
+        const auto meets = [&](const QRectF& other) { return box.intersects(other); };
+        if (std::any_of(m_labels.begin(), m_labels.end(), meets)
+            || std::any_of(m_markers.begin(), m_markers.end(), meets))
+            return false;
+        if (!anchor)
+            return true;
+        const auto line = leader(box, *anchor);
+        if (!line)
+            return true;
+        // The leader leaves its own marker, and passes no other, nor a label.
+        for (const QRectF& marker : m_markers) {
+            if (!marker.contains(*anchor) && segmentMeetsBox(*line, marker))
+                return false;
+        }
+        return std::none_of(
+            m_labels.begin(), m_labels.end(), [&](const QRectF& label) { return segmentMeetsBox(*line, label); });
+    }
+    // The segments of the curves that pass through the box.
+    double crossings(const QRectF& box) const
+    {
         int count = 0;
-        for (qsizetype i = 1; i < line.size(); ++i) {
-            const QPointF& a = line[i - 1];
-            const QPointF& b = line[i];
-            // A segment whose bounding box misses the box can neither end in
-            // it nor cross an edge: most of a curve's segments.
-            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right()
-                || std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
-                continue;
-            const QLineF segment(a, b);
-            bool through = box.contains(segment.p1()) || box.contains(segment.p2());
-            for (const QLineF& edge : edges)
-                through = through || segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
-            count += through ? 1 : 0;
+        for (const QPolygonF& line : m_lines) {
+            for (qsizetype i = 1; i < line.size(); ++i)
+                count += segmentMeetsBox(QLineF(line[i - 1], line[i]), box) ? 1 : 0;
         }
         return count;
     }
     QRectF m_bounds;
-    std::vector<QRectF> m_taken;
+    double m_leaderFrom;
+    std::vector<QRectF> m_labels;
+    std::vector<QRectF> m_markers;
     std::vector<QPolygonF> m_lines;
 };
 
 std::vector<QRectF> around(QPointF point, QSizeF size, double gap)
 {
     std::vector<QRectF> boxes;
-    for (double distance : { gap, gap * 2.5, gap * 5.0 }) {
+    for (double distance : { gap, gap * 2.5, gap * 5.0, gap * 8.0, gap * 12.0 }) {
         const double w = size.width();
         const double h = size.height();
         boxes.push_back({ point + QPointF(distance, distance * 0.3), size }); // right, below
@@ -300,11 +359,43 @@ std::vector<QRectF> around(QPointF point, QSizeF size, double gap)
     return boxes;
 }
 
+// Whether two lines lie on each other: each point of one within the
+// distance of the other's line at the same x, over a common stretch.
+bool coincide(const QPolygonF& a, const QPolygonF& b, double distance)
+{
+    if (a.size() < 2 || b.size() < 2)
+        return false;
+    const auto yAt = [](const QPolygonF& line, double x) -> std::optional<double> {
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF& p = line[i - 1];
+            const QPointF& q = line[i];
+            if (x >= std::min(p.x(), q.x()) && x <= std::max(p.x(), q.x())) {
+                const double dx = q.x() - p.x();
+                return dx == 0.0 ? p.y() : p.y() + (q.y() - p.y()) * (x - p.x()) / dx;
+            }
+        }
+        return std::nullopt;
+    };
+    int shared = 0;
+    for (const QPointF& point : a) {
+        const auto y = yAt(b, point.x());
+        if (!y)
+            continue;
+        if (std::fabs(*y - point.y()) > distance)
+            return false;
+        ++shared;
+    }
+    return shared >= 8;
+}
+
 } // namespace
 
-void drawChartModel(
-    QPainter& painter, const QRectF& rect, const ChartRequest& request, const ChartModel& model, SvgTags* tags)
+void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& request, const ChartModel& model,
+    SvgTags* tags, ChartGeometry* geometry)
 {
+    ChartGeometry scratch;
+    ChartGeometry& record = geometry ? *geometry : scratch;
+    record = ChartGeometry();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -373,6 +464,27 @@ void drawChartModel(
     }
     if (request.limits.maxPressureDrop)
         entries.push_back({ Sample::Limit, filled(t.legendDropLimit, { number(*request.limits.maxPressureDrop) }) });
+    for (const Entry& entry : entries) {
+        switch (entry.sample) {
+        case Sample::Circle:
+            record.legendMarks.push_back(ChartGeometry::Mark::VelocityLimit);
+            break;
+        case Sample::Filled:
+            record.legendMarks.push_back(ChartGeometry::Mark::Within);
+            break;
+        case Sample::Hollow:
+            record.legendMarks.push_back(ChartGeometry::Mark::Outside);
+            break;
+        case Sample::Chosen:
+            record.legendMarks.push_back(ChartGeometry::Mark::Chosen);
+            break;
+        case Sample::Limit:
+            record.legendHasDropLimit = true;
+            break;
+        default:
+            break;
+        }
+    }
     const double sampleWidth = px(30);
     const double entryGap = px(22);
     std::vector<std::vector<std::size_t>> rows(1);
@@ -489,11 +601,43 @@ void drawChartModel(
         QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter, fromView(t.dropAxis));
     painter.restore();
 
-    LabelPlacer placer(plot.adjusted(px(2), px(2), -px(2), -px(2)));
+    record.frame = plot;
+    LabelPlacer placer(plot.adjusted(px(2), px(2), -px(2), -px(2)), px(12));
     for (const ChartCurve& curve : model.curves) {
         placer.avoid(polygon(curve.allowed, axes));
         placer.avoid(polygon(curve.beyond, axes));
+        QPolygonF line = polygon(curve.allowed, axes);
+        const QPolygonF beyond = polygon(curve.beyond, axes);
+        line += line.isEmpty() ? beyond : QPolygonF(beyond.mid(1));
+        record.curves.push_back(line);
     }
+
+    // Every mark first, so that no label goes over one.
+    const double markRadius = px(4.2);
+    const bool flowShown = request.flow && *request.flow >= model.flowMin && *request.flow <= model.flowMax;
+    const auto isChosen = [&](const ChartCurve& curve) {
+        return std::any_of(model.smallest.begin(), model.smallest.end(),
+            [&](const SmallestSize& s) { return s.filter == curve.filter && s.sizeLabel == curve.sizeLabel; });
+    };
+    const auto square = [](QPointF at, double radius) {
+        return QRectF(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    };
+    for (std::size_t i = 0; i < model.curves.size(); ++i) {
+        const ChartCurve& curve = model.curves[i];
+        if (axes.holds(curve.velocityLimit))
+            record.markers.push_back(
+                { ChartGeometry::Mark::VelocityLimit, i, square(axes.at(curve.velocityLimit), markRadius + px(0.6)) });
+        if (flowShown && curve.operating && axes.holds(curve.operating->point)) {
+            const QPointF at = axes.at(curve.operating->point);
+            record.markers.push_back(
+                { curve.operating->withinLimits ? ChartGeometry::Mark::Within : ChartGeometry::Mark::Outside, i,
+                    square(at, markRadius * 1.25 + px(0.7)) });
+            if (isChosen(curve))
+                record.markers.push_back({ ChartGeometry::Mark::Chosen, i, square(at, markRadius * 2.4 + px(0.7)) });
+        }
+    }
+    for (const ChartGeometry::Marker& marker : record.markers)
+        placer.marker(marker.box);
 
     // The pressure-drop limit.
     if (request.limits.maxPressureDrop && *request.limits.maxPressureDrop >= model.dropMin
@@ -506,9 +650,14 @@ void drawChartModel(
         tagger.end();
         const QString text = QStringLiteral("Δp max %1 mbar").arg(number(*request.limits.maxPressureDrop));
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
-        const QRectF box = placer.place({ QRectF(QPointF(plot.left() + px(6), y - size.height() - px(2)), size),
-            QRectF(QPointF(plot.left() + px(6), y + px(2)), size),
-            QRectF(QPointF(plot.right() - size.width() - px(6), y - size.height() - px(2)), size) });
+        std::vector<QRectF> candidates;
+        for (double along = 0.0; along <= 1.0; along += 0.125) {
+            const double x = plot.left() + px(6) + along * (plot.width() - size.width() - px(12));
+            candidates.emplace_back(QPointF(x, y - size.height() - px(2)), size);
+            candidates.emplace_back(QPointF(x, y + px(2)), size);
+        }
+        const QRectF box = placer.place(candidates, std::nullopt);
+        record.labels.push_back({ text, box, {}, std::nullopt, QColor(LimitColour) });
         painter.setFont(small);
         painter.setPen(QColor(LimitColour));
         painter.drawText(box, Qt::AlignCenter, text);
@@ -516,7 +665,6 @@ void drawChartModel(
     }
 
     // The operating flow: a line across the plot, its label at the top.
-    const bool flowShown = request.flow && *request.flow >= model.flowMin && *request.flow <= model.flowMax;
     if (flowShown) {
         const double x = axes.x(*request.flow);
         painter.setPen(QPen(QColor(0x555555), px(1.2), Qt::DotLine, Qt::FlatCap));
@@ -524,11 +672,12 @@ void drawChartModel(
         const QString text = QStringLiteral("Q = %1 m³/h").arg(number(*request.flow));
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
         std::vector<QRectF> candidates;
-        for (double down : { 3.0, 20.0, 37.0, 54.0 }) {
+        for (double down = 3.0; down + size.height() < plot.height(); down += 17.0) {
             candidates.emplace_back(QPointF(x + px(3), plot.top() + px(down)), size);
             candidates.emplace_back(QPointF(x - px(3) - size.width(), plot.top() + px(down)), size);
         }
-        const QRectF box = placer.place(candidates);
+        const QRectF box = placer.place(candidates, std::nullopt);
+        record.labels.push_back({ text, box, {}, std::nullopt, QColor(0x333333) });
         painter.setFont(small);
         painter.setPen(QColor(0x333333));
         painter.drawText(box, Qt::AlignCenter, text);
@@ -539,9 +688,9 @@ void drawChartModel(
     const bool bothFilters = model.smallest.size() > 1
         || std::any_of(model.curves.begin(), model.curves.end(),
             [&](const ChartCurve& curve) { return curve.filter != model.curves.front().filter; });
-    // One filter type alone takes the first palette.
+    // A filter type has its row's palette on every chart, alone or not.
     const auto colourOf = [&](const ChartCurve& curve) {
-        return sizeColour(bothFilters ? static_cast<std::size_t>(curve.filter) : 0, curve.sizePosition);
+        return sizeColour(static_cast<std::size_t>(curve.filter), curve.sizePosition);
     };
     const auto widthOf = [&](const ChartCurve& curve) {
         return bothFilters && curve.filter != model.curves.front().filter ? 1.8 : 2.2;
@@ -567,12 +716,10 @@ void drawChartModel(
             tagger.end();
         }
     }
-    const double markRadius = px(4.2);
     for (const ChartCurve& curve : model.curves) {
         const QString key = QString::fromStdString(curveKey(curve));
         if (axes.holds(curve.velocityLimit)) {
             const QPointF at = axes.at(curve.velocityLimit);
-            placer.block(QRectF(at - QPointF(markRadius, markRadius), QSizeF(2 * markRadius, 2 * markRadius)));
             tagger.begin(QStringLiteral("id=\"velocity-limit-%1\" class=\"velocity-limit\" data-flow=\"%2\"")
                              .arg(key, QString::number(curve.velocityLimit.flow, 'g', 17)));
             painter.setPen(QPen(Qt::white, px(1.2)));
@@ -582,7 +729,6 @@ void drawChartModel(
         }
         if (flowShown && curve.operating && axes.holds(curve.operating->point)) {
             const QPointF at = axes.at(curve.operating->point);
-            placer.block(QRectF(at - QPointF(markRadius, markRadius), QSizeF(2 * markRadius, 2 * markRadius)));
             const bool within = curve.operating->withinLimits;
             tagger.begin(QStringLiteral("id=\"operating-%1\" class=\"operating %2\"")
                              .arg(key, within ? QStringLiteral("within") : QStringLiteral("outside")));
@@ -590,9 +736,7 @@ void drawChartModel(
             painter.setBrush(within ? QBrush(QColor(TextColour)) : QBrush(Qt::white));
             drawDiamond(painter, at, markRadius * 1.25);
             tagger.end();
-            const bool chosen = std::any_of(model.smallest.begin(), model.smallest.end(),
-                [&](const SmallestSize& s) { return s.filter == curve.filter && s.sizeLabel == curve.sizeLabel; });
-            if (chosen) {
+            if (isChosen(curve)) {
                 painter.setBrush(Qt::NoBrush);
                 painter.setPen(QPen(QColor(TextColour), px(1.3)));
                 painter.drawEllipse(at, markRadius * 2.4, markRadius * 2.4);
@@ -600,7 +744,23 @@ void drawChartModel(
         }
     }
     painter.setBrush(Qt::NoBrush);
-    for (const ChartCurve& curve : model.curves) {
+    // Curves that lie on each other, within a pixel and a half wherever both
+    // are drawn, share one label that names them all, at the first one's
+    // mark.
+    std::vector<std::size_t> group(model.curves.size());
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        group[i] = i;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (group[j] == j && coincide(record.curves[i], record.curves[j], px(1.5))) {
+                group[i] = j;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < model.curves.size(); ++i) {
+        if (group[i] != i)
+            continue;
+        const ChartCurve& curve = model.curves[i];
         // At the velocity limit; for a curve whose limit is off the chart, at
         // the end of its part within the axes.
         QPointF anchor;
@@ -612,16 +772,24 @@ void drawChartModel(
             anchor = axes.at(curve.beyond.front());
         else
             continue;
-        const QString text = curveLabel(curve, bothFilters, request.language);
-        const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
-        const QRectF box = placer.place(around(anchor, size, px(6)));
-        // A label pushed away from its mark keeps a line to it.
-        const QPointF nearest(
-            std::clamp(anchor.x(), box.left(), box.right()), std::clamp(anchor.y(), box.top(), box.bottom()));
-        if (QLineF(anchor, nearest).length() > px(12)) {
-            painter.setPen(QPen(colourOf(curve), px(0.8)));
-            painter.drawLine(anchor, nearest);
+        QStringList names;
+        std::vector<std::size_t> named;
+        for (std::size_t j = i; j < model.curves.size(); ++j) {
+            if (group[j] == i) {
+                names << curveLabel(model.curves[j], bothFilters, request.language);
+                named.push_back(j);
+            }
         }
+        const QString text = names.join(QStringLiteral(" = "));
+        const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
+        const QRectF box = placer.place(around(anchor, size, px(6)), anchor);
+        // A label pushed away from its mark keeps a line to it.
+        const std::optional<QLineF> leader = placer.leader(box, anchor);
+        if (leader) {
+            painter.setPen(QPen(colourOf(curve), px(0.8)));
+            painter.drawLine(*leader);
+        }
+        record.labels.push_back({ text, box, named, leader, colourOf(curve) });
         QColor backing(Qt::white);
         backing.setAlphaF(0.85);
         painter.fillRect(box, backing);

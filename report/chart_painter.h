@@ -7,7 +7,13 @@
 #include "report/chart_model.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QLineF>
+#include <QPolygonF>
 #include <QRectF>
+#include <QString>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -29,8 +35,32 @@ struct SvgTags {
     std::vector<std::string> attributes; // the attributes of group i, XML-escaped
 };
 
-void drawChartModel(
-    QPainter& painter, const QRectF& rect, const ChartRequest& request, const ChartModel& model, SvgTags* tags);
+// Where the chart's labels, marks and leaders went, in the rectangle's
+// pixels, for the tests of their placement.
+struct ChartGeometry {
+    QRectF frame; // the plot's
+    enum class Mark { VelocityLimit, Within, Outside, Chosen };
+    struct Marker {
+        Mark mark;
+        std::size_t curve; // in the model's curves
+        QRectF box;
+    };
+    struct Label {
+        QString text;
+        QRectF box;
+        std::vector<std::size_t> curves; // the curves it names; none for the flow's or the limit's label
+        std::optional<QLineF> leader;
+        QColor colour; // of its curve
+    };
+    std::vector<Marker> markers;
+    std::vector<Label> labels;
+    std::vector<QPolygonF> curves; // each curve's line, the allowed part and the part beyond
+    std::vector<Mark> legendMarks; // the marks the legend explains
+    bool legendHasDropLimit = false;
+};
+
+void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& request, const ChartModel& model,
+    SvgTags* tags, ChartGeometry* geometry = nullptr);
 
 QByteArray applySvgTags(const QByteArray& svg, const SvgTags& tags);
 
