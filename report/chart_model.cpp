@@ -59,9 +59,12 @@ private:
     PointAnswer m_answer;
 };
 
-// The nearest 1, 2 or 5 times a power of ten at or below (Down) or at or
-// above (Up) the value.
-enum class Rounding { Down, Up };
+bool isPositiveNumber(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+} // namespace
 
 double roundToSeries(double value, Rounding rounding)
 {
@@ -86,10 +89,7 @@ double roundToSeries(double value, Rounding rounding)
     return 10.0 * decade;
 }
 
-bool isPositiveNumber(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
+namespace {
 
 std::vector<FilterKind> distinctFilters(const std::vector<FilterKind>& filters)
 {

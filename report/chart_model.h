@@ -50,6 +50,12 @@ struct ChartModel {
     std::vector<SmallestSize> smallest; // one per filter asked, when a flow was asked
 };
 
+// The nearest 1, 2 or 5 times a power of ten at or below (Down) or at or
+// above (Up) the value, for the ends of an axis; a value that is one of them
+// but for the last bits of a division stays on it.
+enum class Rounding { Down, Up };
+double roundToSeries(double value, Rounding rounding);
+
 // Throws ChartInputError for inputs that admit no chart.
 ChartModel buildChartModel(const ChartRequest& request);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,29 @@ TEST(OwnGas, MixturesAndTheirErrors)
     const json comma = runJson({ "point", "--decimal-separator", ",", "--mixture", "Propan=0,4;Butan=0,6", "straight",
         "DN50", "100", "2", "15" });
     EXPECT_EQ(comma["pressure_drop"]["text"], "16,104");
+    // Shares within the tolerance of 100 (or 1) weigh as given, over the
+    // whole that they are taken to add up to.
+    struct Near {
+        const char* shares;
+        const char* propane;
+        const char* butane;
+        long double whole;
+    };
+    const Near near[] = {
+        { "Propan=40,Butan=59.995", "40", "59.995", 100 },
+        { "Propan=40.004,Butan=60.005", "40.004", "60.005", 100 },
+        { "Propan=0.4,Butan=0.59995", "0.4", "0.59995", 1 },
+    };
+    for (const Near& n : near) {
+        SCOPED_TRACE(n.shares);
+        const json document = runJson(
+            { "point", "--decimal-separator", ".", "--mixture", n.shares, "straight", "DN50", "100", "2", "15" });
+        // In extended precision, the shares as read, the table's densities.
+        const long double propane = std::strtod(n.propane, nullptr) * static_cast<long double>(1.562);
+        const long double butane = std::strtod(n.butane, nullptr) * static_cast<long double>(2.091);
+        const double expected = static_cast<double>((propane + butane) / n.whole);
+        EXPECT_EQ(exact(document["inputs"]["relative_density"].get<double>()), exact(expected));
+    }
 
     struct Case {
         Arguments gas;
@@ -149,6 +173,15 @@ TEST(Gauge, AddsTheAtmosphereAndSaysSo)
     }
     const auto bad = runCalc({ "point", "--gauge", "--atmosphere", "0", "straight", "DN50", "Zrak", "1", "2", "3" });
     EXPECT_EQ(bad.status, 64);
+
+    // In service both pressures are gauge: the measured one too.
+    const json gaugeService = runJson({ "service", "--decimal-separator", ".", "--gauge", "--measured-pressure", "1",
+        "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" });
+    const json absoluteService = runJson({ "service", "--decimal-separator", ".", "--measured-pressure", "2.01325",
+        "straight", "DN50", "Zrak", "100", "3.01325", "15", "10", "50" });
+    EXPECT_EQ(gaugeService["scaled_pressure_drop"], absoluteService["scaled_pressure_drop"]);
+    EXPECT_EQ(gaugeService["clean_pressure_drop"], absoluteService["clean_pressure_drop"]);
+    EXPECT_EQ(gaugeService["inputs"]["measured"]["pressure"]["absolute"], 2.01325);
 }
 
 // Option values that no answer can use are refused as the command's own
@@ -238,6 +271,41 @@ TEST(MaxFlow, ClearErrorsWhereTheModelDoesNotGrowWithTheFlow)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("must be a number above"), std::string::npos) << result.err;
+    }
+}
+
+// Sizes that fault keep their rows, with their message, beside the sizes
+// computed; the run's status says that not all were. At 1e-6 bar DN25 runs
+// at 482 m/s already at 0.001 m3/h; at 1e-312 bar its velocity overflows there.
+TEST(MaxFlow, SomeSizesFault)
+{
+    struct Case {
+        const char* pressure;
+        const char* dn25;
+        const char* dn50;
+    };
+    const Case cases[] = {
+        { "1e-6", "Not even 0.001 m³/h keeps within the limits.", "0.003  velocity" },
+        { "1e-312", "At 0.001 m³/h the formulas fail: Floating point overflow.",
+            "Not even 0.001 m³/h keeps within the limits." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        const auto result
+            = runCalc({ "max-flow", "--decimal-separator", ".", "--max-velocity", "400", "Zrak", c.pressure, "15" });
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err, "");
+        int rows = 0;
+        for (std::size_t begin = 0, stop; (stop = result.out.find('\n', begin)) != std::string::npos;
+             begin = stop + 1) {
+            const std::string line = result.out.substr(begin, stop - begin);
+            const bool dn25 = line.find(" DN25 ") != std::string::npos;
+            if (!dn25 && line.find(" DN50 ") == std::string::npos)
+                continue;
+            ++rows;
+            EXPECT_NE(line.find(dn25 ? c.dn25 : c.dn50), std::string::npos) << line;
+        }
+        EXPECT_EQ(rows, 4) << result.out;
     }
 }
 
@@ -407,6 +475,12 @@ TEST(BatchOwnGas, RelativeDensityColumn)
               "straight,DN50,x,100,2,,,,,\"Line 6 has 5 fields; a row has 7: "
               "filter,size,medium,flow,pressure,temperature,relative_density.\"\n");
     EXPECT_EQ(result.status, 1);
+    // A bad relative density alone makes the run's status.
+    const auto onlyDensity = runCalc({ "batch", "--decimal-separator", "." },
+        ProcessOptions { .input = "filter,size,medium,flow,pressure,temperature,relative_density\n"
+                                  "straight,DN50,Zrak,100,2,15,\n"
+                                  "straight,DN50,x,100,2,15,-1\n" });
+    EXPECT_EQ(onlyDensity.status, 1) << onlyDensity.out;
     const auto zemniPlin
         = runCalc({ "point", "--decimal-separator", ".", "angled", "DN80", "Zemni plin", "100", "2", "15" });
     EXPECT_EQ(zemniPlin.out, "Pad tlaka [mbar]: 0.727\nBrzina strujanja na nazivnom promjeru [m/s]: 2.811\n");
@@ -557,6 +631,7 @@ TEST(Json, OneSchemaForEverySubcommand)
         { "point", { "point", "straight", "DN50", "Zrak", "100", "2", "15" }, 0, PointSchema, "Zrak" },
         { "point, unknown medium", { "point", "straight", "DN50", "zrak", "100", "2", "15" }, 1, PointSchema, "zrak" },
         { "point, no size", { "point", "straight", "", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak" },
+        { "point, unknown size", { "point", "angled", "DN150", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak" },
         { "point, overflow", { "point", "straight", "DN50", "Zrak", "1e200", "2", "15" }, 1, PointSchema, "Zrak" },
         { "point --explain", { "point", "--explain", "straight", "DN25", "Butan", "300", "7", "15" }, 0, explain,
             "Butan" },

@@ -420,6 +420,46 @@ TEST(CalcCase, AReopenedReportEqualsTheFirst)
     EXPECT_EQ(firstText, text(again));
 }
 
+// With one filter type the report's table has that type's rows only, and
+// the row marked is the smallest size of that type within the limits.
+TEST(CalcReport, MarksTheSmallestSizeOfTheTypeShown)
+{
+    struct Case {
+        Arguments options;
+        const char* marked;
+    };
+    const Case cases[] = {
+        { { "straight" }, "straight DN50" },
+        { { "angled" }, "angled DN50" },
+        { { "--max-pressure-drop", "4", "angled" }, "angled DN80" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        const std::string html = output("marked.html");
+        const auto run = runCalc(Arguments { "report", "--decimal-separator", ".", "-o", html } + c.options
+            + Arguments { "Zrak", "100", "2", "15" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = readFile(html);
+        const std::string mark = "<tr bgcolor=\"#dbe9f7\"";
+        const std::size_t at = page.find(mark);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(page.find(mark, at + 1), std::string::npos) << "one row marked";
+        // The row's cells as text.
+        std::string cells;
+        bool inTag = false;
+        for (const char ch : page.substr(at, page.find("</tr>", at) - at)) {
+            if (ch == '<' || ch == '>') {
+                inTag = ch == '<';
+                if (!inTag && !cells.empty() && cells.back() != ' ')
+                    cells += ' ';
+            } else if (!inTag) {
+                cells += ch;
+            }
+        }
+        EXPECT_TRUE(cells.starts_with(std::string(c.marked) + " ")) << cells;
+    }
+}
+
 struct ErrorCase {
     const char* name;
     Arguments arguments;

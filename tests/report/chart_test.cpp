@@ -6,6 +6,7 @@
 #include "core/answer.h"
 #include "core/max_flow.h"
 #include "report/chart.h"
+#include "report/chart_model.h"
 #include "report/errors.h"
 #include "report/report.h"
 
@@ -243,6 +244,73 @@ TEST_F(ChartFiles, AFlowBeyondEverySizeIsShownAndNamed)
         if (id.startsWith(QStringLiteral("operating-"))) {
             EXPECT_EQ(group.attributes.at(QStringLiteral("class")), QStringLiteral("operating outside"))
                 << id.toStdString();
+        }
+    }
+}
+
+// An axis ends at 1, 2 or 5 times a power of ten: a value on one stays
+// there, even as the inexact double a division leaves (0.2, 5e-3); any
+// other goes to the next one out.
+TEST(ChartAxes, EndsRoundToOneTwoOrFive)
+{
+    using tervalo::report::Rounding;
+    using tervalo::report::roundToSeries;
+    const struct {
+        double value;
+        double down;
+        double up;
+    } cases[] = {
+        { 1.0, 1.0, 1.0 },
+        { 2.0, 2.0, 2.0 },
+        { 5.0, 5.0, 5.0 },
+        { 10.0, 10.0, 10.0 },
+        { 1000.0, 1000.0, 1000.0 },
+        { 0.2, 0.2, 0.2 },
+        { 0.05, 0.05, 0.05 },
+        { 5e-3, 5e-3, 5e-3 },
+        { 2e5, 2e5, 2e5 },
+        { 3.0 * 0.1 / 3.0 * 20.0, 2.0, 2.0 }, // 2 but for the last bit
+        { 1.5, 1.0, 2.0 },
+        { 2.0000001, 2.0, 5.0 },
+        { 4.99, 2.0, 5.0 },
+        { 7.0, 5.0, 10.0 },
+        { 0.7, 0.5, 1.0 },
+        { 123.0, 100.0, 200.0 },
+        { 999.0, 500.0, 1000.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(roundToSeries(c.value, Rounding::Down), c.down);
+        EXPECT_DOUBLE_EQ(roundToSeries(c.value, Rounding::Up), c.up);
+    }
+}
+
+// The pressure-drop axis leaves room above the velocity limits: on a chart
+// for the limits each curve's dashed part runs on to half as much flow
+// again (2.25 times the drop) or the flow axis' end; with a flow range each
+// curve's solid part reaches its limit or the range's end.
+TEST(ChartAxes, TheDropAxisHoldsTheCurvesPastTheirLimits)
+{
+    for (const bool ranged : { false, true }) {
+        for (const double pressure : { 1.01325, 2.0, 6.0 }) {
+            SCOPED_TRACE(std::string(ranged ? "ranged, " : "") + std::to_string(pressure) + " bar");
+            ChartRequest request = bothFilters();
+            request.flow.reset();
+            request.pressure = pressure;
+            if (ranged)
+                request.flowRange = tervalo::report::FlowRange { 5.0, 3000.0 };
+            const tervalo::report::ChartModel model = tervalo::report::buildChartModel(request);
+            for (const tervalo::report::ChartCurve& curve : model.curves) {
+                SCOPED_TRACE(tervalo::report::curveKey(curve));
+                const double limit = curve.velocityLimit.flow;
+                if (ranged) {
+                    ASSERT_FALSE(curve.allowed.empty());
+                    EXPECT_GE(curve.allowed.back().flow, std::min(limit, model.flowMax) * (1 - 1e-9));
+                } else {
+                    ASSERT_FALSE(curve.beyond.empty());
+                    EXPECT_GE(curve.beyond.back().flow, std::min(1.5 * limit, model.flowMax) * (1 - 1e-9));
+                }
+            }
         }
     }
 }
