@@ -291,14 +291,17 @@ TEST(ChartAxes, EndsRoundToOneTwoOrFive)
 // curve's solid part reaches its limit or the range's end.
 TEST(ChartAxes, TheDropAxisHoldsTheCurvesPastTheirLimits)
 {
-    for (const bool ranged : { false, true }) {
+    // Up to 38 m3/h at 2 bar, DN25 straight ends at 10.13 mbar, just above
+    // an end of the axis.
+    for (const double rangeEnd : { 0.0, 3000.0, 38.0 }) {
         for (const double pressure : { 1.01325, 2.0, 6.0 }) {
-            SCOPED_TRACE(std::string(ranged ? "ranged, " : "") + std::to_string(pressure) + " bar");
+            const bool ranged = rangeEnd > 0.0;
+            SCOPED_TRACE(std::to_string(rangeEnd) + " m3/h at most, " + std::to_string(pressure) + " bar");
             ChartRequest request = bothFilters();
             request.flow.reset();
             request.pressure = pressure;
             if (ranged)
-                request.flowRange = tervalo::report::FlowRange { 5.0, 3000.0 };
+                request.flowRange = tervalo::report::FlowRange { 5.0, rangeEnd };
             const tervalo::report::ChartModel model = tervalo::report::buildChartModel(request);
             for (const tervalo::report::ChartCurve& curve : model.curves) {
                 SCOPED_TRACE(tervalo::report::curveKey(curve));
