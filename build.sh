@@ -12,7 +12,7 @@ packages=(
   fonts-liberation2 fontconfig xvfb xauth x11-utils libxcb-damage0-dev
   at-spi2-core python3-pyatspi dbus adwaita-qt6 librsvg2-bin
   groff-base
-  pkg-config libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
+  pkg-config libxlsxwriter-dev libminizip-dev python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
 )
 

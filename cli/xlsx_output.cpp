@@ -2,6 +2,8 @@
 
 #include "cli/utf8.h"
 
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
 #include <locale.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +22,137 @@
 namespace tervalo::cli {
 
 namespace {
+
+// A file of the folder that is gone once closed.
+std::FILE* scratchFile(const std::string& folder)
+{
+    std::string pattern = folder + "/.tervalo-calc.XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return nullptr;
+    unlink(pattern.c_str());
+    return fdopen(fd, "w+b");
+}
+
+// libxlsxwriter writes a number with 16 significant digits, and a double
+// may need 17 to be read back as itself. The sheet is therefore copied from
+// the workbook that libxlsxwriter wrote with every value, in the order the
+// cells were written, set to its shortest text that reads back exactly;
+// every other part of the file is copied as it is, still compressed.
+class ExactNumbers {
+public:
+    // False when a part cannot be read or written.
+    static bool rewrite(const std::string& from, const std::string& to, std::FILE* values)
+    {
+        unzFile in = unzOpen64(from.c_str());
+        if (!in)
+            return false;
+        zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+        bool good = out != nullptr && unzGoToFirstFile(in) == UNZ_OK;
+        std::rewind(values);
+        while (good) {
+            good = copyEntry(in, out, values);
+            const int next = unzGoToNextFile(in);
+            if (next == UNZ_END_OF_LIST_OF_FILE)
+                break;
+            good = good && next == UNZ_OK;
+        }
+        if (out && zipClose(out, nullptr) != ZIP_OK)
+            good = false;
+        unzClose(in);
+        return good;
+    }
+
+private:
+    static bool copyEntry(unzFile in, zipFile out, std::FILE* values)
+    {
+        unz_file_info64 info {};
+        char name[512];
+        if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        zip_fileinfo entry {};
+        entry.dosDate = info.dosDate;
+        entry.internal_fa = info.internal_fa;
+        entry.external_fa = info.external_fa;
+        const bool sheet = std::string_view(name) == "xl/worksheets/sheet1.xml";
+        int method = 0;
+        int level = 0;
+        // A sheet is decompressed to be changed; the rest is copied raw.
+        const int raw = sheet ? 0 : 1;
+        if (unzOpenCurrentFile2(in, &method, &level, raw) != UNZ_OK)
+            return false;
+        if (zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr, sheet ? Z_DEFLATED : method,
+                sheet ? Z_DEFAULT_COMPRESSION : level, raw, 1)
+            != ZIP_OK) {
+            unzCloseCurrentFile(in);
+            return false;
+        }
+        bool good = true;
+        std::vector<char> chunk(1 << 16);
+        std::string pending;
+        bool inValue = false;
+        for (;;) {
+            const int count = unzReadCurrentFile(in, chunk.data(), static_cast<unsigned>(chunk.size()));
+            if (count < 0) {
+                good = false;
+                break;
+            }
+            if (!sheet) {
+                if (count == 0)
+                    break;
+                good = zipWriteInFileInZip(out, chunk.data(), static_cast<unsigned>(count)) == ZIP_OK;
+                if (!good)
+                    break;
+                continue;
+            }
+            pending.append(chunk.data(), static_cast<std::size_t>(count));
+            good = replaceValues(out, pending, inValue, values, count == 0);
+            if (!good || count == 0)
+                break;
+        }
+        unzCloseCurrentFile(in);
+        const int closed = raw ? zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : zipCloseFileInZip(out);
+        return good && closed == ZIP_OK;
+    }
+
+    // Writes what of pending is settled, each <v>'s text replaced by the
+    // next line of values; keeps the rest (a tag cut by the chunk's end).
+    static bool replaceValues(zipFile out, std::string& pending, bool& inValue, std::FILE* values, bool last)
+    {
+        std::size_t at = 0;
+        std::string written;
+        for (;;) {
+            if (!inValue) {
+                const std::size_t open = pending.find("<v>", at);
+                if (open == std::string::npos) {
+                    // Two bytes may begin a "<v>" that the next chunk ends.
+                    const std::size_t keep = last ? 0 : std::min<std::size_t>(2, pending.size() - at);
+                    written.append(pending, at, pending.size() - at - keep);
+                    at = pending.size() - keep;
+                    break;
+                }
+                written.append(pending, at, open + 3 - at);
+                at = open + 3;
+                inValue = true;
+            }
+            const std::size_t close = pending.find("</v>", at);
+            if (close == std::string::npos) {
+                if (last)
+                    return false;
+                break;
+            }
+            char line[64];
+            if (!std::fgets(line, sizeof line, values))
+                return false;
+            written.append(line, std::strcspn(line, "\n"));
+            at = close;
+            inValue = false;
+        }
+        pending.erase(0, at);
+        return written.empty()
+            || zipWriteInFileInZip(out, written.data(), static_cast<unsigned>(written.size())) == ZIP_OK;
+    }
+};
 
 // Columns are at least this wide, and at most that, in characters.
 constexpr double MinimumWidth = 8;
@@ -42,6 +176,23 @@ public:
         ::close(fd);
         m_temporary = pattern;
         m_folder = folder.string();
+        std::string exact = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int exactFd = mkstemp(exact.data());
+        m_values = scratchFile(m_folder);
+        if (exactFd < 0 || !m_values) {
+            const int error = errno;
+            if (exactFd >= 0) {
+                ::close(exactFd);
+                std::remove(exact.c_str());
+            }
+            if (m_values)
+                std::fclose(m_values);
+            std::remove(m_temporary.c_str());
+            throw OutputError("cannot write '" + path + "': " + std::strerror(error));
+        }
+        fchmod(exactFd, 0666 & ~mask);
+        ::close(exactFd);
+        m_exact = exact;
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = m_folder.data();
@@ -71,6 +222,10 @@ public:
         }
         if (!m_temporary.empty())
             std::remove(m_temporary.c_str());
+        if (!m_exact.empty())
+            std::remove(m_exact.c_str());
+        if (m_values)
+            std::fclose(m_values);
         if (m_cLocale) {
             uselocale(m_previousLocale);
             freelocale(m_cLocale);
@@ -111,9 +266,11 @@ public:
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
             throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
-        if (std::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
+            throw OutputError("cannot write '" + m_path + "': the sheet could not be completed");
+        if (std::rename(m_exact.c_str(), m_path.c_str()) != 0)
             throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
-        m_temporary.clear();
+        m_exact.clear();
     }
 
 private:
@@ -127,6 +284,8 @@ private:
         lxw_error error = LXW_NO_ERROR;
         if (cell.number) {
             error = worksheet_write_number(m_sheet, row, column, *cell.number, numberFormat);
+            if (error == LXW_NO_ERROR)
+                recordValue(*cell.number);
         } else if (!cell.text.empty()) {
             // A field's bytes that are not UTF-8 would spoil the sheet's XML.
             m_text.assign(cell.text);
@@ -142,8 +301,20 @@ private:
             throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
     }
 
+    void recordValue(double value)
+    {
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+        *end = '\n';
+        if (std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), m_values)
+            != static_cast<std::size_t>(end + 1 - text))
+            throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
+    }
+
     std::string m_path;
     std::string m_temporary;
+    std::string m_exact;
+    std::FILE* m_values = nullptr;
     std::string m_folder;
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;

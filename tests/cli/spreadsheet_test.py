@@ -50,10 +50,9 @@ def check_layout(ws, titles, rows, name):
 
 
 def number_cell(cell, value, name):
-    """A number cell holds the stored double (libxlsxwriter writes 16
-    significant digits), shown with three decimals."""
+    """A number cell holds the stored double, shown with three decimals."""
     check(isinstance(cell.value, float) or isinstance(cell.value, int), f"{name}: {cell.coordinate} a number")
-    check(cell.value == float("%.16G" % value), f"{name}: {cell.coordinate} {cell.value!r} for {value!r}")
+    check(cell.value == value, f"{name}: {cell.coordinate} {cell.value!r} for {value!r}")
     check(cell.number_format == "0.000", f"{name}: {cell.coordinate} format {cell.number_format}")
 
 
@@ -108,6 +107,23 @@ def workbook_tests(folder):
     check(ws["G3"].value is None, "batch: no result for a row not computed")
     check(ws["I3"].value == "'12x' is not a valid floating point value.", f"batch: message {ws['I3'].value!r}")
     check(ws["I4"].value.startswith("'DN150' is not a size"), "batch: the size's message")
+    check(sorted(os.listdir(folder)) == ["batch.xlsx", "max-flow.xlsx", "table.xlsx"],
+          f"temporary files left: {os.listdir(folder)}")
+
+    # Every value of a thousand points read back as the double it was: the
+    # pressure drops between 1 and 2 mbar need 17 digits now and then.
+    rows = "filter,size,medium,flow,pressure,temperature\n" + "".join(
+        f"straight,DN50,Zrak,{40 + i * 0.0173:.4f},2,15\n" for i in range(1000))
+    path = os.path.join(folder, "many.xlsx")
+    check(run("batch", "--decimal-separator", ".", "-o", path, stdin=rows.encode()).returncode == 0, "many rows")
+    ws = sheet(path)
+    points = [line.split(",") for line in rows.splitlines()[1:]]
+    for number, fields in enumerate(points[::97], start=0):
+        document = json.loads(run("point", "--format", "json", "--decimal-separator", ".", *fields).stdout)
+        row = 2 + number * 97
+        number_cell(ws.cell(row, 7), document["pressure_drop"]["value"], "many")
+        number_cell(ws.cell(row, 8), document["velocity"]["value"], "many")
+    os.remove(path)
 
     # Written whole or not at all: a fault in the fourth line leaves no file
     # and no temporary file.
