@@ -140,7 +140,10 @@ int runService(const ServiceOptions& options)
         query.measuredTemperature = measuredTemperature;
         answer = checkService(query, symbol);
     } else {
+        // Inputs left out are incomplete, as point says, not a fault.
         answer.message = message;
+        if (message == IncompleteWarning)
+            answer.verdict = Verdict::Incomplete;
     }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are its.

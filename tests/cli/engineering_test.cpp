@@ -625,12 +625,14 @@ TEST(Json, OneSchemaForEverySubcommand)
         int status;
         const json& schema;
         const char* medium; // inputs.medium as given, "" for null
+        const char* verdict = nullptr; // where there is one
     };
     const json explain = explainSchema();
     const Case cases[] = {
         { "point", { "point", "straight", "DN50", "Zrak", "100", "2", "15" }, 0, PointSchema, "Zrak" },
         { "point, unknown medium", { "point", "straight", "DN50", "zrak", "100", "2", "15" }, 1, PointSchema, "zrak" },
-        { "point, no size", { "point", "straight", "", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak" },
+        { "point, no size", { "point", "straight", "", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak",
+            "incomplete" },
         { "point, unknown size", { "point", "angled", "DN150", "Zrak", "100", "2", "15" }, 1, PointSchema, "Zrak" },
         { "point, overflow", { "point", "straight", "DN50", "Zrak", "1e200", "2", "15" }, 1, PointSchema, "Zrak" },
         { "point --explain", { "point", "--explain", "straight", "DN25", "Butan", "300", "7", "15" }, 0, explain,
@@ -650,7 +652,7 @@ TEST(Json, OneSchemaForEverySubcommand)
         { "service, unknown medium", { "service", "straight", "DN50", "zrak", "100", "2", "15", "10", "50" }, 1,
             ServiceSchema, "zrak" },
         { "service, no size", { "service", "straight", "", "Zrak", "100", "2", "15", "10", "50" }, 1, ServiceSchema,
-            "Zrak" },
+            "Zrak", "incomplete" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,6 +662,9 @@ TEST(Json, OneSchemaForEverySubcommand)
         const json& inputs = document["inputs"];
         EXPECT_EQ(inputs["medium"], *c.medium ? json(c.medium) : json());
         EXPECT_EQ(inputs["temperature"], "15");
+        if (c.verdict) {
+            EXPECT_EQ(document["verdict"], c.verdict);
+        }
         // A listed gas's relative density wherever it is named, whatever else fails.
         if (std::string(c.medium) == "Zrak") {
             EXPECT_EQ(inputs["relative_density"], 1.0);
