@@ -27,9 +27,11 @@ Output:
   draws its limit across the chart; --flow marks the operating point on
   every curve and names the smallest size within the limits. The flow axis
   covers every curve from about 0.1 mbar to its velocity limit unless
-  --flow-range sets it. The format follows the output file's extension:
-  .svg, .pdf or .png; without -o, SVG goes to standard output. No display
-  is needed.
+  --flow-range sets it; a --flow too far from the curves to share the axis
+  with them is left off it, as the title says, and one where the formulas
+  fail for every size is refused. The format follows the output file's
+  extension: .svg, .pdf or .png; without -o, SVG goes to standard output.
+  No display is needed.
 
 Example:
   tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg

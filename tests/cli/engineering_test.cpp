@@ -663,7 +663,7 @@ TEST(Json, OneSchemaForEverySubcommand)
         EXPECT_EQ(inputs["medium"], *c.medium ? json(c.medium) : json());
         EXPECT_EQ(inputs["temperature"], "15");
         if (c.verdict) {
-            EXPECT_EQ(document["verdict"], c.verdict);
+            EXPECT_EQ(document["verdict"], std::string(c.verdict));
         }
         // A listed gas's relative density wherever it is named, whatever else fails.
         if (std::string(c.medium) == "Zrak") {
