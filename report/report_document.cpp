@@ -509,6 +509,7 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
     // The columns and texts of max-flow, but for the velocity at that flow.
     table.header = { std::string(t.filterColumn), std::string(t.sizeColumn), std::string(t.maxFlowColumn),
         std::string(t.bindingColumn), std::string(t.pressureDropColumn) };
+    std::vector<std::pair<std::string, std::vector<std::string>>> warnings; // text, sizes
     std::vector<FilterKind> seen;
     for (FilterKind filter : chart.filters) {
         if (std::find(seen.begin(), seen.end(), filter) != seen.end())
@@ -526,15 +527,28 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
                 row.push_back(answer.flowText);
                 row.push_back(std::string(bindingName(answer.binding, chart.language)));
                 row.push_back(answer.atFlow.pressureDropText);
-                for (const PointWarning& warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol))
-                    table.notes.push_back(
-                        fill(t.subjectWarning, { name + " " + size, warningText(warning, chart.language) }));
+                for (const PointWarning& warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol)) {
+                    const std::string text = warningText(warning, chart.language);
+                    auto entry = std::find_if(
+                        warnings.begin(), warnings.end(), [&](const auto& known) { return known.first == text; });
+                    if (entry == warnings.end())
+                        entry = warnings.insert(warnings.end(), { text, {} });
+                    entry->second.push_back(name + " " + size);
+                }
             } else {
                 row.push_back("-");
                 row.push_back(answer.message);
             }
             table.rows.push_back(std::move(row));
         }
+    }
+    // A warning once, after the sizes it holds for, or alone when it holds
+    // for every size, as max-flow prints them.
+    for (const auto& [text, subjects] : warnings) {
+        std::string names;
+        for (const std::string& subject : subjects)
+            names += (names.empty() ? "" : ", ") + subject;
+        table.notes.push_back(subjects.size() == table.rows.size() ? text : fill(t.subjectWarning, { names, text }));
     }
     return table;
 }

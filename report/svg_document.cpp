@@ -22,7 +22,8 @@ QByteArray chartSvg(const ChartRequest& request, const ChartModel& model)
         // The generator writes the title as it is given; it holds the gas's
         // name, which is the user's text.
         generator.setTitle(
-            QStringLiteral("Pressure-drop chart, %1").arg(QString::fromStdString(request.gasName).toHtmlEscaped()));
+            QStringLiteral("%1, %2").arg(QString::fromUtf8(texts(request.language).chartFileTitle.data()),
+                QString::fromStdString(request.gasName).toHtmlEscaped()));
         generator.setDescription(QStringLiteral("Made by tervalo"));
         QPainter painter(&generator);
         drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, &tags);

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,6 +380,47 @@ TEST(CalcReport, OneLanguageOneSeparatorTitleAndPages)
         EXPECT_FALSE(std::regex_search(numbers, found, std::regex("[0-9]\\" + other + "[0-9]"))) << found.str(0);
         EXPECT_TRUE(std::regex_search(numbers, std::regex(std::string("[0-9]\\") + c.symbol + "[0-9]")));
     }
+}
+
+// The largest-flow table of the report holds max-flow's rows with the
+// pressure drop at that flow, and the warnings max-flow gives for them.
+TEST(CalcReport, LargestFlowsWithTheirDropAndWarnings)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    const Arguments limits { "--decimal-separator", ".", "--max-pressure-drop", "800" };
+    const auto maxFlow = runCalc(Arguments { "max-flow" } + limits + Arguments { "Butan", "7", "15" });
+    ASSERT_EQ(maxFlow.status, 0) << maxFlow.err;
+    const std::string pdf = output("largest.pdf");
+    ASSERT_EQ(runCalc(Arguments { "report", "-o", pdf } + limits + Arguments { "Butan", "100", "7", "15" }).status, 0);
+    const std::string layout = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+    std::istringstream rows(maxFlow.out);
+    std::string line;
+    std::getline(rows, line); // the header
+    int compared = 0;
+    while (std::getline(rows, line) && !squeezed(line).empty()) {
+        std::istringstream cells(line);
+        std::string filter, size, flow, binding, second, velocity, drop;
+        cells >> filter >> size >> flow >> binding;
+        if (binding == "pressure") {
+            cells >> second;
+            binding += " " + second;
+        }
+        cells >> velocity >> drop;
+        const std::string shown = filter + " " + size + " " + flow + " " + binding + " " + drop;
+        EXPECT_NE(layout.find(shown), std::string::npos) << shown;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 9);
+    const std::string prefix = "tervalo-calc: warning: ";
+    int warnings = 0;
+    for (std::istringstream in(maxFlow.err); std::getline(in, line);) {
+        ASSERT_TRUE(line.starts_with(prefix)) << line;
+        EXPECT_NE(flowing.find(squeezed(line.substr(prefix.size()))), std::string::npos) << line;
+        ++warnings;
+    }
+    EXPECT_GE(warnings, 2);
 }
 
 // A report or chart saved as a case and run again from it equals the first,
