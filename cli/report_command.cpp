@@ -27,16 +27,23 @@ constexpr std::string_view Footer = R"(Values:
 Output:
   One document, A4 portrait: the program's name and version, the date, the
   inputs as read (with the gas's relative density and the pressure the
-  model was given), the answer of the smallest size within the limits as
-  the point subcommand prints it, the sizing table as the table subcommand
-  prints it with the chosen sizes marked and the limits, the largest flow
-  per size as max-flow gives it, the chart with the operating point, the
+  model was given), the answer of the smallest size within the limits (in
+  Croatian as the point subcommand prints it), the sizing table as the
+  table subcommand has it with the chosen sizes marked and the limits, the
+  largest flow per size as max-flow gives it with its warnings, the chart
+  with the operating point, the
   model's two formulas with their units, the caution about the pressure
   correction, and the warnings. It fits on one page for this content and
   takes more without cutting a table. The format follows the output file's
   extension: .pdf or .html; without -o, PDF goes to standard output.
   Inputs the table cannot answer (incomplete, a value that cannot be read,
   an unknown label) are reported on standard error with exit status 1.
+
+Title block and language:
+  --project, --item, --revision, --prepared-by, --checked-by and --note
+  fill a title block on the first page, each when given; every page has a
+  header with the project, item and revision and "page N of M". Every text
+  is in one language (--language), every number with one decimal separator.
 
 Example:
   tervalo-calc report --flow-range 10:1000 Zrak 100 2 15 -o report.pdf
