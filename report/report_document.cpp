@@ -311,6 +311,38 @@ struct Layout {
     int pages = 1;
 };
 
+// Places the blocks page by page: a block that does not fit on what is left
+// of a page starts the next.
+void paginate(Layout& layout)
+{
+    layout.placements.clear();
+    int page = 0;
+    double y = 0.0; // from the top of the content
+    bool pageEmpty = true;
+    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+        Block& block = layout.blocks[i];
+        if (!pageEmpty && y + block.height > ContentHeight) {
+            ++page;
+            y = 0.0;
+        }
+        if (block.document && block.height > ContentHeight) {
+            block.document->setPageSize(QSizeF(ContentWidth, ContentHeight));
+            for (int slice = 0; slice < block.document->pageCount(); ++slice) {
+                if (slice > 0)
+                    ++page;
+                layout.placements.push_back({ i, page, 0.0, slice });
+            }
+            y = ContentHeight;
+            pageEmpty = false;
+            continue;
+        }
+        layout.placements.push_back({ i, page, y, -1 });
+        y += block.height + block.gapAfter;
+        pageEmpty = false;
+    }
+    layout.pages = page + 1;
+}
+
 Layout layOutReport(const ReportRequest& request)
 {
     const ReportParts parts = reportParts(request);
@@ -338,31 +370,24 @@ Layout layOutReport(const ReportRequest& request)
             block.height = chartHeight;
     }
 
-    int page = 0;
-    double y = 0.0; // from the top of the content
-    bool pageEmpty = true;
-    for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
-        Block& block = layout.blocks[i];
-        if (!pageEmpty && y + block.height > ContentHeight) {
-            ++page;
-            y = 0.0;
+    paginate(layout);
+    // Where the content takes more than a page, the chart also takes what
+    // its page has left at the bottom, within bounds.
+    const auto chart = std::find_if(layout.placements.begin(), layout.placements.end(),
+        [&](const Placement& placement) { return !layout.blocks[placement.block].document; });
+    if (layout.pages > 1 && chart != layout.placements.end()) {
+        double end = 0.0;
+        for (const Placement& placement : layout.placements) {
+            if (placement.page == chart->page)
+                end = std::max(end, placement.y + layout.blocks[placement.block].height);
         }
-        if (block.document && block.height > ContentHeight) {
-            block.document->setPageSize(QSizeF(ContentWidth, ContentHeight));
-            for (int slice = 0; slice < block.document->pageCount(); ++slice) {
-                if (slice > 0)
-                    ++page;
-                layout.placements.push_back({ i, page, 0.0, slice });
-            }
-            y = ContentHeight;
-            pageEmpty = false;
-            continue;
+        Block& block = layout.blocks[chart->block];
+        const double grown = std::min(ChartMaxHeight, block.height + std::max(0.0, ContentHeight - end - 1.0));
+        if (grown > block.height) {
+            block.height = grown;
+            paginate(layout);
         }
-        layout.placements.push_back({ i, page, y, -1 });
-        y += block.height + block.gapAfter;
-        pageEmpty = false;
     }
-    layout.pages = page + 1;
     return layout;
 }
 
