@@ -92,7 +92,9 @@ std::vector<Chart> charts()
                     chart.request.flow = 20.0 * std::pow(2.0, n % 7);
                     chart.request.limits.maxPressureDrop = 2.0 * (1 + n % 5);
                 }
-                chart.size = n % 3 == 0 ? QSize(700, 500) : QSize(1000, 700);
+                // The sizes of a file and of a report's page (its least height).
+                const QSize sizes[] = { QSize(1000, 700), QSize(700, 500), QSize(680, 280) };
+                chart.size = sizes[n % 3];
                 std::ostringstream name;
                 name << medium.label << " " << pressure << " bar, " << filters.size() << " types, "
                      << (chart.request.flow ? "flow " + std::to_string(*chart.request.flow) : "no flow") << ", "
