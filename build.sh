@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev libcli11-dev nlohmann-json3-dev locales
   fonts-liberation2 fontconfig xvfb xauth x11-utils libxcb-damage0-dev
   at-spi2-core python3-pyatspi dbus adwaita-qt6 librsvg2-bin
-  groff-base
+  groff-base python3-pint python3-fluids
   pkg-config libxlsxwriter-dev libminizip-dev python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
 )

@@ -1,0 +1,69 @@
+#include "core/units.h"
+
+#include "core/number_text.h"
+
+#include <cmath>
+
+namespace tervalo {
+
+double pressureToBar(double value, PressureUnit unit)
+{
+    if (unit == PressureUnit::Bar)
+        return value;
+    return storeAsDouble(static_cast<long double>(value) * unitRow<PressureUnit>(PressureUnits, unit).siPerUnit / 1e5L);
+}
+
+double temperatureToCelsius(double value, TemperatureUnit unit)
+{
+    const long double degrees = value;
+    switch (unit) {
+    case TemperatureUnit::Celsius:
+        return value;
+    case TemperatureUnit::Kelvin:
+        return storeAsDouble(degrees - ZeroCelsiusInKelvin);
+    case TemperatureUnit::Fahrenheit:
+        return storeAsDouble((degrees - 32.0L) * 5.0L / 9.0L);
+    }
+    return value;
+}
+
+double flowToNormal(double value, FlowUnit unit, const FlowBasis& basis)
+{
+    const long double flow = value;
+    switch (unit) {
+    case FlowUnit::Normal:
+        return value;
+    case FlowUnit::Standard:
+        return storeAsDouble(flow * ZeroCelsiusInKelvin / (ZeroCelsiusInKelvin + StandardTemperature));
+    case FlowUnit::Operating:
+        return storeAsDouble(flow * static_cast<long double>(basis.absolutePressure) / ReferencePressure
+            * ZeroCelsiusInKelvin / (ZeroCelsiusInKelvin + static_cast<long double>(basis.temperature)));
+    case FlowUnit::Mass:
+        return storeAsDouble(flow / (AirDensityAtNormal * static_cast<long double>(basis.relativeDensity)));
+    case FlowUnit::Power:
+        return storeAsDouble(flow / static_cast<long double>(basis.calorificValue));
+    }
+    return value;
+}
+
+double atmosphereAtAltitude(double metres)
+{
+    return storeAsDouble(ReferencePressure * std::pow(1.0L - 2.25577e-5L * static_cast<long double>(metres), 5.25588L));
+}
+
+double dropInUnit(double millibar, DropUnit unit)
+{
+    if (unit == DropUnit::Millibar)
+        return millibar;
+    return storeAsDouble(static_cast<long double>(millibar) * 100.0L / unitRow<DropUnit>(DropUnits, unit).siPerUnit);
+}
+
+double velocityInUnit(double metresPerSecond, VelocityUnit unit)
+{
+    if (unit == VelocityUnit::MetrePerSecond)
+        return metresPerSecond;
+    return storeAsDouble(
+        static_cast<long double>(metresPerSecond) / unitRow<VelocityUnit>(VelocityUnits, unit).siPerUnit);
+}
+
+} // namespace tervalo

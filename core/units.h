@@ -1,0 +1,135 @@
+#pragma once
+
+// The units an engineer's numbers come in, and the one place where they are
+// turned into the model's: flow in m3/h at normal conditions (0 degC and
+// 1.01325 bar), pressure in bar, temperature in degrees Celsius; and the
+// units the results can be shown in besides mbar and m/s. Every conversion
+// runs in extended precision and is stored once as a double.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tervalo {
+
+enum class FlowUnit { Normal, Standard, Operating, Mass, Power };
+enum class PressureUnit { Bar, Millibar, Kilopascal, Pascal, Megapascal, Psi };
+enum class TemperatureUnit { Celsius, Kelvin, Fahrenheit };
+enum class DropUnit { Millibar, Pascal, Kilopascal, Psi, InchWater, MillimetreWater };
+enum class VelocityUnit { MetrePerSecond, FootPerSecond };
+
+// One unit: its name on the command line, the text that labels a value in
+// it, and for a pressure or velocity how many pascals or metres per second
+// one of it is (0 where no factor says it).
+template <typename Unit> struct UnitRow {
+    Unit unit;
+    std::string_view name;
+    std::string_view label;
+    long double siPerUnit;
+};
+
+// The constants, each exact by definition unless said otherwise:
+// - 1 psi = 0.45359237 kg x 9.80665 m/s2 / (0.0254 m)2: the avoirdupois pound
+//   and the inch of the international yard and pound agreement (1959), the
+//   standard acceleration of gravity (3rd CGPM, 1901).
+// - 1 mmH2O = 1 mm x 1000 kg/m3 x 9.80665 m/s2 = 9.80665 Pa and
+//   1 inH2O = 25.4 mmH2O, the conventional water columns (NIST SP 811, B.8).
+// - 1 ft = 0.3048 m (the same agreement).
+// - 0 degC = 273.15 K; degF = 32 + 1.8 x degC.
+// - Standard conditions 15 degC and normal conditions 0 degC, both at
+//   1.01325 bar (ISO 13443).
+// - Dry air at normal conditions 1.293 kg/m3: its molar mass 28.9647 g/mol
+//   over the molar volume 22.414 l/mol gives 1.2923, rounded as the gas
+//   trade's tables give it; a gas's density is that times its relative
+//   density.
+// - The atmosphere at an altitude of h metres,
+//   1.01325 x (1 - 2.25577e-5 x h)^5.25588 bar: the troposphere of the ICAO
+//   standard atmosphere (ISO 2533), 288.15 K at sea level falling by
+//   0.0065 K/m (0.0065 / 288.15 = 2.25577e-5), the exponent g M / (R L).
+inline constexpr long double PsiInPascal = 0.45359237L * 9.80665L / (0.0254L * 0.0254L);
+inline constexpr long double MillimetreWaterInPascal = 9.80665L;
+inline constexpr long double FootInMetre = 0.3048L;
+inline constexpr long double ZeroCelsiusInKelvin = 273.15L;
+inline constexpr long double StandardTemperature = 15.0L; // degC
+inline constexpr long double ReferencePressure = 1.01325L; // bar
+inline constexpr long double AirDensityAtNormal = 1.293L; // kg/m3
+
+inline constexpr auto FlowUnits = std::to_array<UnitRow<FlowUnit>>({
+    { FlowUnit::Normal, "Nm3/h", "m3/h at normal conditions", 0.0L },
+    { FlowUnit::Standard, "Sm3/h", "m3/h at standard conditions (15 degC, 1.01325 bar)", 0.0L },
+    { FlowUnit::Operating, "m3/h", "m3/h at the operating pressure and temperature", 0.0L },
+    { FlowUnit::Mass, "kg/h", "kg/h", 0.0L },
+    { FlowUnit::Power, "kW", "kW", 0.0L },
+});
+
+inline constexpr auto PressureUnits = std::to_array<UnitRow<PressureUnit>>({
+    { PressureUnit::Bar, "bar", "bar", 1e5L },
+    { PressureUnit::Millibar, "mbar", "mbar", 100.0L },
+    { PressureUnit::Kilopascal, "kPa", "kPa", 1e3L },
+    { PressureUnit::Pascal, "Pa", "Pa", 1.0L },
+    { PressureUnit::Megapascal, "MPa", "MPa", 1e6L },
+    { PressureUnit::Psi, "psi", "psi", PsiInPascal },
+});
+
+inline constexpr auto TemperatureUnits = std::to_array<UnitRow<TemperatureUnit>>({
+    { TemperatureUnit::Celsius, "C", "degC", 0.0L },
+    { TemperatureUnit::Kelvin, "K", "K", 0.0L },
+    { TemperatureUnit::Fahrenheit, "F", "degF", 0.0L },
+});
+
+inline constexpr auto DropUnits = std::to_array<UnitRow<DropUnit>>({
+    { DropUnit::Millibar, "mbar", "mbar", 100.0L },
+    { DropUnit::Pascal, "Pa", "Pa", 1.0L },
+    { DropUnit::Kilopascal, "kPa", "kPa", 1e3L },
+    { DropUnit::Psi, "psi", "psi", PsiInPascal },
+    { DropUnit::InchWater, "inH2O", "inH2O", 25.4L * MillimetreWaterInPascal },
+    { DropUnit::MillimetreWater, "mmH2O", "mmH2O", MillimetreWaterInPascal },
+});
+
+inline constexpr auto VelocityUnits = std::to_array<UnitRow<VelocityUnit>>({
+    { VelocityUnit::MetrePerSecond, "m/s", "m/s", 1.0L },
+    { VelocityUnit::FootPerSecond, "ft/s", "ft/s", FootInMetre },
+});
+
+template <typename Unit> const UnitRow<Unit>& unitRow(std::span<const UnitRow<Unit>> table, Unit unit)
+{
+    for (const UnitRow<Unit>& row : table) {
+        if (row.unit == unit)
+            return row;
+    }
+    return table.front();
+}
+
+// The row named exactly so, or nullopt.
+template <typename Unit> std::optional<Unit> findUnit(std::span<const UnitRow<Unit>> table, std::string_view name)
+{
+    for (const UnitRow<Unit>& row : table) {
+        if (row.name == name)
+            return row.unit;
+    }
+    return std::nullopt;
+}
+
+// Each conversion to the model's unit; the result stored as a double
+// (OverflowError beyond its range).
+double pressureToBar(double value, PressureUnit unit);
+double temperatureToCelsius(double value, TemperatureUnit unit);
+
+// What a flow in another unit needs besides its value.
+struct FlowBasis {
+    double relativeDensity = 0.0; // kg/h
+    double calorificValue = 0.0; // kW: kWh per m3 at normal conditions
+    double absolutePressure = 0.0; // m3/h at the operating point: bar absolute
+    double temperature = 0.0; // and degC
+};
+double flowToNormal(double value, FlowUnit unit, const FlowBasis& basis);
+
+// The atmosphere at an altitude in metres, in bar.
+double atmosphereAtAltitude(double metres);
+
+// A result in mbar or m/s shown in another unit.
+double dropInUnit(double millibar, DropUnit unit);
+double velocityInUnit(double metresPerSecond, VelocityUnit unit);
+
+} // namespace tervalo
