@@ -85,6 +85,8 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
         throw UsageError("--atmosphere is added to a gauge pressure: give --gauge with it");
     if (!m_gauge)
         return std::nullopt;
+    if (m_settled)
+        return m_settled;
     if (m_atmosphere->count() == 0)
         return StandardAtmosphere;
     const PressureReading reading = readAtmosphere(m_atmosphereText, decimalSymbol);

@@ -56,9 +56,15 @@ public:
     std::optional<double> atmosphere(char32_t decimalSymbol) const;
     // "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)".
     std::string describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const;
+    // The atmosphere in bar that atmosphere() gives from now on, for a gauge
+    // pressure: one that the unit options worked out (an altitude's, or
+    // --atmosphere read in another unit).
+    void settleAtmosphere(double bar) { m_settled = bar; }
+    bool atmosphereGiven() const { return m_atmosphere->count() > 0; }
 
 private:
     bool m_gauge = false;
+    std::optional<double> m_settled;
     CLI::Option* m_atmosphere = nullptr;
     std::string m_atmosphereText;
 };

@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
+#include "cli/unit_options.h"
 #include "core/max_flow.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -49,6 +50,7 @@ struct MaxFlowOptions {
     std::unique_ptr<SeparatorOption> separator;
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<UnitOptions> units;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
@@ -65,12 +67,15 @@ int runMaxFlow(const MaxFlowOptions& options)
     const char32_t symbol = options.separator->resolve();
     const bool writeRows = writesRows(*options.format, *options.rows);
     const FlowLimits limits = options.limits->read(symbol, LimitOptions::Positive::Required);
-    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
+    const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
 
     const std::size_t first = expected - 2;
     const std::string medium = expected == 3 ? options.values[0] : std::string();
-    const std::string& pressureTyped = options.values[first];
-    const std::string& temperatureTyped = options.values[first + 1];
+    // In the model's units from here on.
+    std::string pressureTyped = options.values[first];
+    std::string temperatureTyped = options.values[first + 1];
+    std::string noFlow;
+    options.units->convert(noFlow, pressureTyped, temperatureTyped, 0.0, atmosphere, symbol);
 
     // A fault that no size changes is reported once for the run.
     std::string shared;
@@ -176,8 +181,11 @@ int runMaxFlow(const MaxFlowOptions& options)
                 { { "max_velocity", limits.maxVelocity },
                     { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } } },
         };
-        printJson({ { "subcommand", "max-flow" }, { "inputs", std::move(inputs) }, { "sizes", std::move(sizes) },
-            { "message", textOrNull(shared) }, { "warnings", warnings.json() } });
+        nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputs) },
+            { "sizes", std::move(sizes) }, { "message", textOrNull(shared) }, { "warnings", warnings.json() } };
+        if (!options.units->defaults())
+            document["units"] = options.units->json();
+        printJson(document);
         return status;
     }
     if (!shared.empty()) {
@@ -205,6 +213,8 @@ int runMaxFlow(const MaxFlowOptions& options)
     text += limits.maxPressureDrop
         ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
         : std::string("; no pressure-drop limit.\n");
+    for (const std::string& line : options.units->lines())
+        text += line + ".\n";
     printText(text);
     warnings.print();
     return status;
@@ -219,6 +229,7 @@ Command addMaxFlowCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
+    options->units = std::make_unique<UnitOptions>(*app, UnitOptions::Flow::Without);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->rows = std::make_unique<RowsOutputOptions>(*app);

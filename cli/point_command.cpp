@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
+#include "cli/unit_options.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
 #include "core/warnings.h"
@@ -29,6 +30,8 @@ constexpr std::string_view Footer = R"(Values:
                separator and an optional exponent (1e3); spaces around it are
                ignored; no thousands separators. Put -- before the values when
                one begins with '-' and then no digit, such as -.5.
+               --flow-unit, --pressure-unit and --temperature-unit read them
+               in other units, converted once into these.
 
   With --relative-density or --mixture, MEDIUM is left out: five values.
 
@@ -59,6 +62,7 @@ struct PointOptions {
     std::unique_ptr<SeparatorOption> separator;
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<UnitOptions> units;
     std::unique_ptr<FormatOption> format;
     bool explain = false;
 };
@@ -76,13 +80,14 @@ int runPoint(const PointOptions& options)
         values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
 
-    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
+    const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
     Working working;
     PointAnswer& answer = working.answer;
     Gas gas;
     try {
         OperatingPoint point = readOperatingPoint({ values[0], values[1], values[2], {} });
         gas = options.gas->resolve(values[2], symbol);
+        options.units->convert(values[3], values[4], values[5], gas.relativeDensity, atmosphere, symbol);
         point.relativeDensity = gas.ownRelativeDensity;
         point.atmosphere = atmosphere;
         point.fields = { values[3], values[4], values[5] };
@@ -122,6 +127,8 @@ int runPoint(const PointOptions& options)
             { "temperature", values[5] },
         };
         nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) } };
+        if (!options.units->defaults())
+            document["units"] = options.units->json();
         addAnswer(document, answer);
         if (options.explain) {
             nlohmann::ordered_json steps = nlohmann::ordered_json::array();
@@ -141,6 +148,8 @@ int runPoint(const PointOptions& options)
         printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
         if (options.pressure->gauge())
             printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
+        for (const std::string& line : options.units->lines())
+            printLine(line);
     }
     if (options.explain && !working.steps.empty()) {
         TextTable table({ { "step" }, { "value", Align::Right }, { "unit" }, { "held as" } });
@@ -165,6 +174,7 @@ Command addPointCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
+    options->units = std::make_unique<UnitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     app->add_flag("--explain", options->explain,
         "Show every step of the formulas, in the order computed, with warnings a careful engineer wants");

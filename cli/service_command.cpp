@@ -4,6 +4,7 @@
 #include "cli/engineering_options.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "cli/unit_options.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
@@ -46,6 +47,7 @@ struct ServiceOptions {
     std::unique_ptr<SeparatorOption> separator;
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<UnitOptions> units;
     std::unique_ptr<FormatOption> format;
     CLI::Option* measuredPressure = nullptr;
     CLI::Option* measuredTemperature = nullptr;
@@ -82,7 +84,7 @@ int runService(const ServiceOptions& options)
         values.insert(values.begin() + 2, std::string());
     const char32_t symbol = options.separator->resolve();
     const bool writeRows = writesRows(*options.format, *options.rows);
-    const std::optional<double> atmosphere = options.pressure->atmosphere(symbol);
+    const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
     const double factor = readPositiveLimit("--factor", options.factorText, symbol);
     const double limit = readPositiveLimit("--limit", options.limitText, symbol);
 
@@ -102,6 +104,20 @@ int runService(const ServiceOptions& options)
     } catch (const UnknownLabelError& error) {
         message = error.message();
     }
+    // Every value in the model's units from here on; the measured flow at the
+    // measurement's pressure and temperature.
+    const bool measuredPressureGiven = options.measuredPressure->count() > 0;
+    const bool measuredTemperatureGiven = options.measuredTemperature->count() > 0;
+    std::string measuredPressureText = options.measuredPressureText;
+    std::string measuredTemperatureText = options.measuredTemperatureText;
+    const double density = ownGas ? gas.relativeDensity : mediumDensity(values[2]);
+    options.units->convert(values[3], values[4], values[5], density, atmosphere, symbol);
+    if (measuredPressureGiven)
+        options.units->convertPressure(measuredPressureText, atmosphere, symbol, "measured pressure");
+    if (measuredTemperatureGiven)
+        options.units->convertTemperature(measuredTemperatureText, symbol, "measured temperature");
+    options.units->convertFlow(values[7], measuredPressureGiven ? measuredPressureText : values[4],
+        measuredTemperatureGiven ? measuredTemperatureText : values[5], density, atmosphere, symbol, "measured flow");
     // The values in the order given; the first that cannot be read is the fault.
     std::optional<double> design[3], measured[2];
     bool read = message.empty();
@@ -120,12 +136,12 @@ int runService(const ServiceOptions& options)
     if (read)
         take(measured[1], readField(values[7], symbol, message));
     std::optional<double> measuredPressure, measuredTemperature;
-    if (read && options.measuredPressure->count() > 0) {
-        measuredPressure = readPressureField(options.measuredPressureText, symbol, atmosphere, message);
+    if (read && measuredPressureGiven) {
+        measuredPressure = readPressureField(measuredPressureText, symbol, atmosphere, message);
         read = measuredPressure.has_value();
     }
-    if (read && options.measuredTemperature->count() > 0) {
-        measuredTemperature = readField(options.measuredTemperatureText, symbol, message);
+    if (read && measuredTemperatureGiven) {
+        measuredTemperature = readField(measuredTemperatureText, symbol, message);
         read = measuredTemperature.has_value();
     }
 
@@ -182,9 +198,7 @@ int runService(const ServiceOptions& options)
             }
         }
         const bool gauge = options.pressure->gauge();
-        const bool measuredPressureGiven = options.measuredPressure->count() > 0;
-        const bool measuredTemperatureGiven = options.measuredTemperature->count() > 0;
-        const std::string& measuredPressureText = measuredPressureGiven ? options.measuredPressureText : values[4];
+        const std::string& measuredPressureShown = measuredPressureGiven ? measuredPressureText : values[4];
         nlohmann::ordered_json inputs {
             { "filter", values[0] },
             { "size", textOrNull(values[1]) },
@@ -196,9 +210,9 @@ int runService(const ServiceOptions& options)
             { "measured",
                 { { "pressure_drop", values[6] }, { "flow", values[7] },
                     { "pressure",
-                        pressureJson(measuredPressureText, gauge,
-                            readPressure(measuredPressureText, symbol, atmosphere).absolute) },
-                    { "temperature", measuredTemperatureGiven ? options.measuredTemperatureText : values[5] } } },
+                        pressureJson(measuredPressureShown, gauge,
+                            readPressure(measuredPressureShown, symbol, atmosphere).absolute) },
+                    { "temperature", measuredTemperatureGiven ? measuredTemperatureText : values[5] } } },
             { "factor", factor },
             { "limit", limit },
         };
@@ -218,6 +232,8 @@ int runService(const ServiceOptions& options)
             = computed ? nlohmann::ordered_json(elementVerdictText(answer.element)) : nlohmann::ordered_json();
         document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
+        if (!options.units->defaults())
+            document["units"] = options.units->json();
         printJson(document);
         return status;
     }
@@ -242,6 +258,8 @@ int runService(const ServiceOptions& options)
         text += "Gas: " + gas.describe(symbol) + ".\n";
     if (atmosphere)
         text += "Design pressure used: " + options.pressure->describe(*design[1], values[4], symbol) + ".\n";
+    for (const std::string& line : options.units->lines())
+        text += line + ".\n";
     printText(text);
     printWarnings(warnings, {});
     return status;
@@ -256,6 +274,7 @@ Command addServiceCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
+    options->units = std::make_unique<UnitOptions>(*app);
     options->measuredPressure = app->add_option("--measured-pressure", options->measuredPressureText,
                                        "The pressure at the measurement [bar] (default: the design pressure)")
                                     ->type_name("P");

@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "cli/unit_options.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
 #include "core/warnings.h"
@@ -49,6 +50,7 @@ struct TableOptions {
     std::unique_ptr<SeparatorOption> separator;
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<UnitOptions> units;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
@@ -126,14 +128,16 @@ int runTableCommand(const TableOptions& options)
     const bool rows = writesRows(*options.format, *options.rows);
     SizingRequest request;
     request.medium = values[0];
-    request.fields = { values[1], values[2], values[3] };
     request.decimalSymbol = symbol;
-    request.atmosphere = options.pressure->atmosphere(symbol);
+    request.atmosphere = options.units->atmosphere(*options.pressure, symbol);
     Gas gas;
     if (ownGas) {
         gas = options.gas->resolve({}, symbol);
         request.relativeDensity = gas.ownRelativeDensity;
     }
+    options.units->convert(values[1], values[2], values[3], ownGas ? gas.relativeDensity : mediumDensity(values[0]),
+        request.atmosphere, symbol);
+    request.fields = { values[1], values[2], values[3] };
     // The summary shows the limits as read, in the results' own format.
     const FlowLimits limits = options.limits->read(symbol);
     std::string maxPressureDropShown;
@@ -174,6 +178,8 @@ int runTableCommand(const TableOptions& options)
     if (options.format->json()) {
         nlohmann::ordered_json document = tableJson(outcome, request, gas, values, pressure, options.pressure->gauge());
         document["warnings"] = warnings.json();
+        if (!options.units->defaults())
+            document["units"] = options.units->json();
         printJson(document);
         return status;
     }
@@ -186,6 +192,8 @@ int runTableCommand(const TableOptions& options)
         text += "Gas: " + gas.describe(symbol) + ".\n";
     if (request.atmosphere && pressure.absolute)
         text += "Pressure used: " + options.pressure->describe(*pressure.absolute, values[2], symbol) + ".\n";
+    for (const std::string& line : options.units->lines())
+        text += line + ".\n";
     printText(text);
     warnings.print();
     return status;
@@ -200,6 +208,7 @@ Command addTableCommand(CLI::App* app)
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
+    options->units = std::make_unique<UnitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->rows = std::make_unique<RowsOutputOptions>(*app);

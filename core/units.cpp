@@ -6,33 +6,31 @@
 
 namespace tervalo {
 
-double pressureToBar(double value, PressureUnit unit)
+double pressureToBar(long double value, PressureUnit unit)
 {
     if (unit == PressureUnit::Bar)
-        return value;
-    return storeAsDouble(static_cast<long double>(value) * unitRow<PressureUnit>(PressureUnits, unit).siPerUnit / 1e5L);
+        return storeAsDouble(value);
+    return storeAsDouble(value * unitRow<PressureUnit>(PressureUnits, unit).siPerUnit / 1e5L);
 }
 
-double temperatureToCelsius(double value, TemperatureUnit unit)
+double temperatureToCelsius(long double degrees, TemperatureUnit unit)
 {
-    const long double degrees = value;
     switch (unit) {
     case TemperatureUnit::Celsius:
-        return value;
+        return storeAsDouble(degrees);
     case TemperatureUnit::Kelvin:
         return storeAsDouble(degrees - ZeroCelsiusInKelvin);
     case TemperatureUnit::Fahrenheit:
         return storeAsDouble((degrees - 32.0L) * 5.0L / 9.0L);
     }
-    return value;
+    return storeAsDouble(degrees);
 }
 
-double flowToNormal(double value, FlowUnit unit, const FlowBasis& basis)
+double flowToNormal(long double flow, FlowUnit unit, const FlowBasis& basis)
 {
-    const long double flow = value;
     switch (unit) {
     case FlowUnit::Normal:
-        return value;
+        return storeAsDouble(flow);
     case FlowUnit::Standard:
         return storeAsDouble(flow * ZeroCelsiusInKelvin / (ZeroCelsiusInKelvin + StandardTemperature));
     case FlowUnit::Operating:
@@ -43,12 +41,12 @@ double flowToNormal(double value, FlowUnit unit, const FlowBasis& basis)
     case FlowUnit::Power:
         return storeAsDouble(flow / static_cast<long double>(basis.calorificValue));
     }
-    return value;
+    return storeAsDouble(flow);
 }
 
-double atmosphereAtAltitude(double metres)
+double atmosphereAtAltitude(long double metres)
 {
-    return storeAsDouble(ReferencePressure * std::pow(1.0L - 2.25577e-5L * static_cast<long double>(metres), 5.25588L));
+    return storeAsDouble(ReferencePressure * std::pow(1.0L - 2.25577e-5L * metres, 5.25588L));
 }
 
 double dropInUnit(double millibar, DropUnit unit)

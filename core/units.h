@@ -111,10 +111,11 @@ template <typename Unit> std::optional<Unit> findUnit(std::span<const UnitRow<Un
     return std::nullopt;
 }
 
-// Each conversion to the model's unit; the result stored as a double
-// (OverflowError beyond its range).
-double pressureToBar(double value, PressureUnit unit);
-double temperatureToCelsius(double value, TemperatureUnit unit);
+// Each conversion to the model's unit, of a value as number entry reads a
+// text to extended precision (readNumber), so that 288.15 K is 15 degC;
+// the result stored as a double (OverflowError beyond its range).
+double pressureToBar(long double value, PressureUnit unit);
+double temperatureToCelsius(long double value, TemperatureUnit unit);
 
 // What a flow in another unit needs besides its value.
 struct FlowBasis {
@@ -123,10 +124,10 @@ struct FlowBasis {
     double absolutePressure = 0.0; // m3/h at the operating point: bar absolute
     double temperature = 0.0; // and degC
 };
-double flowToNormal(double value, FlowUnit unit, const FlowBasis& basis);
+double flowToNormal(long double value, FlowUnit unit, const FlowBasis& basis);
 
 // The atmosphere at an altitude in metres, in bar.
-double atmosphereAtAltitude(double metres);
+double atmosphereAtAltitude(long double metres);
 
 // A result in mbar or m/s shown in another unit.
 double dropInUnit(double millibar, DropUnit unit);

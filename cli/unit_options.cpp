@@ -1,0 +1,261 @@
+#include "cli/unit_options.h"
+
+#include "cli/engineering_options.h"
+#include "core/calculator.h"
+#include "core/errors.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tervalo::cli {
+
+namespace {
+
+// A check of a unit's name that lists the names, as the help and the
+// completion show fixed choices ("{bar,mbar,...}"), and names them when it
+// refuses one. It leaves the name as typed, which a saved case keeps.
+template <typename Unit> CLI::Validator unitCheck(std::span<const UnitRow<Unit>> table, std::string_view quantity)
+{
+    std::string list;
+    std::string names;
+    for (const UnitRow<Unit>& row : table) {
+        list.append(list.empty() ? "{" : ",").append(row.name);
+        names.append(names.empty() ? "" : ", ").append(row.name);
+    }
+    const std::string refusal = "is not a unit of " + std::string(quantity) + "; the units are " + names;
+    return CLI::Validator(
+        [table, refusal](
+            std::string& name) { return findUnit<Unit>(table, name) ? std::string() : "'" + name + "' " + refusal; },
+        list + "}");
+}
+
+template <typename Unit> std::string nameOf(std::span<const UnitRow<Unit>> table, Unit unit)
+{
+    return std::string(unitRow<Unit>(table, unit).name);
+}
+
+// The text as number entry reads it, to extended precision, or nullopt for
+// one that it refuses (or an empty field), which then stays as typed.
+std::optional<long double> readable(const std::string& text, char32_t symbol)
+{
+    double value = 0.0;
+    if (text.empty() || tryEnterNumber(text, symbol, value) != EntryFault::None)
+        return std::nullopt;
+    return readNumber(text, symbol);
+}
+
+std::string factorText(long double factor, char32_t symbol)
+{
+    return shortestText(static_cast<double>(factor), symbol);
+}
+
+} // namespace
+
+double mediumDensity(std::string_view label)
+{
+    const int position = findMedium(label);
+    return position == NoPosition ? 0.0 : lookUpMedium(position);
+}
+
+UnitOptions::UnitOptions(CLI::App& app, Flow flow)
+{
+    if (flow == Flow::With)
+        addFlowOptions(app);
+    app.add_option("--pressure-unit", m_pressureName,
+           "The unit of PRESSURE (and of --atmosphere): bar (default), mbar, kPa, Pa, MPa or psi; --gauge "
+           "applies in any of them")
+        ->type_name("UNIT")
+        ->check(unitCheck<PressureUnit>(PressureUnits, "pressure"));
+    app.add_option("--temperature-unit", m_temperatureName,
+           "The unit of TEMPERATURE: C (default, degrees Celsius), K or F (degrees Fahrenheit)")
+        ->type_name("UNIT")
+        ->check(unitCheck<TemperatureUnit>(TemperatureUnits, "temperature"));
+    m_altitude = app.add_option("--altitude", m_altitudeText,
+                        "The site's altitude [m] in place of --atmosphere: the atmosphere added to a gauge "
+                        "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar")
+                     ->type_name("M");
+}
+
+void UnitOptions::addFlowOptions(CLI::App& app)
+{
+    app.add_option("--flow-unit", m_flowName,
+           "The unit of FLOW: Nm3/h (default: m3/h at 0 degC and 1.01325 bar), Sm3/h (at 15 degC and "
+           "1.01325 bar), m3/h (at the operating pressure and temperature), kg/h (through the gas's density "
+           "at normal conditions, 1.293 kg/m3 times its relative density) or kW (with --calorific-value)")
+        ->type_name("UNIT")
+        ->check(unitCheck<FlowUnit>(FlowUnits, "flow"));
+    m_calorificValue = app.add_option("--calorific-value", m_calorificValueText,
+                              "The gas's calorific value [kWh per m3 at normal conditions], which a flow in kW "
+                              "is divided by; required with --flow-unit kW")
+                           ->type_name("KWH");
+}
+
+void UnitOptions::settleUnits()
+{
+    m_flow = *findUnit<FlowUnit>(FlowUnits, m_flowName);
+    m_pressure = *findUnit<PressureUnit>(PressureUnits, m_pressureName);
+    m_temperature = *findUnit<TemperatureUnit>(TemperatureUnits, m_temperatureName);
+}
+
+bool UnitOptions::defaults() const
+{
+    return m_flowName == "Nm3/h" && m_pressureName == "bar" && m_temperatureName == "C" && m_altitude->count() == 0;
+}
+
+std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_t symbol)
+{
+    settleUnits();
+    if (m_altitude->count() > 0) {
+        if (!pressure.gauge())
+            throw UsageError("--altitude gives the atmosphere added to a gauge pressure: give --gauge with it");
+        if (pressure.atmosphereGiven())
+            throw UsageError("--altitude and --atmosphere exclude each other");
+        const std::optional<long double> metres = readable(m_altitudeText, symbol);
+        if (!metres)
+            throw UsageError("--altitude: '" + m_altitudeText + "' is not a number of metres");
+        const double bar = atmosphereAtAltitude(*metres);
+        if (!(bar > 0.0))
+            throw UsageError("--altitude: '" + m_altitudeText + "' is above the standard atmosphere's troposphere");
+        pressure.settleAtmosphere(bar);
+        m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar",
+            "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588" });
+        return bar;
+    }
+    const std::optional<double> typed = pressure.atmosphere(symbol);
+    if (!typed || m_pressure == PressureUnit::Bar || !pressure.atmosphereGiven())
+        return typed;
+    const double bar = pressureToBar(*typed, m_pressure);
+    pressure.settleAtmosphere(bar);
+    m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol),
+        nameOf<PressureUnit>(PressureUnits, m_pressure), shortestText(bar, symbol), "bar",
+        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_pressure).siPerUnit / 1e5L, symbol) });
+    return bar;
+}
+
+std::optional<double> UnitOptions::calorificValue(char32_t symbol) const
+{
+    if (m_flow != FlowUnit::Power) {
+        if (m_calorificValue && m_calorificValue->count() > 0)
+            throw UsageError("--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it");
+        return std::nullopt;
+    }
+    if (m_calorificValue->count() == 0)
+        throw UsageError("--flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]");
+    return readPositiveLimit("--calorific-value", m_calorificValueText, symbol);
+}
+
+void UnitOptions::record(std::string& text, std::string quantity, std::string unit, std::string modelUnit,
+    std::string how, char32_t symbol, const std::function<double(long double)>& to)
+{
+    const std::optional<long double> value = readable(text, symbol);
+    if (!value)
+        return;
+    std::string converted;
+    try {
+        converted = shortestText(to(*value), symbol);
+    } catch (const OverflowError&) {
+        // Handed on as a text that number entry refuses with the same overflow.
+        converted = "1e999";
+    }
+    m_conversions.push_back(
+        { std::move(quantity), text, std::move(unit), converted, std::move(modelUnit), std::move(how) });
+    text = converted;
+}
+
+void UnitOptions::convertTemperature(std::string& text, char32_t symbol, std::string_view quantity)
+{
+    if (m_temperature == TemperatureUnit::Celsius)
+        return;
+    const bool kelvin = m_temperature == TemperatureUnit::Kelvin;
+    record(text, std::string(quantity), kelvin ? "K" : "degF", "degC", kelvin ? "- 273.15" : "(- 32) x 5/9", symbol,
+        [this](long double value) { return temperatureToCelsius(value, m_temperature); });
+}
+
+void UnitOptions::convertPressure(
+    std::string& text, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+{
+    if (m_pressure == PressureUnit::Bar)
+        return;
+    const UnitRow<PressureUnit>& row = unitRow<PressureUnit>(PressureUnits, m_pressure);
+    const std::string gauge = atmosphere ? " gauge" : "";
+    record(text, std::string(quantity), std::string(row.name) + gauge, "bar" + gauge,
+        "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol,
+        [this](long double value) { return pressureToBar(value, m_pressure); });
+}
+
+void UnitOptions::convertFlow(std::string& text, const std::string& pressure, const std::string& temperature,
+    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+{
+    const std::optional<double> calorific = calorificValue(symbol);
+    FlowBasis basis;
+    std::string how;
+    switch (m_flow) {
+    case FlowUnit::Normal:
+        return;
+    case FlowUnit::Standard:
+        how = "x 273.15 / 288.15";
+        break;
+    case FlowUnit::Operating: {
+        double t = 0.0;
+        const PressureReading p = readPressure(pressure, symbol, atmosphere);
+        if (temperature.empty() || tryEnterNumber(temperature, symbol, t) != EntryFault::None || pressure.empty()
+            || !p.absolute)
+            return;
+        basis.absolutePressure = *p.absolute;
+        basis.temperature = t;
+        how = "x " + p.absoluteText + " bar / 1.01325 bar x 273.15 / (273.15 + " + shortestText(t, symbol) + ")";
+        break;
+    }
+    case FlowUnit::Mass:
+        if (!(relativeDensity > 0.0))
+            return;
+        basis.relativeDensity = relativeDensity;
+        how = "/ (1.293 kg/m3 x relative density " + shortestText(relativeDensity, symbol) + ")";
+        break;
+    case FlowUnit::Power:
+        basis.calorificValue = *calorific;
+        how = "/ " + shortestText(*calorific, symbol) + " kWh/m3";
+        break;
+    }
+    record(text, std::string(quantity), nameOf<FlowUnit>(FlowUnits, m_flow), "Nm3/h", how, symbol,
+        [this, &basis](long double value) { return flowToNormal(value, m_flow, basis); });
+}
+
+void UnitOptions::convert(std::string& flow, std::string& pressure, std::string& temperature, double relativeDensity,
+    std::optional<double> atmosphere, char32_t symbol)
+{
+    calorificValue(symbol);
+    convertTemperature(temperature, symbol);
+    convertPressure(pressure, atmosphere, symbol);
+    convertFlow(flow, pressure, temperature, relativeDensity, atmosphere, symbol);
+}
+
+std::vector<std::string> UnitOptions::lines() const
+{
+    std::vector<std::string> lines;
+    for (const Conversion& conversion : m_conversions) {
+        std::string line = conversion.quantity;
+        line[0] = static_cast<char>(line[0] - 'a' + 'A');
+        lines.push_back(line + ": " + conversion.typed + " " + conversion.typedUnit + " = " + conversion.converted + " "
+            + conversion.convertedUnit + " (" + conversion.how + ")");
+    }
+    return lines;
+}
+
+nlohmann::ordered_json UnitOptions::json() const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Conversion& conversion : m_conversions) {
+        list.push_back({ { "quantity", conversion.quantity }, { "typed", conversion.typed },
+            { "typed_unit", conversion.typedUnit }, { "converted", conversion.converted },
+            { "unit", conversion.convertedUnit }, { "how", conversion.how } });
+    }
+    return { { "flow", nameOf<FlowUnit>(FlowUnits, m_flow) },
+        { "pressure", nameOf<PressureUnit>(PressureUnits, m_pressure) },
+        { "temperature", nameOf<TemperatureUnit>(TemperatureUnits, m_temperature) }, { "conversions", list } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,97 @@
+#pragma once
+
+// The units of the operating point's values, declared once and added to a
+// subcommand with one call: --flow-unit, --calorific-value, --pressure-unit,
+// --temperature-unit and --altitude. Each value is converted once, as it is
+// read, into the model's units, and handed on as the shortest text that
+// number entry reads back as the converted double; the default units hand on
+// the texts as typed.
+
+#include "cli/command.h"
+#include "core/units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervalo::cli {
+
+class PressureOptions;
+
+// The relative density of a medium of the list by its label; 0 for a label
+// not in it (which the calculation then names).
+double mediumDensity(std::string_view label);
+
+// One value as typed and as converted.
+struct Conversion {
+    std::string quantity; // "flow", "pressure", "temperature", "atmosphere"
+    std::string typed;
+    std::string typedUnit;
+    std::string converted; // the text handed on
+    std::string convertedUnit;
+    std::string how; // the factor or the basis, for the working
+};
+
+class UnitOptions {
+public:
+    // Flow::Without for a subcommand that takes no flow (--flow-unit and
+    // --calorific-value left out).
+    enum class Flow { With, Without };
+    explicit UnitOptions(CLI::App& app, Flow flow = Flow::With);
+
+    // Whether every unit is the model's (then nothing is converted).
+    bool defaults() const;
+
+    // First after parsing. The atmosphere added to a gauge pressure: --altitude's, or
+    // --atmosphere's read in the pressure unit; nullopt without --gauge.
+    // A UsageError for --altitude without --gauge or with --atmosphere.
+    std::optional<double> atmosphere(PressureOptions& pressure, char32_t symbol);
+
+    // The three texts in the model's units, in place. A text that is empty
+    // or that number entry refuses stays as typed, so that the calculation
+    // answers it as always; so does a flow in kg/h when no gas is chosen.
+    // relativeDensity is the gas's (0 for none), atmosphere that of a gauge
+    // pressure. A UsageError for kW without --calorific-value, or for
+    // --calorific-value with another flow unit.
+    void convert(std::string& flow, std::string& pressure, std::string& temperature, double relativeDensity,
+        std::optional<double> atmosphere, char32_t symbol);
+
+    // The same one value at a time (the measurement of the service check):
+    // a flow at the pressure and temperature given in the model's units.
+    void convertTemperature(std::string& text, char32_t symbol, std::string_view quantity = "temperature");
+    void convertPressure(
+        std::string& text, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity = "pressure");
+    void convertFlow(std::string& text, const std::string& pressure, const std::string& temperature,
+        double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity = "flow");
+
+    const std::vector<Conversion>& conversions() const { return m_conversions; }
+    // "Flow: 100 kg/h = 77.339 m3/h at normal conditions (...)", one a line.
+    std::vector<std::string> lines() const;
+    // The units in force and each conversion, for a JSON document.
+    nlohmann::ordered_json json() const;
+
+private:
+    std::optional<double> calorificValue(char32_t symbol) const;
+    void settleUnits();
+    void record(std::string& text, std::string quantity, std::string unit, std::string modelUnit, std::string how,
+        char32_t symbol, const std::function<double(long double)>& to);
+    void addFlowOptions(CLI::App& app);
+
+    std::string m_flowName = "Nm3/h";
+    std::string m_pressureName = "bar";
+    std::string m_temperatureName = "C";
+    FlowUnit m_flow = FlowUnit::Normal;
+    PressureUnit m_pressure = PressureUnit::Bar;
+    TemperatureUnit m_temperature = TemperatureUnit::Celsius;
+    CLI::Option* m_calorificValue = nullptr;
+    CLI::Option* m_altitude = nullptr;
+    std::string m_calorificValueText;
+    std::string m_altitudeText;
+    std::vector<Conversion> m_conversions;
+};
+
+} // namespace tervalo::cli
