@@ -95,9 +95,9 @@ void UnitOptions::addFlowOptions(CLI::App& app)
 
 void UnitOptions::settleUnits()
 {
-    m_flow = *findUnit<FlowUnit>(FlowUnits, m_flowName);
-    m_pressure = *findUnit<PressureUnit>(PressureUnits, m_pressureName);
-    m_temperature = *findUnit<TemperatureUnit>(TemperatureUnits, m_temperatureName);
+    m_units.flow = *findUnit<FlowUnit>(FlowUnits, m_flowName);
+    m_units.pressure = *findUnit<PressureUnit>(PressureUnits, m_pressureName);
+    m_units.temperature = *findUnit<TemperatureUnit>(TemperatureUnits, m_temperatureName);
 }
 
 bool UnitOptions::defaults() const
@@ -125,19 +125,19 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
         return bar;
     }
     const std::optional<double> typed = pressure.atmosphere(symbol);
-    if (!typed || m_pressure == PressureUnit::Bar || !pressure.atmosphereGiven())
+    if (!typed || m_units.pressure == PressureUnit::Bar || !pressure.atmosphereGiven())
         return typed;
-    const double bar = pressureToBar(*typed, m_pressure);
+    const double bar = pressureToBar(*typed, m_units.pressure);
     pressure.settleAtmosphere(bar);
     m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol),
-        nameOf<PressureUnit>(PressureUnits, m_pressure), shortestText(bar, symbol), "bar",
-        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_pressure).siPerUnit / 1e5L, symbol) });
+        nameOf<PressureUnit>(PressureUnits, m_units.pressure), shortestText(bar, symbol), "bar",
+        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol) });
     return bar;
 }
 
 std::optional<double> UnitOptions::calorificValue(char32_t symbol) const
 {
-    if (m_flow != FlowUnit::Power) {
+    if (m_units.flow != FlowUnit::Power) {
         if (m_calorificValue && m_calorificValue->count() > 0)
             throw UsageError("--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it");
         return std::nullopt;
@@ -147,8 +147,10 @@ std::optional<double> UnitOptions::calorificValue(char32_t symbol) const
     return readPositiveLimit("--calorific-value", m_calorificValueText, symbol);
 }
 
-void UnitOptions::record(std::string& text, std::string quantity, std::string unit, std::string modelUnit,
-    std::string how, char32_t symbol, const std::function<double(long double)>& to)
+namespace {
+
+void record(std::string& text, std::string quantity, std::string unit, std::string modelUnit, std::string how,
+    char32_t symbol, std::vector<Conversion>* log, const std::function<double(long double)>& to)
 {
     const std::optional<long double> value = readable(text, symbol);
     if (!value)
@@ -160,39 +162,47 @@ void UnitOptions::record(std::string& text, std::string quantity, std::string un
         // Handed on as a text that number entry refuses with the same overflow.
         converted = "1e999";
     }
-    m_conversions.push_back(
-        { std::move(quantity), text, std::move(unit), converted, std::move(modelUnit), std::move(how) });
+    if (log)
+        log->push_back({ std::move(quantity), text, std::move(unit), converted, std::move(modelUnit), std::move(how) });
     text = converted;
 }
 
-void UnitOptions::convertTemperature(std::string& text, char32_t symbol, std::string_view quantity)
+} // namespace
+
+bool InputUnits::defaults() const
 {
-    if (m_temperature == TemperatureUnit::Celsius)
-        return;
-    const bool kelvin = m_temperature == TemperatureUnit::Kelvin;
-    record(text, std::string(quantity), kelvin ? "K" : "degF", "degC", kelvin ? "- 273.15" : "(- 32) x 5/9", symbol,
-        [this](long double value) { return temperatureToCelsius(value, m_temperature); });
+    return flow == FlowUnit::Normal && pressure == PressureUnit::Bar && temperature == TemperatureUnit::Celsius;
 }
 
-void UnitOptions::convertPressure(
-    std::string& text, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+void convertTemperature(const InputUnits& units, std::string& text, char32_t symbol, std::vector<Conversion>* log,
+    std::string_view quantity)
 {
-    if (m_pressure == PressureUnit::Bar)
+    if (units.temperature == TemperatureUnit::Celsius)
         return;
-    const UnitRow<PressureUnit>& row = unitRow<PressureUnit>(PressureUnits, m_pressure);
+    const bool kelvin = units.temperature == TemperatureUnit::Kelvin;
+    record(text, std::string(quantity), kelvin ? "K" : "degF", "degC", kelvin ? "- 273.15" : "(- 32) x 5/9", symbol,
+        log, [&units](long double value) { return temperatureToCelsius(value, units.temperature); });
+}
+
+void convertPressure(const InputUnits& units, std::string& text, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity)
+{
+    if (units.pressure == PressureUnit::Bar)
+        return;
+    const UnitRow<PressureUnit>& row = unitRow<PressureUnit>(PressureUnits, units.pressure);
     const std::string gauge = atmosphere ? " gauge" : "";
     record(text, std::string(quantity), std::string(row.name) + gauge, "bar" + gauge,
-        "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol,
-        [this](long double value) { return pressureToBar(value, m_pressure); });
+        "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol, log,
+        [&units](long double value) { return pressureToBar(value, units.pressure); });
 }
 
-void UnitOptions::convertFlow(std::string& text, const std::string& pressure, const std::string& temperature,
-    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+void convertFlow(const InputUnits& units, std::string& text, const std::string& pressure,
+    const std::string& temperature, double relativeDensity, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity)
 {
-    const std::optional<double> calorific = calorificValue(symbol);
     FlowBasis basis;
     std::string how;
-    switch (m_flow) {
+    switch (units.flow) {
     case FlowUnit::Normal:
         return;
     case FlowUnit::Standard:
@@ -216,21 +226,51 @@ void UnitOptions::convertFlow(std::string& text, const std::string& pressure, co
         how = "/ (1.293 kg/m3 x relative density " + shortestText(relativeDensity, symbol) + ")";
         break;
     case FlowUnit::Power:
-        basis.calorificValue = *calorific;
-        how = "/ " + shortestText(*calorific, symbol) + " kWh/m3";
+        basis.calorificValue = units.calorificValue;
+        how = "/ " + shortestText(units.calorificValue, symbol) + " kWh/m3";
         break;
     }
-    record(text, std::string(quantity), nameOf<FlowUnit>(FlowUnits, m_flow), "Nm3/h", how, symbol,
-        [this, &basis](long double value) { return flowToNormal(value, m_flow, basis); });
+    record(text, std::string(quantity), nameOf<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
+        [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
+}
+
+void convertInputs(const InputUnits& units, std::string& flow, std::string& pressure, std::string& temperature,
+    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::vector<Conversion>* log)
+{
+    convertTemperature(units, temperature, symbol, log);
+    convertPressure(units, pressure, atmosphere, symbol, log);
+    convertFlow(units, flow, pressure, temperature, relativeDensity, atmosphere, symbol, log);
+}
+
+const InputUnits& UnitOptions::units(char32_t symbol)
+{
+    if (const std::optional<double> calorific = calorificValue(symbol))
+        m_units.calorificValue = *calorific;
+    return m_units;
+}
+
+void UnitOptions::convertTemperature(std::string& text, char32_t symbol, std::string_view quantity)
+{
+    cli::convertTemperature(units(symbol), text, symbol, &m_conversions, quantity);
+}
+
+void UnitOptions::convertPressure(
+    std::string& text, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+{
+    cli::convertPressure(units(symbol), text, atmosphere, symbol, &m_conversions, quantity);
+}
+
+void UnitOptions::convertFlow(std::string& text, const std::string& pressure, const std::string& temperature,
+    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity)
+{
+    cli::convertFlow(
+        units(symbol), text, pressure, temperature, relativeDensity, atmosphere, symbol, &m_conversions, quantity);
 }
 
 void UnitOptions::convert(std::string& flow, std::string& pressure, std::string& temperature, double relativeDensity,
     std::optional<double> atmosphere, char32_t symbol)
 {
-    calorificValue(symbol);
-    convertTemperature(temperature, symbol);
-    convertPressure(pressure, atmosphere, symbol);
-    convertFlow(flow, pressure, temperature, relativeDensity, atmosphere, symbol);
+    convertInputs(units(symbol), flow, pressure, temperature, relativeDensity, atmosphere, symbol, &m_conversions);
 }
 
 std::vector<std::string> UnitOptions::lines() const
@@ -253,9 +293,9 @@ nlohmann::ordered_json UnitOptions::json() const
             { "typed_unit", conversion.typedUnit }, { "converted", conversion.converted },
             { "unit", conversion.convertedUnit }, { "how", conversion.how } });
     }
-    return { { "flow", nameOf<FlowUnit>(FlowUnits, m_flow) },
-        { "pressure", nameOf<PressureUnit>(PressureUnits, m_pressure) },
-        { "temperature", nameOf<TemperatureUnit>(TemperatureUnits, m_temperature) }, { "conversions", list } };
+    return { { "flow", nameOf<FlowUnit>(FlowUnits, m_units.flow) },
+        { "pressure", nameOf<PressureUnit>(PressureUnits, m_units.pressure) },
+        { "temperature", nameOf<TemperatureUnit>(TemperatureUnits, m_units.temperature) }, { "conversions", list } };
 }
 
 } // namespace tervalo::cli

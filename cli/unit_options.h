@@ -36,6 +36,30 @@ struct Conversion {
     std::string how; // the factor or the basis, for the working
 };
 
+// The input units in force; the calorific value for a flow in kW.
+struct InputUnits {
+    FlowUnit flow = FlowUnit::Normal;
+    PressureUnit pressure = PressureUnit::Bar;
+    TemperatureUnit temperature = TemperatureUnit::Celsius;
+    double calorificValue = 0.0;
+    bool defaults() const;
+};
+
+// The conversions themselves, one value at a time or the three of a point,
+// each logged when a log is given. A text that is empty or that number
+// entry refuses stays as typed, so that the calculation answers it as
+// always; so does a flow in kg/h when no gas is chosen (relativeDensity 0),
+// or one at the operating point whose pressure or temperature is not read.
+void convertTemperature(const InputUnits& units, std::string& text, char32_t symbol, std::vector<Conversion>* log,
+    std::string_view quantity = "temperature");
+void convertPressure(const InputUnits& units, std::string& text, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity = "pressure");
+void convertFlow(const InputUnits& units, std::string& text, const std::string& pressure,
+    const std::string& temperature, double relativeDensity, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity = "flow");
+void convertInputs(const InputUnits& units, std::string& flow, std::string& pressure, std::string& temperature,
+    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::vector<Conversion>* log);
+
 class UnitOptions {
 public:
     // Flow::Without for a subcommand that takes no flow (--flow-unit and
@@ -51,12 +75,13 @@ public:
     // A UsageError for --altitude without --gauge or with --atmosphere.
     std::optional<double> atmosphere(PressureOptions& pressure, char32_t symbol);
 
-    // The three texts in the model's units, in place. A text that is empty
-    // or that number entry refuses stays as typed, so that the calculation
-    // answers it as always; so does a flow in kg/h when no gas is chosen.
-    // relativeDensity is the gas's (0 for none), atmosphere that of a gauge
-    // pressure. A UsageError for kW without --calorific-value, or for
-    // --calorific-value with another flow unit.
+    // The units given, after atmosphere(); a UsageError for kW without
+    // --calorific-value, or for --calorific-value with another flow unit.
+    const InputUnits& units(char32_t symbol);
+
+    // The three texts in the model's units, in place (convertInputs), each
+    // conversion kept for lines() and json(). relativeDensity is the gas's
+    // (0 for none), atmosphere that of a gauge pressure.
     void convert(std::string& flow, std::string& pressure, std::string& temperature, double relativeDensity,
         std::optional<double> atmosphere, char32_t symbol);
 
@@ -77,16 +102,12 @@ public:
 private:
     std::optional<double> calorificValue(char32_t symbol) const;
     void settleUnits();
-    void record(std::string& text, std::string quantity, std::string unit, std::string modelUnit, std::string how,
-        char32_t symbol, const std::function<double(long double)>& to);
     void addFlowOptions(CLI::App& app);
 
     std::string m_flowName = "Nm3/h";
     std::string m_pressureName = "bar";
     std::string m_temperatureName = "C";
-    FlowUnit m_flow = FlowUnit::Normal;
-    PressureUnit m_pressure = PressureUnit::Bar;
-    TemperatureUnit m_temperature = TemperatureUnit::Celsius;
+    InputUnits m_units;
     CLI::Option* m_calorificValue = nullptr;
     CLI::Option* m_altitude = nullptr;
     std::string m_calorificValueText;

@@ -84,10 +84,10 @@ fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|--version|-h' tervalo-calc -
-expect '--atmosphere|--bom|--case|--crlf|--decimal-separator|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--no-bom|--output|--output-delimiter|--relative-density|--save-case|-h|-o' tervalo-calc table -
+expect '--altitude|--atmosphere|--bom|--calorific-value|--case|--crlf|--decimal-separator|--flow-unit|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--no-bom|--output|--output-delimiter|--pressure-unit|--relative-density|--save-case|--temperature-unit|-h|-o' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
-expect '--atmosphere|--case|--decimal-separator|--explain|--format|--gauge|--help|--mixture|--relative-density|--save-case|-h' tervalo-calc point -
+expect '--altitude|--atmosphere|--calorific-value|--case|--decimal-separator|--explain|--flow-unit|--format|--gauge|--help|--mixture|--pressure-unit|--relative-density|--save-case|--temperature-unit|-h' tervalo-calc point -
 expect '' tervalo-calc nonsense ''
 
 # Filters, and the sizes of the filter typed before.
@@ -119,6 +119,9 @@ for subcommand in table max-flow service; do
     expect 'csv|json|text' tervalo-calc "$subcommand" --format ''
 done
 expect 'json' tervalo-calc point --format j
+# The units are fixed choices too, names with a slash among them.
+expect 'Nm3/h|Sm3/h|kW|kg/h|m3/h' tervalo-calc point --flow-unit ''
+expect 'MPa|Pa|bar|kPa|mbar|psi' tervalo-calc max-flow --pressure-unit ''
 expect 'csv|json|text' tervalo-calc table --format = ''
 expect "$(sizes straight | alternatives DN1)" tervalo-calc point --format json straight DN1
 
