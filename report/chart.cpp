@@ -58,7 +58,7 @@ void writeChart(const ChartRequest& request, const std::string& path)
 {
     const OutputFormat format = formatOfPath(path, { OutputFormat::Svg, OutputFormat::Pdf, OutputFormat::Png });
     const ChartModel model = buildChartModel(request);
-    ensureGuiApplication();
+    const DrawingSession session;
     writeOutputFile(path, [&](QIODevice& device) {
         switch (format) {
         case OutputFormat::Png:

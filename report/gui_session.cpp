@@ -2,7 +2,10 @@
 
 #include "report/errors.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QtGlobal>
 
 namespace tervalo::report {
@@ -10,6 +13,13 @@ namespace tervalo::report {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+
+// The threads of this process as the system lists them, or 0 where it lists
+// none (a system without /proc).
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 // The offscreen platform warns that XDG_RUNTIME_DIR is not set, which says
 // nothing to someone who asked for a chart; everything else goes on.
@@ -42,6 +52,20 @@ void ensureGuiApplication()
     previousHandler = qInstallMessageHandler(quietHandler);
     // Never destroyed: at exit, Qt's own global objects may already be gone.
     new QGuiApplication(argc, argv);
+}
+
+DrawingSession::DrawingSession() : m_threadsBefore(threadCount())
+{
+    ensureGuiApplication();
+}
+
+DrawingSession::~DrawingSession()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    // A pool thread that has finished still takes a moment to leave the
+    // system's list; a tenth of a second is far more than it needs.
+    for (int waited = 0; waited < 100 && threadCount() > m_threadsBefore; ++waited)
+        QThread::msleep(1);
 }
 
 } // namespace tervalo::report

@@ -11,4 +11,20 @@ namespace tervalo::report {
 // that cannot paint (a QCoreApplication).
 void ensureGuiApplication();
 
+// One drawing: the application ensured on construction. Qt's raster painting
+// fills a large image on worker threads of its own; on destruction they are
+// ended and waited for until the system has let them go, so that the process
+// never exits while one of them is still stopping (LeakSanitizer's check at
+// exit crashes on such a thread).
+class DrawingSession {
+public:
+    DrawingSession();
+    ~DrawingSession();
+    DrawingSession(const DrawingSession&) = delete;
+    DrawingSession& operator=(const DrawingSession&) = delete;
+
+private:
+    int m_threadsBefore;
+};
+
 } // namespace tervalo::report

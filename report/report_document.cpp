@@ -582,7 +582,7 @@ void writeReport(const ReportRequest& request, const std::string& path)
 {
     const OutputFormat format = formatOfPath(path, { OutputFormat::Pdf, OutputFormat::Html });
     const ChartModel model = buildChartModel(request.chart);
-    ensureGuiApplication();
+    const DrawingSession session;
     writeOutputFile(path, [&](QIODevice& device) {
         return format == OutputFormat::Pdf ? writePdf(device, request, model) : writeHtml(device, request, model);
     });
