@@ -365,7 +365,16 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             }
             relativeDensity = gas.relativeDensity;
         }
-        answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer);
+        if (settings.units.defaults()) {
+            answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer);
+        } else {
+            std::string flow(fields[3]), pressure(fields[4]), temperature(fields[5]);
+            convertInputs(settings.units, flow, pressure, temperature,
+                relativeDensity ? *relativeDensity : mediumDensity(fields[2]), settings.atmosphere, decimalSymbol,
+                nullptr);
+            answerTexts({ texts.filter, texts.size, texts.medium, { flow, pressure, temperature } }, relativeDensity,
+                settings.atmosphere, decimalSymbol, answer);
+        }
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;
         writer.row(reader, answer, relativeDensity);

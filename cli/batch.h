@@ -3,6 +3,7 @@
 // The batch mode: CSV rows of operating points in, the same rows with their
 // answers out, one row at a time.
 
+#include "cli/input_units.h"
 #include "cli/row_output.h"
 #include "core/max_flow.h"
 
@@ -32,6 +33,10 @@ struct BatchSettings {
     std::optional<double> atmosphere;
     // Set: the output gains within_limits and binding_limit columns.
     std::optional<FlowLimits> limits;
+    // The units of the flow, pressure and temperature columns; each row's
+    // values are converted into the model's before they are answered, the
+    // input fields written back as they were.
+    InputUnits units;
 };
 
 // The columns written after the input's, in order, for these settings; none

@@ -6,6 +6,7 @@
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
 #include "cli/engineering_options.h"
+#include "cli/unit_options.h"
 
 #include <sched.h>
 
@@ -86,6 +87,7 @@ struct BatchOptions {
     std::string delimiterText;
     std::unique_ptr<RowsOutputOptions> output;
     std::unique_ptr<PressureOptions> pressure;
+    std::unique_ptr<UnitOptions> units;
     std::unique_ptr<LimitOptions> limits;
     unsigned jobs = 0; // 0: the processors this process may run on
 };
@@ -109,7 +111,8 @@ int runBatchCommand(const BatchOptions& options)
     if (options.delimiter->count() > 0)
         settings.delimiter = readDelimiter("--delimiter", options.delimiterText);
     options.output->check();
-    settings.atmosphere = options.pressure->atmosphere(symbol);
+    settings.atmosphere = options.units->atmosphere(*options.pressure, symbol);
+    settings.units = options.units->units(symbol);
     if (options.limits->given())
         settings.limits = options.limits->read(symbol);
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
@@ -152,6 +155,7 @@ Command addBatchCommand(CLI::App* app)
               ->type_name("C");
     options->output = std::make_unique<RowsOutputOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
+    options->units = std::make_unique<UnitOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
     app->add_option("--jobs", options->jobs,

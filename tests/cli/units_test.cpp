@@ -162,6 +162,36 @@ TEST(Units, EverySubcommandOfThePointTakesThem)
     }
 }
 
+TEST(Units, TheBatchConvertsEveryRowAndEchoesItsFields)
+{
+    // The same points in kW, mbar gauge and degF at 600 m, and as the
+    // default units give them (the atmosphere there typed out); a row of
+    // another gas and an empty field.
+    const std::string header = "filter,size,medium,flow,pressure,temperature,relative_density\n";
+    const std::string converted = header
+        + "straight,DN50,Zemni plin,1050,1000,59,\n"
+          "angled,DN80,Zrak,2100,2500,-4,\n"
+          "straight,DN25,,525,500,212,1.8\n"
+          "straight,DN50,Zrak,,1000,59,\n";
+    const std::string plain = header
+        + "straight,DN50,Zemni plin,100,1,15,\n"
+          "angled,DN80,Zrak,200,2.5,-20,\n"
+          "straight,DN25,,50,0.5,100,1.8\n"
+          "straight,DN50,Zrak,,1,15,\n";
+    const auto ours
+        = runCalc({ "batch", "--decimal-separator", ".", "--flow-unit", "kW", "--calorific-value", "10.5",
+                      "--pressure-unit", "mbar", "--temperature-unit", "F", "--gauge", "--altitude", "600" },
+            { .input = converted });
+    const auto theirs = runCalc(
+        { "batch", "--decimal-separator", ".", "--gauge", "--atmosphere", "0.9432167775670802" }, { .input = plain });
+    EXPECT_EQ(ours.status, 1) << ours.err;
+    EXPECT_EQ(theirs.status, 1) << theirs.err;
+    const std::vector<std::string_view> results { "pressure_drop", "velocity", "message", "absolute_pressure" };
+    EXPECT_EQ(tervalo::test::keepColumns(ours.out, results), tervalo::test::keepColumns(theirs.out, results));
+    EXPECT_EQ(tervalo::test::keepColumns(ours.out, { "flow", "pressure", "temperature" }),
+        tervalo::test::keepColumns(converted, { "flow", "pressure", "temperature" }));
+}
+
 TEST(Units, RefusedUnitsAndMissingCalorificValue)
 {
     const Arguments point { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" };

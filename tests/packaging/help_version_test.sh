@@ -38,7 +38,9 @@ grep -q "^Usage: $name " "$work/--help" || fail "$name --help has no 'Usage: $na
 grep -q '^Copyright ' "$work/--version" || fail "$name --version names no copyright"
 # The help and the version come before any other argument is looked at.
 run --version --no-such-option >/dev/null 2>&1 || fail "$name --version --no-such-option fails"
-run --no-such-option --help 2>/dev/null | grep -q "^Usage: $name " || fail "$name --no-such-option --help gives no help"
+# The whole help is read (grep -q would stop at the first line, and the
+# tool's later writes then fail on the closed pipe, which pipefail reports).
+run --no-such-option --help 2>/dev/null | grep "^Usage: $name " >/dev/null || fail "$name --no-such-option --help gives no help"
 
 if [ -n "$page" ]; then
   text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)

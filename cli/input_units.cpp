@@ -1,0 +1,136 @@
+#include "cli/input_units.h"
+
+#include "core/calculator.h"
+#include "core/errors.h"
+#include "core/number_text.h"
+#include "core/pressure.h"
+
+#include <functional>
+#include <utility>
+
+namespace tervalo::cli {
+
+namespace {
+
+template <typename Unit> std::string nameOf(std::span<const UnitRow<Unit>> table, Unit unit)
+{
+    return std::string(unitRow<Unit>(table, unit).name);
+}
+
+} // namespace
+
+std::optional<long double> readable(const std::string& text, char32_t symbol)
+{
+    double value = 0.0;
+    if (text.empty() || tryEnterNumber(text, symbol, value) != EntryFault::None)
+        return std::nullopt;
+    return readNumber(text, symbol);
+}
+
+std::string factorText(long double factor, char32_t symbol)
+{
+    return shortestText(static_cast<double>(factor), symbol);
+}
+
+double mediumDensity(std::string_view label)
+{
+    const int position = findMedium(label);
+    return position == NoPosition ? 0.0 : lookUpMedium(position);
+}
+
+namespace {
+
+void record(std::string& text, std::string quantity, std::string unit, std::string modelUnit, std::string how,
+    char32_t symbol, std::vector<Conversion>* log, const std::function<double(long double)>& to)
+{
+    const std::optional<long double> value = readable(text, symbol);
+    if (!value)
+        return;
+    std::string converted;
+    try {
+        converted = shortestText(to(*value), symbol);
+    } catch (const OverflowError&) {
+        // Handed on as a text that number entry refuses with the same overflow.
+        converted = "1e999";
+    }
+    if (log)
+        log->push_back({ std::move(quantity), text, std::move(unit), converted, std::move(modelUnit), std::move(how) });
+    text = converted;
+}
+
+} // namespace
+
+bool InputUnits::defaults() const
+{
+    return flow == FlowUnit::Normal && pressure == PressureUnit::Bar && temperature == TemperatureUnit::Celsius;
+}
+
+void convertTemperature(const InputUnits& units, std::string& text, char32_t symbol, std::vector<Conversion>* log,
+    std::string_view quantity)
+{
+    if (units.temperature == TemperatureUnit::Celsius)
+        return;
+    const bool kelvin = units.temperature == TemperatureUnit::Kelvin;
+    record(text, std::string(quantity), kelvin ? "K" : "degF", "degC", kelvin ? "- 273.15" : "(- 32) x 5/9", symbol,
+        log, [&units](long double value) { return temperatureToCelsius(value, units.temperature); });
+}
+
+void convertPressure(const InputUnits& units, std::string& text, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity)
+{
+    if (units.pressure == PressureUnit::Bar)
+        return;
+    const UnitRow<PressureUnit>& row = unitRow<PressureUnit>(PressureUnits, units.pressure);
+    const std::string gauge = atmosphere ? " gauge" : "";
+    record(text, std::string(quantity), std::string(row.name) + gauge, "bar" + gauge,
+        "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol, log,
+        [&units](long double value) { return pressureToBar(value, units.pressure); });
+}
+
+void convertFlow(const InputUnits& units, std::string& text, const std::string& pressure,
+    const std::string& temperature, double relativeDensity, std::optional<double> atmosphere, char32_t symbol,
+    std::vector<Conversion>* log, std::string_view quantity)
+{
+    FlowBasis basis;
+    std::string how;
+    switch (units.flow) {
+    case FlowUnit::Normal:
+        return;
+    case FlowUnit::Standard:
+        how = "x 273.15 / 288.15";
+        break;
+    case FlowUnit::Operating: {
+        double t = 0.0;
+        const PressureReading p = readPressure(pressure, symbol, atmosphere);
+        if (temperature.empty() || tryEnterNumber(temperature, symbol, t) != EntryFault::None || pressure.empty()
+            || !p.absolute)
+            return;
+        basis.absolutePressure = *p.absolute;
+        basis.temperature = t;
+        how = "x " + p.absoluteText + " bar / 1.01325 bar x 273.15 / (273.15 + " + shortestText(t, symbol) + ")";
+        break;
+    }
+    case FlowUnit::Mass:
+        if (!(relativeDensity > 0.0))
+            return;
+        basis.relativeDensity = relativeDensity;
+        how = "/ (1.293 kg/m3 x relative density " + shortestText(relativeDensity, symbol) + ")";
+        break;
+    case FlowUnit::Power:
+        basis.calorificValue = units.calorificValue;
+        how = "/ " + shortestText(units.calorificValue, symbol) + " kWh/m3";
+        break;
+    }
+    record(text, std::string(quantity), nameOf<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
+        [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
+}
+
+void convertInputs(const InputUnits& units, std::string& flow, std::string& pressure, std::string& temperature,
+    double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::vector<Conversion>* log)
+{
+    convertTemperature(units, temperature, symbol, log);
+    convertPressure(units, pressure, atmosphere, symbol, log);
+    convertFlow(units, flow, pressure, temperature, relativeDensity, atmosphere, symbol, log);
+}
+
+} // namespace tervalo::cli
