@@ -26,9 +26,32 @@ template <typename Form> void zeroInputsOf(Form& form)
         form.zeroInputs();
 }
 
-template <typename Widget> Widget* named(const TForm1& form, const std::string& name)
+QTabWidget* pagesOf(const TForm1& form)
 {
-    return form.findChild<Widget*>(QString::fromStdString(name));
+    return form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+}
+
+// The control of the page with that role in the page form.
+template <typename Widget = QWidget> Widget* onPage(const TForm1& form, int page, const std::string& role)
+{
+    for (Widget* control : pagesOf(form)->widget(page)->findChildren<Widget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->property("role").toString() == QString::fromStdString(role))
+            return control;
+    }
+    return nullptr;
+}
+
+// The report's name of a control: by its page and role.
+std::string reportName(const TForm1& form, const QWidget* control)
+{
+    const QTabWidget* pages = pagesOf(form);
+    const int page = pages->indexOf(control->parentWidget());
+    const std::string role = control->property("role").toString().toStdString();
+    for (int index = 0; page >= 0 && index < RoleCount; ++index) {
+        if (formRole(static_cast<Role>(index)) == role)
+            return objectName(page, static_cast<Role>(index));
+    }
+    return control->objectName().toStdString();
 }
 
 std::string text(const QString& s)
@@ -101,7 +124,7 @@ void WindowDriver::watchForBox()
     auto* pages = m_form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     const int page = pages ? pages->currentIndex() : 0;
     for (int i = 0; i < 2; ++i) {
-        if (auto* label = named<QLabel>(*m_form, resultLabelName(page, i)))
+        if (auto* label = onPage<QLabel>(*m_form, page, resultRole(i)))
             seen.labels[i] = text(label->text());
     }
     m_seen.push_back(seen);
@@ -119,11 +142,6 @@ void WindowDriver::watchForBox()
         closing->click();
     else
         box->done(0);
-}
-
-QWidget* WindowDriver::control(const std::string& name) const
-{
-    return m_form->findChild<QWidget*>(QString::fromStdString(name));
 }
 
 void WindowDriver::settle()
@@ -147,7 +165,7 @@ void WindowDriver::perform(const Step& step)
     const int page = pages->currentIndex();
     switch (step.kind) {
     case Step::Kind::Click: {
-        QWidget* target = control(objectName(page, step.role));
+        QWidget* target = onPage(*m_form, page, formRole(step.role));
         if (auto* list = qobject_cast<QComboBox*>(target))
             target = list->lineEdit();
         // Into the text, clear of the list's arrow.
@@ -155,10 +173,10 @@ void WindowDriver::perform(const Step& step)
         return;
     }
     case Step::Kind::ClickLabel:
-        QTest::mouseClick(control(captionName(page)), Qt::LeftButton);
+        QTest::mouseClick(onPage(*m_form, page, captionRole()), Qt::LeftButton);
         return;
     case Step::Kind::PopupPick: {
-        auto* list = qobject_cast<QComboBox*>(control(objectName(page, step.role)));
+        auto* list = onPage<QComboBox>(*m_form, page, formRole(step.role));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         settle();
         QAbstractItemView* view = list->view();
@@ -236,21 +254,20 @@ View WindowDriver::observe()
     else if (focus == pages->tabBar())
         v.focus = "tab strip";
     else if (auto* list = qobject_cast<QComboBox*>(focus->parentWidget()); list && focus == list->lineEdit())
-        v.focus = text(list->objectName());
+        v.focus = reportName(*m_form, list);
     else
-        v.focus
-            = text(focus->objectName()) + (focus->objectName().isEmpty() ? text(focus->metaObject()->className()) : "");
+        v.focus = focus->objectName().isEmpty() ? text(focus->metaObject()->className()) : reportName(*m_form, focus);
     constexpr Role Lists[] = { Role::SizeList, Role::MediumList };
     constexpr Role Fields[] = { Role::Flow, Role::Pressure, Role::Temperature };
     for (int page = 0; page < PageCount; ++page) {
         for (int i = 0; i < 2; ++i) {
-            v.labels[2 * page + i] = text(named<QLabel>(*m_form, resultLabelName(page, i))->text());
-            auto* list = named<QComboBox>(*m_form, objectName(page, Lists[i]));
+            v.labels[2 * page + i] = text(onPage<QLabel>(*m_form, page, resultRole(i))->text());
+            auto* list = onPage<QComboBox>(*m_form, page, formRole(Lists[i]));
             v.listPositions[2 * page + i] = list->currentIndex();
             v.listTexts[2 * page + i] = text(list->currentText());
         }
         for (int i = 0; i < 3; ++i)
-            v.fieldTexts[3 * page + i] = text(named<QLineEdit>(*m_form, objectName(page, Fields[i]))->text());
+            v.fieldTexts[3 * page + i] = text(onPage<QLineEdit>(*m_form, page, formRole(Fields[i]))->text());
     }
     v.boxes = std::move(m_seen);
     m_seen.clear();

@@ -33,7 +33,6 @@ private:
     void perform(const Step& step);
     void settle();
     void watchForBox();
-    QWidget* control(const std::string& name) const;
 
     std::unique_ptr<TForm1> m_form;
     QTimer m_watcher;

@@ -11,27 +11,26 @@ namespace mbt {
 
 namespace {
 
-// The .ui's names, page by page; a new page's row is added here.
-constexpr const char* PageNames[PageCount][RoleCount] = {
+// The window's names of the first two pages' controls, which the reports
+// give; a further page's controls are reported by page and role.
+constexpr int NamedPages = 2;
+constexpr const char* PageNames[NamedPages][RoleCount] = {
     { "ComboBox1", "ComboBox2", "Edit1", "Edit2", "Edit3", "Button1" },
     { "ComboBox3", "ComboBox4", "Edit4", "Edit5", "Edit6", "Button2" },
 };
-constexpr const char* ResultLabelNames[PageCount][2] = { { "Label11", "Label12" }, { "Label19", "Label21" } };
-constexpr const char* CaptionNames[PageCount] = { "Label9", "Label18" };
+constexpr const char* ResultLabelNames[NamedPages][2] = { { "Label11", "Label12" }, { "Label19", "Label21" } };
+constexpr const char* CaptionNames[NamedPages] = { "Label9", "Label18" };
 
-constexpr bool everyPageNamed()
+// The page form's roles.
+constexpr const char* FormRoles[RoleCount]
+    = { "sizeList", "mediumList", "flow", "pressure", "temperature", "calculate" };
+constexpr const char* ResultRoles[2] = { "pressureDrop", "velocity" };
+constexpr const char* CaptionRole = "pressureDropCaption";
+
+std::string unnamed(int page, const char* role)
 {
-    for (int page = 0; page < PageCount; ++page) {
-        for (const char* name : PageNames[page])
-            if (name == nullptr)
-                return false;
-        if (ResultLabelNames[page][0] == nullptr || ResultLabelNames[page][1] == nullptr
-            || CaptionNames[page] == nullptr)
-            return false;
-    }
-    return true;
+    return "page " + std::to_string(page + 1) + " " + role;
 }
-static_assert(everyPageNamed(), "the model needs the names of every page's controls");
 
 const char* const WarningText = "Niste definirali sve potrebne parametre za izračun.";
 
@@ -80,17 +79,33 @@ std::string boxText(const std::string& message)
 
 std::string objectName(int page, Role role)
 {
-    return PageNames[page][static_cast<int>(role)];
+    const int index = static_cast<int>(role);
+    return page < NamedPages ? PageNames[page][index] : unnamed(page, FormRoles[index]);
 }
 
 std::string resultLabelName(int page, int result)
 {
-    return ResultLabelNames[page][result];
+    return page < NamedPages ? ResultLabelNames[page][result] : unnamed(page, ResultRoles[result]);
 }
 
 std::string captionName(int page)
 {
-    return CaptionNames[page];
+    return page < NamedPages ? CaptionNames[page] : unnamed(page, CaptionRole);
+}
+
+std::string formRole(Role role)
+{
+    return FormRoles[static_cast<int>(role)];
+}
+
+std::string resultRole(int result)
+{
+    return ResultRoles[result];
+}
+
+std::string captionRole()
+{
+    return CaptionRole;
 }
 
 bool isField(Role role)

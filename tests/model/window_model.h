@@ -34,11 +34,16 @@ inline constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
 enum class Role { SizeList, MediumList, Flow, Pressure, Temperature, Button };
 inline constexpr int RoleCount = 6;
 
-// The window's names of a page's controls: those that take the focus, its
-// two result labels (0 the pressure drop, 1 the velocity) and one caption.
+// The names the reports give a page's controls: those that take the focus,
+// its two result labels (0 the pressure drop, 1 the velocity) and one
+// caption; the window's own names on the first two pages.
 std::string objectName(int page, Role role);
 std::string resultLabelName(int page, int result);
 std::string captionName(int page);
+// Their roles in the page form, by which the driver finds them.
+std::string formRole(Role role);
+std::string resultRole(int result);
+std::string captionRole();
 bool isField(Role role);
 bool isList(Role role);
 

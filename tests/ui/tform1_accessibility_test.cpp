@@ -3,6 +3,7 @@
 // with its unit; the result labels labelled by their captions; the pressure
 // fields' explanation; and that none of it changed a visible text.
 
+#include "core/calculator.h"
 #include "page_controls.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
@@ -22,8 +23,9 @@ namespace {
 
 const char* const PressureToolTip = "Apsolutni radni tlak (Tlak okoliša + pretlak)";
 
+// By role on every page.
 struct Input {
-    const char* name;
+    const char* role;
     const char* caption; // the label that names it
     const char* captionText;
     const char* description; // the unit first
@@ -31,25 +33,30 @@ struct Input {
 
 // clang-format off
 const Input Inputs[] = {
-    {"ComboBox1", "Label1",  "Nazivni promjer:",      ""},
-    {"ComboBox2", "Label2",  "Medij:",                ""},
-    {"Edit1",     "Label3",  "Volumenski protok:",    "m³/h"},
-    {"Edit2",     "Label5",  "Apsolutni radni tlak:", "bar, Apsolutni radni tlak (Tlak okoliša + pretlak)"},
-    {"Edit3",     "Label8",  "Temperatura medija:",   "°C"},
-    {"ComboBox3", "Label13", "Nazivni promjer:",      ""},
-    {"ComboBox4", "Label14", "Medij:",                ""},
-    {"Edit4",     "Label15", "Volumenski protok:",    "m³/h"},
-    {"Edit5",     "Label16", "Apsolutni radni tlak:", "bar, Apsolutni radni tlak (Tlak okoliša + pretlak)"},
-    {"Edit6",     "Label17", "Temperatura medija:",   "°C"},
+    {"sizeList",    "sizeCaption",        "Nazivni promjer:",      ""},
+    {"mediumList",  "mediumCaption",      "Medij:",                ""},
+    {"flow",        "flowCaption",        "Volumenski protok:",    "m³/h"},
+    {"pressure",    "pressureCaption",    "Apsolutni radni tlak:", "bar, Apsolutni radni tlak (Tlak okoliša + pretlak)"},
+    {"temperature", "temperatureCaption", "Temperatura medija:",   "°C"},
 };
 
 const Input Results[] = {
-    {"Label11", "Label9",  "Pad tlaka [mbar]:",                            ""},
-    {"Label12", "Label10", "Brzina strujanja na nazivnom promjeru [m/s]:", ""},
-    {"Label19", "Label18", "Pad tlaka [mbar]:",                            ""},
-    {"Label21", "Label20", "Brzina strujanja na nazivnom promjeru [m/s]:", ""},
+    {"pressureDrop", "pressureDropCaption", "Pad tlaka [mbar]:",                            ""},
+    {"velocity",     "velocityCaption",     "Brzina strujanja na nazivnom promjeru [m/s]:", ""},
 };
 // clang-format on
+
+constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
+
+template <typename Rows> void addRows(const Rows& rows)
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    for (int page = 0; page < PageCount; ++page) {
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::addRow("page %d %s", page, rows[i].role) << page << i;
+    }
+}
 
 QAccessibleInterface* accessibleOf(QObject* object)
 {
@@ -87,28 +94,28 @@ private:
     std::unique_ptr<TForm1> m_form;
 
     template <typename T = QWidget> T* control(const char* name) const { return uniqueChild<T>(*m_form, name); }
+    template <typename T = QWidget> T* onPage(int page, const char* role) const
+    {
+        return pageControl<T>(control<QTabWidget>("PageControl1"), page, role);
+    }
 
 private slots:
     void initTestCase() { substituteWindowFont(); }
     void init() { m_form = std::make_unique<TForm1>(); }
     void cleanup() { m_form.reset(); }
 
-    void inputs_data()
-    {
-        QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(Inputs)); ++i)
-            QTest::newRow(Inputs[i].name) << i;
-    }
+    void inputs_data() { addRows(Inputs); }
 
     // Labelled by its caption, named by it (a list through its edit part:
     // Qt names the list itself after the text it shows), with the unit in
     // its description; the caption is plain text with no mnemonic.
     void inputs()
     {
+        QFETCH(int, page);
         QFETCH(int, row);
         const Input& expected = Inputs[row];
-        QWidget* input = control(expected.name);
-        auto* caption = control<QLabel>(expected.caption);
+        QWidget* input = onPage(page, expected.role);
+        auto* caption = onPage<QLabel>(page, expected.caption);
         QVERIFY(input && caption);
         QCOMPARE(caption->text(), QString::fromUtf8(expected.captionText));
         QCOMPARE(caption->buddy(), input);
@@ -137,8 +144,8 @@ private slots:
     // its tooltip for the pointer, its description for a reader.
     void pressureExplanation()
     {
-        for (const char* page : { "0", "1" }) {
-            auto* caption = control<QLabel>(*page == '0' ? "Label5" : "Label16");
+        for (int page = 0; page < PageCount; ++page) {
+            auto* caption = onPage<QLabel>(page, "pressureCaption");
             QWidget* field = caption->buddy();
             QCOMPARE(caption->toolTip(), QString::fromUtf8(PressureToolTip));
             QCOMPARE(field->toolTip(), caption->toolTip());
@@ -146,19 +153,15 @@ private slots:
         }
     }
 
-    void results_data()
-    {
-        QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(Results)); ++i)
-            QTest::newRow(Results[i].name) << i;
-    }
+    void results_data() { addRows(Results); }
 
     void results()
     {
+        QFETCH(int, page);
         QFETCH(int, row);
         const Input& expected = Results[row];
-        auto* result = control<QLabel>(expected.name);
-        auto* caption = control<QLabel>(expected.caption);
+        auto* result = onPage<QLabel>(page, expected.role);
+        auto* caption = onPage<QLabel>(page, expected.caption);
         QVERIFY(result && caption);
         QCOMPARE(caption->text(), QString::fromUtf8(expected.captionText));
         QCOMPARE(labelsOf(accessibleOf(result)), QObjectList { caption });

@@ -86,17 +86,17 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("drawing");
-        // Each page's picture is the drawing named after its filter type.
+        // Each page's picture is the drawing its filter's row names.
         TForm1 form;
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         QVERIFY(pages);
         for (int page = 0; page < pages->count(); ++page) {
             const QLabel* picture = pageControl<QLabel>(pages, page, "picture");
             QVERIFY(picture);
-            const std::string_view filter = tervalo::filterRow(tervalo::filterKindAt(page)).name;
+            const std::string_view drawing = tervalo::filterRow(tervalo::filterKindAt(page)).picture.name;
             QTest::newRow(qPrintable(picture->objectName()))
                 << page << picture->objectName()
-                << QStringLiteral("filter_") + QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+                << QString::fromUtf8(drawing.data(), static_cast<qsizetype>(drawing.size()));
         }
     }
 
@@ -158,8 +158,15 @@ private slots:
     void startTextsWhole_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : { "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4" })
-            QTest::newRow(name) << name;
+        TForm1 form;
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QVERIFY(pages);
+        for (int page = 0; page < pages->count(); ++page) {
+            for (const char* role : { "sizeList", "mediumList" }) {
+                const QString name = pageControl(pages, page, role)->objectName();
+                QTest::newRow(qPrintable(name)) << name;
+            }
+        }
     }
 
     // The list's edit part, as drawn, inks as many columns as its text drawn

@@ -78,14 +78,20 @@ QList<Text> textsOn(const QWidget* window, const QTabWidget* pages, qreal ratio)
     return texts;
 }
 
+// Every page filled, the pages taking these texts in turn.
 void fill(TForm1* form)
 {
-    for (const auto& [name, text] : { std::pair { "Edit1", "100" }, { "Edit2", "2" }, { "Edit3", "15" },
-             { "Edit4", "250" }, { "Edit5", "1.5" }, { "Edit6", "-20" } })
-        form->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
-    for (const auto& [name, text] :
-        { std::pair { "Label11", "8.569" }, { "Label12", "6.249" }, { "Label19", "1.234" }, { "Label21", "56.789" } })
-        form->setResultText(form->findChild<QLabel*>(QString::fromLatin1(name)), QString::fromLatin1(text));
+    const char* const fields[][3] = { { "100", "2", "15" }, { "250", "1.5", "-20" } };
+    const char* const results[][2] = { { "8.569", "6.249" }, { "1.234", "56.789" } };
+    for (std::size_t page = 0; page < tervalo::FilterTable.size(); ++page) {
+        const TForm1::PageControls controls = form->controlsOf(tervalo::FilterTable[page].kind);
+        const auto* texts = fields[page % std::size(fields)];
+        controls.flow->setText(QString::fromLatin1(texts[0]));
+        controls.pressure->setText(QString::fromLatin1(texts[1]));
+        controls.temperature->setText(QString::fromLatin1(texts[2]));
+        form->setResultText(controls.pressureDrop, QString::fromLatin1(results[page % std::size(results)][0]));
+        form->setResultText(controls.velocity, QString::fromLatin1(results[page % std::size(results)][1]));
+    }
 }
 
 // The window's look as the user's application style gives it.
