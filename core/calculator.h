@@ -87,11 +87,20 @@ struct FilterRow {
     std::string_view term;
 };
 
+// A test build may name a header with one more filter type (its size table
+// and TERVALO_EXTRA_FILTER_ROW), to show that a row is all a new type needs.
+#ifdef TERVALO_EXTRA_FILTER
+#include TERVALO_EXTRA_FILTER
+#endif
+
 inline constexpr auto FilterTable = std::to_array<FilterRow>({
     { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni", { "filter_straight", 305, 39, 72, 114 },
         "TRV ravni" },
     { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 },
         "MOLK kutni" },
+#ifdef TERVALO_EXTRA_FILTER
+    TERVALO_EXTRA_FILTER_ROW,
+#endif
 });
 
 // The filter type of a page index or table row; throws std::out_of_range for

@@ -3,6 +3,7 @@
 // with its unit; the result labels labelled by their captions; the pressure
 // fields' explanation; and that none of it changed a visible text.
 
+#include "core/answer.h"
 #include "core/calculator.h"
 #include "page_controls.h"
 #include "ui/tform1.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -169,31 +172,51 @@ private slots:
         QCOMPARE(spoken(accessibleOf(result)), caption->text() + QStringLiteral(" 12.345"));
     }
 
-    // A calculation made with the keyboard and the mouse on the first page:
-    // the reader hears each result after its caption.
+    void calculatedResultsAreSpokenWithTheirCaptions_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < PageCount; ++page)
+            QTest::addRow("page %d", page) << page;
+    }
+
+    // A calculation made with the keyboard and the mouse on each page (the
+    // second size, the first gas): the reader hears each result after its
+    // caption, and the results are the core's answer for that filter.
     void calculatedResultsAreSpokenWithTheirCaptions()
     {
+        QFETCH(int, page);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        const auto pick = [&](const char* name, int downs) {
-            auto* list = control<QComboBox>(name);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(page);
+        const auto pick = [&](const char* role, int downs) {
+            auto* list = onPage<QComboBox>(page, role);
             list->setFocus(Qt::TabFocusReason);
             for (int i = 0; i < downs; ++i)
                 QTest::keyClick(list, Qt::Key_Down);
         };
-        pick("ComboBox1", 2);
-        pick("ComboBox2", 1);
-        QCOMPARE(control<QComboBox>("ComboBox1")->currentText(), QStringLiteral("DN50"));
-        QCOMPARE(control<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Zrak"));
-        for (const auto& [name, text] : { std::pair { "Edit1", "100" }, { "Edit2", "2" }, { "Edit3", "15" } }) {
-            auto* field = control<QLineEdit>(name);
+        pick("sizeList", 2);
+        pick("mediumList", 1);
+        const tervalo::FilterRow& filter = tervalo::FilterTable[static_cast<std::size_t>(page)];
+        QCOMPARE(onPage<QComboBox>(page, "sizeList")->currentText(), QString::fromUtf8(filter.sizes[1].label.data()));
+        QCOMPARE(onPage<QComboBox>(page, "mediumList")->currentText(), QStringLiteral("Zrak"));
+        for (const auto& [role, text] : { std::pair { "flow", "100" }, { "pressure", "2" }, { "temperature", "15" } }) {
+            auto* field = onPage<QLineEdit>(page, role);
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(field, text);
         }
-        QTest::mouseClick(control("Button1"), Qt::LeftButton);
-        QCOMPARE(spoken(accessibleOf(control("Label11"))), QStringLiteral("Pad tlaka [mbar]: 8.569"));
-        QCOMPARE(spoken(accessibleOf(control("Label12"))),
-            QStringLiteral("Brzina strujanja na nazivnom promjeru [m/s]: 6.249"));
+        QTest::mouseClick(onPage(page, "calculate"), Qt::LeftButton);
+
+        const tervalo::PointAnswer answer = tervalo::answerPoint({ filter.kind, 1, 0, { "100", "2", "15" } }, U'.');
+        QCOMPARE(answer.verdict, tervalo::Verdict::Computed);
+        if (page == 0) {
+            QCOMPARE(answer.pressureDropText, std::string("8.569"));
+            QCOMPARE(answer.velocityText, std::string("6.249"));
+        }
+        QCOMPARE(spoken(accessibleOf(onPage(page, "pressureDrop"))),
+            QStringLiteral("Pad tlaka [mbar]: ") + QString::fromStdString(answer.pressureDropText));
+        QCOMPARE(spoken(accessibleOf(onPage(page, "velocity"))),
+            QStringLiteral("Brzina strujanja na nazivnom promjeru [m/s]: ")
+                + QString::fromStdString(answer.velocityText));
     }
 
     // Named where no caption stands: the pictures after their pages, the

@@ -175,7 +175,8 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(TERVALO_SCREENSHOT_DIR "/window-%1-page%2.png").arg(tag).arg(page + 1)));
 
         const QList<Text> texts = textsOn(m_form.get(), control<QTabWidget>("PageControl1"), 1.0);
-        QCOMPARE(texts.size(), 22);
+        // The page's twenty texts and one title per tab.
+        QCOMPARE(texts.size(), 20 + static_cast<qsizetype>(tervalo::FilterTable.size()));
         double worst = 21.0;
         for (const Text& text : texts) {
             const TextContrast measured = measureText(shot, text.region);
