@@ -10,14 +10,16 @@
 
 namespace {
 
-constexpr std::string_view Help = R"(Usage: tervalo [QT-OPTION]...
+constexpr std::string_view Help = R"(Usage: tervalo [--language hr|en] [QT-OPTION]...
 Open the window that sizes gas filters: for a straight or an angled filter,
 a nominal size, a gas and an operating point, it shows the pressure drop
 across the filter and the flow velocity at its nominal bore. The window
-speaks Croatian.
+speaks English where the user's languages put English before Croatian, and
+Croatian otherwise.
 
-      --help     display this help and exit
-      --version  output version information and exit
+      --language LANG  the window's language: hr (Croatian) or en (English)
+      --help           display this help and exit
+      --version        output version information and exit
 
 Qt's own options are taken as well, among them:
   -platform NAME     the windowing system plug-in (xcb, wayland)
@@ -40,6 +42,31 @@ int print(std::string_view text)
     return 0;
 }
 
+constexpr std::string_view LanguageOption = "--language";
+
+// The value of a --language argument at i (advancing i past a separate
+// value), or nothing when the argument is something else. A missing value
+// is an empty one.
+std::optional<std::string_view> languageValue(int argc, char** argv, int& i)
+{
+    const std::string_view argument = argv[i];
+    if (argument == LanguageOption)
+        return i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
+    if (argument.starts_with(LanguageOption) && argument.size() > LanguageOption.size()
+        && argument[LanguageOption.size()] == '=')
+        return argument.substr(LanguageOption.size() + 1);
+    return std::nullopt;
+}
+
+std::optional<tervalo::ui::Language> languageNamed(std::string_view name)
+{
+    if (name == "hr")
+        return tervalo::ui::Language::Croatian;
+    if (name == "en")
+        return tervalo::ui::Language::English;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> answerWithoutWindow(int argc, char** argv)
@@ -52,6 +79,23 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
             return print(Help);
         if (argument == "--version")
             return print(tervalo::versionText("tervalo"));
+        if (const auto value = languageValue(argc, argv, i); value && !languageNamed(*value)) {
+            std::fprintf(stderr, "tervalo: --language takes hr or en, not '%.*s'\nTry 'tervalo --help'.\n",
+                static_cast<int>(value->size()), value->data());
+            return 2;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<tervalo::ui::Language> languageAsked(int argc, char** argv)
+{
+    std::optional<tervalo::ui::Language> asked;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--")
+            break;
+        if (const auto value = languageValue(argc, argv, i))
+            asked = languageNamed(*value);
+    }
+    return asked;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // What tervalo answers without opening its window: --help and --version,
-// as GNU programs do, before any display is needed.
+// as GNU programs do, before any display is needed; and the language that
+// --language forces on the window.
+
+#include "ui/language.h"
 
 #include <optional>
 
@@ -9,4 +12,10 @@
 // printed on standard output), else nothing: the window is to be opened, and
 // Qt takes the arguments. The first of --help and --version before a "--"
 // counts.
+// A --language that names no language the window speaks is refused here,
+// with exit status 2 and a message on standard error.
 std::optional<int> answerWithoutWindow(int argc, char** argv);
+
+// The language "--language hr|en" (or "--language=hr|en") forces; the last
+// one counts. None without the option.
+std::optional<tervalo::ui::Language> languageAsked(int argc, char** argv);

@@ -1,15 +1,26 @@
 #include "app/command_line.h"
+#include "ui/language.h"
 #include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
+
+#include <QLocale>
+
+#include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
     // Answered before the application object exists, so without a display.
     if (const std::optional<int> status = answerWithoutWindow(argc, argv))
         return *status;
+    // Read before Qt takes its own arguments out of argv.
+    const std::optional<tervalo::ui::Language> asked = languageAsked(argc, argv);
     tervalo::platform::Application application(argc, argv);
     substituteWindowFont();
+    // The window's texts are set as it is built, in the language installed.
+    if (!tervalo::ui::useLanguage(asked.value_or(tervalo::ui::languageFor(QLocale::system().uiLanguages()))))
+        std::fputs("tervalo: the English texts are missing from this build; the window speaks Croatian\n", stderr);
     // Building the window raises no change event.
     TForm1* Form1 = application.createForm<TForm1>();
     Form1->zeroInputs();

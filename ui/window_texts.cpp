@@ -6,6 +6,19 @@ namespace tervalo::ui {
 
 namespace {
 
+// The tables' texts that the window shows, for lupdate, which finds only
+// marked texts: the filter types' titles and the gases' labels. A row not
+// listed shows its text as the table has it, in every language.
+[[maybe_unused]] constexpr const char* TableTexts[] = {
+    QT_TRANSLATE_NOOP("FilterTable", "Filtar TRV ravni"),
+    QT_TRANSLATE_NOOP("FilterTable", "Filtar MOLK kutni"),
+    QT_TRANSLATE_NOOP("MediumTable", "Zrak"),
+    QT_TRANSLATE_NOOP("MediumTable", "Zemni plin"),
+    QT_TRANSLATE_NOOP("MediumTable", "Metan"),
+    QT_TRANSLATE_NOOP("MediumTable", "Propan"),
+    QT_TRANSLATE_NOOP("MediumTable", "Butan"),
+};
+
 // A table's text in the user's language; the context keeps apart the same
 // text in two tables.
 QString translated(const char* context, std::string_view text)
@@ -18,17 +31,17 @@ QString translated(const char* context, std::string_view text)
 
 QString WindowTexts::sizeListStart()
 {
-    return tr("Odaberite nazivni promjer");
+    return QCoreApplication::translate("WindowTexts", "Odaberite nazivni promjer");
 }
 
 QString WindowTexts::mediumListStart()
 {
-    return tr("Odaberite medij");
+    return QCoreApplication::translate("WindowTexts", "Odaberite medij");
 }
 
 QString WindowTexts::incompleteWarning()
 {
-    return tr("Niste definirali sve potrebne parametre za izračun.");
+    return QCoreApplication::translate("WindowTexts", "Niste definirali sve potrebne parametre za izračun.");
 }
 
 QString WindowTexts::filterTitle(const FilterRow& filter)

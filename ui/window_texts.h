@@ -1,11 +1,11 @@
 #pragma once
 
 // The window's catalogue: every text the window makes in code, in Croatian as
-// the window has always shown it and translated by the catalogue of the
-// user's language (ui/translations/). The texts of the controls themselves
-// are in the forms; the tables' titles and labels are the core's, and only
-// what they show is translated here: a gas's label is its key on the command
-// line, which stays as it is.
+// the window has always shown it, translated by the catalogue of the window's
+// language (ui/translations/, ui/language.h). The texts of the controls
+// themselves are in the forms. The tables' titles and labels are the core's:
+// the window shows them translated, and a gas's label stays the key the
+// command line reads.
 
 #include "core/calculator.h"
 
@@ -15,8 +15,6 @@
 namespace tervalo::ui {
 
 class WindowTexts {
-    Q_DECLARE_TR_FUNCTIONS(WindowTexts)
-
 public:
     static QString sizeListStart();
     static QString mediumListStart();
