@@ -5,20 +5,29 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What building and starting the calculator needs.
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools poppler-utils chromium
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev libcli11-dev nlohmann-json3-dev locales
-  fonts-liberation2 fontconfig xvfb xauth x11-utils libxcb-damage0-dev
+  cmake ninja-build g++
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
+  libcli11-dev nlohmann-json3-dev pkg-config libxlsxwriter-dev libminizip-dev
+  fonts-liberation2
+)
+
+# What the tests need besides.
+test_packages=(
+  clang libclang-rt-14-dev
+  poppler-utils chromium
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
+  fontconfig xvfb xauth x11-utils libxcb-damage0-dev
   at-spi2-core python3-pyatspi dbus adwaita-qt6 librsvg2-bin
   groff-base python3-pint python3-fluids
-  pkg-config libxlsxwriter-dev libminizip-dev python3-openpyxl libreoffice-calc-nogui
+  python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
 )
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,14 +40,14 @@ install_missing() {
 
 build() {
   echo "== building ($1)"
-  cmake --preset "$1" >/dev/null
+  cmake --preset "$1" "${@:2}" >/dev/null
   cmake --build --preset "$1"
 }
 
 case "${1:-}" in
   run)
-    install_missing
-    build default
+    install_missing "${packages[@]}"
+    build default -DTERVALO_BUILD_TESTS=OFF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "== no display to open the window on: set DISPLAY, or run it with xvfb-run -a ./build/app/tervalo" >&2
       exit 1
@@ -47,8 +56,8 @@ case "${1:-}" in
     exec ./build/app/tervalo
     ;;
   test)
-    install_missing
-    build default
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    build default -DTERVALO_BUILD_TESTS=ON
     echo "== testing (default)"
     ctest --preset default -j "$(nproc)"
     build asan
