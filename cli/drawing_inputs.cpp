@@ -80,6 +80,7 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
     m_separator = std::make_unique<SeparatorOption>(app);
     m_gas = std::make_unique<GasOptions>(app);
     m_pressure = std::make_unique<PressureOptions>(app);
+    m_units = std::make_unique<UnitOptions>(app);
     m_limits = std::make_unique<LimitOptions>(app);
     if (flow == Flow::Option) {
         m_flowOption = app.add_option("--flow", m_flowOptionText,
@@ -147,7 +148,8 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         chart.width = width;
         chart.height = height;
     }
-    inputs.atmosphere = m_pressure->atmosphere(symbol);
+    inputs.atmosphere = m_units->atmosphere(*m_pressure, symbol);
+    m_units->units(symbol);
 
     try {
         chart.filters.clear();
@@ -168,6 +170,10 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     }
     chart.gasName = inputs.gas.name.empty() ? std::string(report::texts(chart.language).ownGas) : inputs.gas.name;
     chart.relativeDensity = inputs.gas.relativeDensity;
+    std::string flowOptionText = m_flowOptionText;
+    m_units->convert(m_flow == Flow::Value ? inputs.flowText : flowOptionText, inputs.pressureText,
+        inputs.temperatureText, inputs.gas.relativeDensity, inputs.atmosphere, symbol);
+    inputs.conversions = m_units->conversions();
 
     // The values in the window's order: flow, pressure, temperature.
     std::optional<double> flow;
@@ -176,7 +182,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         if (!flow)
             return std::nullopt;
     } else if (m_flowOption->count() > 0) {
-        flow = readField(m_flowOptionText, symbol, message);
+        flow = readField(flowOptionText, symbol, message);
         if (!flow)
             throw UsageError("--flow: " + message);
         requirePositive("--flow", *flow, m_flowOptionText);

@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/engineering_options.h"
+#include "cli/unit_options.h"
 #include "report/chart.h"
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
         std::string pressureText;
         std::string temperatureText;
         std::optional<double> atmosphere;
+        // The values converted from other units, each once: the texts
+        // above are then in the model's units.
+        std::vector<Conversion> conversions;
     };
     // Reads everything; a value that cannot be read, an unknown label or
     // incomplete inputs give the message to report on standard error
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<SeparatorOption> m_separator;
     std::unique_ptr<GasOptions> m_gas;
     std::unique_ptr<PressureOptions> m_pressure;
+    std::unique_ptr<UnitOptions> m_units;
     std::unique_ptr<LimitOptions> m_limits;
     CLI::Option* m_flowOption = nullptr;
     std::string m_flowOptionText;

@@ -122,6 +122,15 @@ int runReport(const ReportOptions& options)
         { std::string(t.pressureDropLimitLabel),
             maxPressureDropShown.empty() ? std::string(t.none) : maxPressureDropShown },
     };
+    // Each value given in another unit, under its label: as typed and as converted.
+    for (const Conversion& conversion : inputs->conversions) {
+        const std::string_view label = conversion.quantity == "flow" ? t.flowLabel
+            : conversion.quantity == "temperature"                   ? t.temperatureLabel
+                                                                     : t.pressureLabel;
+        request.inputs.emplace_back(std::string(label),
+            conversion.typed + " " + conversion.typedUnit + " = " + conversion.converted + " "
+                + conversion.convertedUnit + " (" + conversion.how + ")");
+    }
 
     // The table's rows as the table subcommand has them, one point per size,
     // and its summary lines, for the filter types of the report.

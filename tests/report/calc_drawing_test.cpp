@@ -233,6 +233,27 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
 }
 
+// Values in other units draw the same chart and answer the same report,
+// which shows each conversion among its inputs.
+TEST(CalcDrawing, OtherUnitsDrawTheSamePoint)
+{
+    const auto plain = runCalc({ "chart", "--decimal-separator", ".", "--flow", "100", "Zrak", "2", "15" });
+    const auto converted = runCalc({ "chart", "--decimal-separator", ".", "--flow-unit", "kW", "--calorific-value",
+        "10", "--flow", "1000", "--pressure-unit", "kPa", "--temperature-unit", "F", "Zrak", "200", "59" });
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, plain.out);
+
+    const std::string html = output("units.html");
+    const auto run = runCalc({ "report", "--decimal-separator", ".", "--language", "en", "--flow-unit", "kg/h",
+        "--temperature-unit", "K", "-o", html, "straight", "Zrak", "129.3", "2", "288.15" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = readFile(html);
+    EXPECT_NE(text.find("pressure drop 8.569 mbar"), std::string::npos);
+    EXPECT_NE(text.find("129.3 kg/h = 100 Nm3/h"), std::string::npos);
+    EXPECT_NE(text.find("288.15 K = 15 degC"), std::string::npos);
+}
+
 // Every number a chart or report writes takes the separator in force: with
 // ',' no number shows a '.', and the other way round (the program's version
 // aside).
