@@ -63,6 +63,7 @@ struct PointOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
+    std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<FormatOption> format;
     bool explain = false;
 };
@@ -130,6 +131,11 @@ int runPoint(const PointOptions& options)
         if (!options.units->defaults())
             document["units"] = options.units->json();
         addAnswer(document, answer);
+        // The results in the units asked for besides the model's.
+        if (!options.shown->defaults())
+            document["shown"] = answer.verdict == Verdict::Computed
+                ? options.shown->json(answer.pressureDrop, answer.velocity, symbol)
+                : nlohmann::ordered_json();
         if (options.explain) {
             nlohmann::ordered_json steps = nlohmann::ordered_json::array();
             for (const FormulaStep& step : working.steps) {
@@ -144,8 +150,15 @@ int runPoint(const PointOptions& options)
         return status;
     }
     if (answer.verdict == Verdict::Computed) {
-        printLine("Pad tlaka [mbar]: " + answer.pressureDropText);
-        printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
+        if (options.shown->defaults()) {
+            printLine("Pad tlaka [mbar]: " + answer.pressureDropText);
+            printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
+        } else {
+            printLine("Pad tlaka [" + options.shown->dropUnit()
+                + "]: " + formatResult(options.shown->drop(answer.pressureDrop), symbol));
+            printLine("Brzina strujanja na nazivnom promjeru [" + options.shown->velocityUnit()
+                + "]: " + formatResult(options.shown->velocity(answer.velocity), symbol));
+        }
         if (options.pressure->gauge())
             printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
         for (const std::string& line : options.units->lines())
@@ -175,6 +188,7 @@ Command addPointCommand(CLI::App* app)
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->units = std::make_unique<UnitOptions>(*app);
+    options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     app->add_flag("--explain", options->explain,
         "Show every step of the formulas, in the order computed, with warnings a careful engineer wants");

@@ -182,4 +182,37 @@ nlohmann::ordered_json UnitOptions::json() const
         { "temperature", nameOf<TemperatureUnit>(TemperatureUnits, m_units.temperature) }, { "conversions", list } };
 }
 
+OutputUnitOptions::OutputUnitOptions(CLI::App& app)
+{
+    app.add_option("--drop-unit", m_dropName,
+           "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
+           "conventional water columns, 9.80665 Pa per mm)")
+        ->type_name("UNIT")
+        ->check(unitCheck<DropUnit>(DropUnits, "pressure drop"));
+    app.add_option("--velocity-unit", m_velocityName, "The unit the velocity is shown in: m/s (default) or ft/s")
+        ->type_name("UNIT")
+        ->check(unitCheck<VelocityUnit>(VelocityUnits, "velocity"));
+}
+
+double OutputUnitOptions::drop(double millibar) const
+{
+    return dropInUnit(millibar, *findUnit<DropUnit>(DropUnits, m_dropName));
+}
+
+double OutputUnitOptions::velocity(double metresPerSecond) const
+{
+    return velocityInUnit(metresPerSecond, *findUnit<VelocityUnit>(VelocityUnits, m_velocityName));
+}
+
+nlohmann::ordered_json OutputUnitOptions::json(double millibar, double metresPerSecond, char32_t symbol) const
+{
+    const double shownDrop = drop(millibar);
+    const double shownVelocity = velocity(metresPerSecond);
+    return { { "pressure_drop",
+                 { { "unit", m_dropName }, { "text", formatResult(shownDrop, symbol) }, { "value", shownDrop } } },
+        { "velocity",
+            { { "unit", m_velocityName }, { "text", formatResult(shownVelocity, symbol) },
+                { "value", shownVelocity } } } };
+}
+
 } // namespace tervalo::cli

@@ -77,4 +77,25 @@ private:
     std::vector<Conversion> m_conversions;
 };
 
+// --drop-unit and --velocity-unit: the stored results shown in other units
+// (the model's mbar and m/s the defaults), each converted from the stored
+// double and shown in the results' format.
+class OutputUnitOptions {
+public:
+    explicit OutputUnitOptions(CLI::App& app);
+    bool defaults() const { return m_dropName == "mbar" && m_velocityName == "m/s"; }
+    const std::string& dropUnit() const { return m_dropName; }
+    const std::string& velocityUnit() const { return m_velocityName; }
+    // A stored result in the unit chosen; OverflowError beyond the double range.
+    double drop(double millibar) const;
+    double velocity(double metresPerSecond) const;
+    // Both results shown in the units chosen, for a JSON document that
+    // keeps the model's as well.
+    nlohmann::ordered_json json(double millibar, double metresPerSecond, char32_t symbol) const;
+
+private:
+    std::string m_dropName = "mbar";
+    std::string m_velocityName = "m/s";
+};
+
 } // namespace tervalo::cli

@@ -192,6 +192,52 @@ TEST(Units, TheBatchConvertsEveryRowAndEchoesItsFields)
         tervalo::test::keepColumns(converted, { "flow", "pressure", "temperature" }));
 }
 
+TEST(Units, ResultsShownInOtherUnits)
+{
+    // Pascals per unit of the drop, metres per unit of the velocity, by
+    // their definitions.
+    const struct {
+        std::string drop, velocity;
+        double pascals, metres;
+    } cases[] {
+        { "Pa", "ft/s", 1.0, 0.3048 },
+        { "kPa", "m/s", 1000.0, 1.0 },
+        { "psi", "ft/s", 6894.757293168361, 0.3048 },
+        { "inH2O", "m/s", 249.08891, 1.0 },
+        { "mmH2O", "m/s", 9.80665, 1.0 },
+    };
+    const Arguments point { "straight", "DN50", "Zrak", "100", "2", "15" };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.drop);
+        const auto result = runCalc(concat({ "point", "--format", "json", "--decimal-separator", ".", "--drop-unit",
+                                               entry.drop, "--velocity-unit", entry.velocity },
+            point));
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto document = nlohmann::json::parse(result.out);
+        // The model's results stay as they are.
+        EXPECT_EQ(document["pressure_drop"]["text"], "8.569");
+        const double drop = document["pressure_drop"]["value"];
+        const double velocity = document["velocity"]["value"];
+        const auto& shown = document["shown"];
+        EXPECT_EQ(shown["pressure_drop"]["unit"], entry.drop);
+        EXPECT_NEAR(
+            double(shown["pressure_drop"]["value"]), drop * 100 / entry.pascals, 1e-12 * drop * 100 / entry.pascals);
+        EXPECT_NEAR(double(shown["velocity"]["value"]), velocity / entry.metres, 1e-12 * velocity);
+        const auto text = runCalc(concat(
+            { "point", "--decimal-separator", ".", "--drop-unit", entry.drop, "--velocity-unit", entry.velocity },
+            point));
+        EXPECT_EQ(text.out,
+            "Pad tlaka [" + entry.drop + "]: " + std::string(shown["pressure_drop"]["text"])
+                + "\nBrzina strujanja na nazivnom promjeru [" + entry.velocity
+                + "]: " + std::string(shown["velocity"]["text"]) + "\n");
+    }
+    const auto pascals = runCalc(concat({ "point", "--decimal-separator", ".", "--drop-unit", "Pa" }, point));
+    EXPECT_EQ(pascals.out, "Pad tlaka [Pa]: 856.875\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249\n");
+    const auto refused = runCalc(concat({ "point", "--velocity-unit", "km/h" }, point));
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_NE(refused.err.find("'km/h' is not a unit of velocity; the units are m/s, ft/s"), std::string::npos);
+}
+
 TEST(Units, RefusedUnitsAndMissingCalorificValue)
 {
     const Arguments point { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" };
