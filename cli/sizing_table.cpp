@@ -71,10 +71,12 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
     return { std::move(table), {} };
 }
 
-std::string renderSizingTable(const SizingTable& table, const SizingRequest& request)
+std::string renderSizingTable(
+    const SizingTable& table, const SizingRequest& request, std::string_view dropUnit, std::string_view velocityUnit)
 {
-    const std::array<std::string_view, 5> headers { "filter", "size", "pressure drop [mbar]", "velocity [m/s]",
-        "within limits" };
+    const std::string dropHeader = "pressure drop [" + std::string(dropUnit) + "]";
+    const std::string velocityHeader = "velocity [" + std::string(velocityUnit) + "]";
+    const std::array<std::string_view, 5> headers { "filter", "size", dropHeader, velocityHeader, "within limits" };
     std::array<std::size_t, 4> widths {};
     for (std::size_t i = 0; i < widths.size(); ++i)
         widths[i] = characterCount(headers[i]);

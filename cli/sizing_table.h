@@ -56,6 +56,9 @@ SizingOutcome buildSizingTable(const SizingRequest& request);
 
 // Aligned columns, a mark on the smallest size of each type within the
 // limits, and a summary of the limits and the choice.
-std::string renderSizingTable(const SizingTable& table, const SizingRequest& request);
+// The rows' texts are shown under the units named (the results' own by
+// default; a caller that shows them in others puts those texts in the rows).
+std::string renderSizingTable(const SizingTable& table, const SizingRequest& request,
+    std::string_view dropUnit = "mbar", std::string_view velocityUnit = "m/s");
 
 } // namespace tervalo::cli

@@ -51,6 +51,7 @@ struct TableOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
+    std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
@@ -180,6 +181,14 @@ int runTableCommand(const TableOptions& options)
         document["warnings"] = warnings.json();
         if (!options.units->defaults())
             document["units"] = options.units->json();
+        if (!options.shown->defaults() && outcome.table) {
+            for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
+                const PointAnswer& answer = outcome.table->rows[i].answer;
+                document["rows"][i]["shown"] = answer.verdict == Verdict::Computed
+                    ? options.shown->json(answer.pressureDrop, answer.velocity, symbol)
+                    : nlohmann::ordered_json();
+            }
+        }
         printJson(document);
         return status;
     }
@@ -187,7 +196,20 @@ int runTableCommand(const TableOptions& options)
         printLine(outcome.sharedMessage, stderr);
         return status;
     }
-    std::string text = renderSizingTable(*outcome.table, request);
+    std::string text;
+    if (options.shown->defaults()) {
+        text = renderSizingTable(*outcome.table, request);
+    } else {
+        // The rows' results in the units asked for; the limits as typed.
+        SizingTable shown = *outcome.table;
+        for (SizingRow& row : shown.rows) {
+            if (row.answer.verdict != Verdict::Computed)
+                continue;
+            row.answer.pressureDropText = formatResult(options.shown->drop(row.answer.pressureDrop), symbol);
+            row.answer.velocityText = formatResult(options.shown->velocity(row.answer.velocity), symbol);
+        }
+        text = renderSizingTable(shown, request, options.shown->dropUnit(), options.shown->velocityUnit());
+    }
     if (ownGas)
         text += "Gas: " + gas.describe(symbol) + ".\n";
     if (request.atmosphere && pressure.absolute)
@@ -209,6 +231,7 @@ Command addTableCommand(CLI::App* app)
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->units = std::make_unique<UnitOptions>(*app);
+    options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->rows = std::make_unique<RowsOutputOptions>(*app);

@@ -233,6 +233,17 @@ TEST(Units, ResultsShownInOtherUnits)
     }
     const auto pascals = runCalc(concat({ "point", "--decimal-separator", ".", "--drop-unit", "Pa" }, point));
     EXPECT_EQ(pascals.out, "Pad tlaka [Pa]: 856.875\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249\n");
+    // The table's rows each in the units, its limits as typed.
+    const auto table = runCalc({ "table", "--decimal-separator", ".", "--drop-unit", "Pa", "--velocity-unit", "ft/s",
+        "--max-pressure-drop", "5", "Zrak", "100", "2", "15" });
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(table.out.starts_with("filter    size   pressure drop [Pa]  velocity [ft/s]  within limits\n"))
+        << table.out;
+    EXPECT_NE(table.out.find("straight  DN50              856.875           20.501  no\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(
+        table.out.find("Limits: velocity at most 20.000 m/s, pressure drop at most 5.000 mbar.\n"), std::string::npos)
+        << table.out;
     const auto refused = runCalc(concat({ "point", "--velocity-unit", "km/h" }, point));
     EXPECT_EQ(refused.status, 64);
     EXPECT_NE(refused.err.find("'km/h' is not a unit of velocity; the units are m/s, ft/s"), std::string::npos);
