@@ -10,15 +10,6 @@
 
 namespace tervalo::cli {
 
-namespace {
-
-template <typename Unit> std::string nameOf(std::span<const UnitRow<Unit>> table, Unit unit)
-{
-    return std::string(unitRow<Unit>(table, unit).name);
-}
-
-} // namespace
-
 std::optional<long double> readable(const std::string& text, char32_t symbol)
 {
     double value = 0.0;
@@ -121,7 +112,7 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
         how = "/ " + shortestText(units.calorificValue, symbol) + " kWh/m3";
         break;
     }
-    record(text, std::string(quantity), nameOf<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
+    record(text, std::string(quantity), unitName<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
         [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
 }
 

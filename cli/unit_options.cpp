@@ -32,11 +32,6 @@ template <typename Unit> CLI::Validator unitCheck(std::span<const UnitRow<Unit>>
         list + "}");
 }
 
-template <typename Unit> std::string nameOf(std::span<const UnitRow<Unit>> table, Unit unit)
-{
-    return std::string(unitRow<Unit>(table, unit).name);
-}
-
 } // namespace
 
 UnitOptions::UnitOptions(CLI::App& app, Flow flow)
@@ -109,7 +104,7 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
     const double bar = pressureToBar(*typed, m_units.pressure);
     pressure.settleAtmosphere(bar);
     m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol),
-        nameOf<PressureUnit>(PressureUnits, m_units.pressure), shortestText(bar, symbol), "bar",
+        unitName<PressureUnit>(PressureUnits, m_units.pressure), shortestText(bar, symbol), "bar",
         "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol) });
     return bar;
 }
@@ -177,9 +172,9 @@ nlohmann::ordered_json UnitOptions::json() const
             { "typed_unit", conversion.typedUnit }, { "converted", conversion.converted },
             { "unit", conversion.convertedUnit }, { "how", conversion.how } });
     }
-    return { { "flow", nameOf<FlowUnit>(FlowUnits, m_units.flow) },
-        { "pressure", nameOf<PressureUnit>(PressureUnits, m_units.pressure) },
-        { "temperature", nameOf<TemperatureUnit>(TemperatureUnits, m_units.temperature) }, { "conversions", list } };
+    return { { "flow", unitName<FlowUnit>(FlowUnits, m_units.flow) },
+        { "pressure", unitName<PressureUnit>(PressureUnits, m_units.pressure) },
+        { "temperature", unitName<TemperatureUnit>(TemperatureUnits, m_units.temperature) }, { "conversions", list } };
 }
 
 OutputUnitOptions::OutputUnitOptions(CLI::App& app)

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tervalo {
@@ -99,6 +100,11 @@ template <typename Unit> const UnitRow<Unit>& unitRow(std::span<const UnitRow<Un
             return row;
     }
     return table.front();
+}
+
+template <typename Unit> std::string unitName(std::span<const UnitRow<Unit>> table, Unit unit)
+{
+    return std::string(unitRow<Unit>(table, unit).name);
 }
 
 // The row named exactly so, or nullopt.
