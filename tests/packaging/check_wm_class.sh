@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the installed window on the X display of xvfb-run and compares its
-# WM_CLASS with the desktop entry. Under X a desktop matches a running window
+# Starts the installed window on the X display it is given (tests/x_server.sh)
+# and compares its WM_CLASS with the desktop entry. Under X a desktop matches a running window
 # to its entry by StartupWMClass; under Wayland by the entry's file name, which
 # is the app ID that Qt derives from the same program name. Both are checked:
 # a mismatch shows the window without its name and icon in the dock. The

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program as a screen reader meets it, over AT-SPI.
 
-    xvfb-run -a tests/ui/atspi_names.py build/app/tervalo
+    tests/x_server.sh tests/ui/atspi_names.py build/app/tervalo
 
 Starts a private D-Bus session bus, turns the screen reader flag on the way
 Orca does, starts the program on the X server in DISPLAY and reads, through
@@ -126,7 +126,7 @@ def main():
 
 def attempt(program):
     if not os.environ.get("DISPLAY"):
-        skip("no X server: run it under xvfb-run")
+        skip("no X server: run it under tests/x_server.sh")
     bus, address = start_session_bus()
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
     window = None
