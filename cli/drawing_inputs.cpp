@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <signal.h>
 #include <unistd.h>
 
 namespace tervalo::cli {
@@ -252,34 +251,6 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
     return ExitComputed;
 }
 
-namespace {
-
-// What the signal handler needs, set before it is installed: it may only
-// remove the file and end the program as the signal would have.
-char PendingPath[PATH_MAX + 1];
-constexpr int CleanedSignals[] = { SIGINT, SIGTERM, SIGHUP, SIGPIPE };
-struct sigaction Previous[std::size(CleanedSignals)];
-bool Installed[std::size(CleanedSignals)];
-
-extern "C" void removeAndEnd(int signal)
-{
-    unlink(PendingPath);
-    // SA_RESETHAND has put back the default action; it ends the program as
-    // soon as the handler returns.
-    raise(signal);
-}
-
-sigset_t cleanedSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : CleanedSignals)
-        sigaddset(&set, signal);
-    return set;
-}
-
-} // namespace
-
 StandardOutputFile::StandardOutputFile(const std::string& extension)
 {
     std::error_code missing;
@@ -287,49 +258,25 @@ StandardOutputFile::StandardOutputFile(const std::string& extension)
     if (missing)
         throw OutputError("cannot make a temporary file: no temporary folder (TMPDIR, or /tmp): " + missing.message());
     std::string pattern = (folder / "tervalo-calc-XXXXXX").string() + extension;
-    if (pattern.size() >= sizeof PendingPath)
+    if (pattern.size() > PATH_MAX)
         throw OutputError("cannot make a temporary file: the temporary folder's name is too long");
     // No signal between making the file and being ready to remove it.
-    const sigset_t cleaned = cleanedSet();
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &cleaned, &before);
+    const HeldSignals held;
     const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
-    if (fd < 0) {
-        const int error = errno;
-        sigprocmask(SIG_SETMASK, &before, nullptr);
-        throw OutputError(std::string("cannot make a temporary file: ") + std::strerror(error));
-    }
+    if (fd < 0)
+        throw OutputError(std::string("cannot make a temporary file: ") + std::strerror(errno));
     ::close(fd);
     m_path = pattern;
-    std::memcpy(PendingPath, pattern.c_str(), pattern.size() + 1);
-    for (std::size_t i = 0; i < std::size(CleanedSignals); ++i) {
-        sigaction(CleanedSignals[i], nullptr, &Previous[i]);
-        // A signal the caller ignores (nohup's hang-up) stays ignored.
-        Installed[i] = Previous[i].sa_handler != SIG_IGN;
-        if (!Installed[i])
-            continue;
-        struct sigaction action { };
-        action.sa_handler = removeAndEnd;
-        action.sa_flags = SA_RESETHAND;
-        sigfillset(&action.sa_mask);
-        sigaction(CleanedSignals[i], &action, nullptr);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    m_removedOnSignal.emplace(m_path);
 }
 
 StandardOutputFile::~StandardOutputFile()
 {
     // A signal that arrives meanwhile waits, then ends the program as it
     // would have, the file removed.
-    const sigset_t cleaned = cleanedSet();
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &cleaned, &before);
+    const HeldSignals held;
     std::remove(m_path.c_str());
-    for (std::size_t i = 0; i < std::size(CleanedSignals); ++i) {
-        if (Installed[i])
-            sigaction(CleanedSignals[i], &Previous[i], nullptr);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    m_removedOnSignal.reset();
 }
 
 void StandardOutputFile::copyOut() const

@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/engineering_options.h"
+#include "cli/removed_on_signal.h"
 #include "cli/unit_options.h"
 #include "report/chart.h"
 
@@ -75,7 +76,7 @@ int writeDocument(const std::string& output, const std::string& defaultExtension
 // A file for output that goes to standard output: made in the temporary
 // folder with the extension that picks its format, copied out and removed.
 // An interrupt, a termination, a hang-up or a closed pipe that ends the
-// program meanwhile removes it too. One at a time.
+// program meanwhile removes it too.
 class StandardOutputFile {
 public:
     explicit StandardOutputFile(const std::string& extension);
@@ -88,6 +89,7 @@ public:
 
 private:
     std::string m_path;
+    std::optional<RemovedOnSignal> m_removedOnSignal;
 };
 
 } // namespace tervalo::cli

@@ -1,5 +1,6 @@
 #include "cli/xlsx_output.h"
 
+#include "cli/removed_on_signal.h"
 #include "cli/utf8.h"
 
 #include <minizip/unzip.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tervalo::cli {
@@ -166,9 +168,18 @@ public:
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
         // Beside the target, so that the rename stays on one file system.
         std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        // No signal between making each file and being ready to remove it.
+        const HeldSignals held;
         const int fd = mkstemp(pattern.data());
         if (fd < 0)
             throw OutputError("cannot write '" + path + "': " + std::strerror(errno));
+        try {
+            m_temporaryRemoved.emplace(pattern);
+        } catch (const OutputError&) {
+            ::close(fd);
+            std::remove(pattern.c_str());
+            throw;
+        }
         // The permissions of any file the user makes, not mkstemp's 0600.
         const mode_t mask = umask(0);
         umask(mask);
@@ -192,6 +203,14 @@ public:
         }
         fchmod(exactFd, 0666 & ~mask);
         ::close(exactFd);
+        try {
+            m_exactRemoved.emplace(exact);
+        } catch (const OutputError&) {
+            std::remove(exact.c_str());
+            std::fclose(m_values);
+            std::remove(m_temporary.c_str());
+            throw;
+        }
         m_exact = exact;
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
@@ -199,6 +218,8 @@ public:
         options.use_zip64 = LXW_TRUE;
         m_workbook = workbook_new_opt(m_temporary.c_str(), &options);
         if (!m_workbook) {
+            std::fclose(m_values);
+            std::remove(m_exact.c_str());
             std::remove(m_temporary.c_str());
             throw OutputError("cannot write '" + path + "'");
         }
@@ -220,6 +241,9 @@ public:
             // Closing is the only way to free it; what it wrote goes.
             workbook_close(m_workbook);
         }
+        // A signal that arrives meanwhile waits, then ends the program as it
+        // would have, the files removed.
+        const HeldSignals held;
         if (!m_temporary.empty())
             std::remove(m_temporary.c_str());
         if (!m_exact.empty())
@@ -268,9 +292,11 @@ public:
             throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
         if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
             throw OutputError("cannot write '" + m_path + "': the sheet could not be completed");
+        const HeldSignals held;
         if (std::rename(m_exact.c_str(), m_path.c_str()) != 0)
             throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
         m_exact.clear();
+        m_exactRemoved.reset();
     }
 
 private:
@@ -314,6 +340,8 @@ private:
     std::string m_path;
     std::string m_temporary;
     std::string m_exact;
+    std::optional<RemovedOnSignal> m_temporaryRemoved;
+    std::optional<RemovedOnSignal> m_exactRemoved;
     std::FILE* m_values = nullptr;
     std::string m_folder;
     lxw_workbook* m_workbook = nullptr;

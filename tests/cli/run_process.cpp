@@ -202,6 +202,17 @@ int CoProcess::finish()
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
+int CoProcess::endWith(int signal)
+{
+    kill(m_pid, signal);
+    close(m_input);
+    m_input = -1;
+    int wstatus = 0;
+    waitpid(m_pid, &wstatus, 0);
+    m_pid = -1;
+    return WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : -1;
+}
+
 namespace {
 
 // The records of a CSV text, each as its raw field texts.

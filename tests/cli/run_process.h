@@ -47,6 +47,9 @@ public:
     // Closes the child's input and waits for its exit status (-1 when it did
     // not exit normally); what else it writes is left unread.
     int finish();
+    // Sends the signal, closes the child's input and waits: the signal that
+    // ended the child, or -1 when it ended otherwise.
+    int endWith(int signal);
 
 private:
     pid_t m_pid = -1;
