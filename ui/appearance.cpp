@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tervalo::ui {
 
@@ -110,13 +111,36 @@ bool fitEditText(QComboBox* list)
     if (!edit || textFits(edit))
         return true;
     edit->setTextMargins(-LineEditInnerMargin, 0, 0, 0);
+    if (textFits(edit))
+        return true;
+    // The widest stretch from 99 down to the narrowest at which the text
+    // fits. Each stretch tried loads a font of its own, so the search starts
+    // where the text's width at full stretch says it fits and steps from
+    // there; a text is no wider at a narrower stretch, so it ends at the
+    // stretch a step down from 99 would.
+    const QMargins margins = edit->textMargins();
+    const qreal room = edit->width() - std::max(margins.right(), 0) - (margins.left() + LineEditInnerMargin);
+    const qreal width = QFontMetricsF(edit->font()).horizontalAdvance(edit->text());
+    const int estimate = width > 0 ? static_cast<int>(std::floor(100 * room / width)) : 99;
     // Only the stretch is set; everything else still comes from the list.
     QFont narrower;
-    for (int stretch = 99; !textFits(edit) && stretch >= NarrowestStretch; --stretch) {
+    const auto fitsAt = [&](int stretch) {
         narrower.setStretch(stretch);
         edit->setFont(narrower);
+        return textFits(edit);
+    };
+    int stretch = std::clamp(estimate, NarrowestStretch, 99);
+    if (fitsAt(stretch)) {
+        while (stretch < 99 && fitsAt(stretch + 1))
+            ++stretch;
+    } else {
+        while (stretch > NarrowestStretch && !fitsAt(stretch - 1))
+            --stretch;
+        if (stretch == NarrowestStretch)
+            return false;
+        --stretch;
     }
-    return textFits(edit);
+    return fitsAt(stretch);
 }
 
 bool layoutFits(const QWidget* window)
