@@ -214,7 +214,11 @@ void TForm1::buildPages()
     QTabWidget* pages = m_ui.PageControl1;
     for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
         auto form = std::make_unique<Ui::FilterPage>();
-        auto* page = new QWidget();
+        // Made inside the page control, so that its controls are built in
+        // the window's font: a page without a parent would build them in the
+        // application's font, load that font for nothing, and lay every text
+        // out again when the page joins the window.
+        auto* page = new QWidget(pages);
         form->setupUi(page);
         const QString title = tervalo::ui::WindowTexts::filterTitle(filter);
         const tervalo::PictureBox& box = filter.picture;
