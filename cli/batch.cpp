@@ -366,14 +366,14 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             relativeDensity = gas.relativeDensity;
         }
         if (settings.units.defaults()) {
-            answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer);
+            answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer, settings.model);
         } else {
             std::string flow(fields[3]), pressure(fields[4]), temperature(fields[5]);
             convertInputs(settings.units, flow, pressure, temperature,
                 relativeDensity ? *relativeDensity : mediumDensity(fields[2]), settings.atmosphere, decimalSymbol,
                 nullptr);
             answerTexts({ texts.filter, texts.size, texts.medium, { flow, pressure, temperature } }, relativeDensity,
-                settings.atmosphere, decimalSymbol, answer);
+                settings.atmosphere, decimalSymbol, answer, settings.model);
         }
         if (answer.verdict != Verdict::Computed)
             ++summary.notComputed;

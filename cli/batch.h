@@ -37,6 +37,8 @@ struct BatchSettings {
     // values are converted into the model's before they are answered, the
     // input fields written back as they were.
     InputUnits units;
+    // The model of the pressure drops (core/model.h).
+    PressureDropModel model = PressureDropModel::Window;
 };
 
 // The columns written after the input's, in order, for these settings; none

@@ -90,6 +90,7 @@ struct BatchOptions {
     std::unique_ptr<UnitOptions> units;
     std::unique_ptr<LimitOptions> limits;
     unsigned jobs = 0; // 0: the processors this process may run on
+    std::unique_ptr<ModelOption> model;
 };
 
 unsigned processorsAvailable()
@@ -115,6 +116,7 @@ int runBatchCommand(const BatchOptions& options)
     settings.units = options.units->units(symbol);
     if (options.limits->given())
         settings.limits = options.limits->read(symbol);
+    settings.model = options.model->model();
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
     const std::string name = fromStdin ? "standard input" : options.files[0];
     std::FILE* input = fromStdin ? stdin : std::fopen(options.files[0].c_str(), "rb");
@@ -124,6 +126,10 @@ int runBatchCommand(const BatchOptions& options)
     }
     int status = ExitComputed;
     try {
+        // The CSV keeps its columns; a model other than the window's is named
+        // where the output is read by a person.
+        if (const std::string named = options.model->describe(); !named.empty())
+            printText("tervalo-calc: " + named, stderr);
         const BatchSummary summary = runBatch(
             input, [&options](const CsvDialect& read) { return options.output->open(read); }, settings,
             options.jobs > 0 ? options.jobs : processorsAvailable());
@@ -157,6 +163,7 @@ Command addBatchCommand(CLI::App* app)
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->units = std::make_unique<UnitOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
+    options->model = std::make_unique<ModelOption>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
     app->add_option("--jobs", options->jobs,
            "Threads that answer the rows of a file (not a pipe) at once, the output the same (default: the processors "

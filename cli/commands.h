@@ -13,6 +13,7 @@ Command addBatchCommand(CLI::App* app);
 Command addTableCommand(CLI::App* app);
 Command addMaxFlowCommand(CLI::App* app);
 Command addServiceCommand(CLI::App* app);
+Command addSizesCommand(CLI::App* app);
 #ifdef TERVALO_WITH_REPORT
 Command addChartCommand(CLI::App* app);
 Command addReportCommand(CLI::App* app);

@@ -81,6 +81,7 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
     m_pressure = std::make_unique<PressureOptions>(app);
     m_units = std::make_unique<UnitOptions>(app);
     m_limits = std::make_unique<LimitOptions>(app);
+    m_model = std::make_unique<ModelOption>(app);
     if (flow == Flow::Option) {
         m_flowOption = app.add_option("--flow", m_flowOptionText,
                               "The operating point's flow [m³/h at normal conditions], marked on every curve")
@@ -140,6 +141,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         ? (localeIsCroatian() ? report::Language::Croatian : report::Language::English)
         : (m_languageText == "hr" ? report::Language::Croatian : report::Language::English);
     chart.limits = m_limits->read(symbol, LimitOptions::Positive::Required);
+    chart.model = m_model->model();
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);
     if (m_size && m_size->count() > 0) {

@@ -145,6 +145,46 @@ FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const
     return limits;
 }
 
+ModelOption::ModelOption(CLI::App& app)
+{
+    // Each name maps to itself, so that the names alone are accepted; the
+    // help lists them from the same table.
+    std::vector<std::pair<std::string, std::string>> names;
+    std::string list;
+    for (const ModelRow& row : ModelTable) {
+        names.emplace_back(row.name, row.name);
+        list += (list.empty() ? "" : ", ") + std::string(row.name);
+    }
+    const CLI::CheckedTransformer transformer(names);
+    const CLI::Validator checked(
+        [transformer, list](std::string& input) {
+            std::string fault = transformer(input);
+            if (!fault.empty())
+                fault = tervalo::quoted(input) + " is not a model; the models are " + list;
+            return fault;
+        },
+        CLI::detail::generate_map(names, true));
+    app.add_option("--model", m_name,
+           "Pressure-drop model: window (the default), the window's formula, p/(273 + T), which errs high above 1 bar "
+           "absolute; or corrected, the usual correction for a flow at normal conditions, (273.15 + T)/p from the "
+           "drop at 1.01325 bar and 0 °C")
+        ->type_name("MODEL")
+        ->transform(checked);
+}
+
+PressureDropModel ModelOption::model() const
+{
+    return findModel(m_name).value_or(PressureDropModel::Window);
+}
+
+std::string ModelOption::describe() const
+{
+    if (model() == PressureDropModel::Window)
+        return {};
+    return "Pressure drop by --model corrected: the drop at 1.01325 bar absolute and 0 °C scaled by (1.01325 / p) × "
+           "((273.15 + T) / 273.15).\n";
+}
+
 FormatOption::FormatOption(CLI::App& app, Choices choices)
 {
     if (choices == Choices::WithCsv) {

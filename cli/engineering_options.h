@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/csv_options.h"
 #include "core/max_flow.h"
+#include "core/model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,21 @@ private:
     CLI::Option* m_maxVelocity = nullptr;
     std::string m_maxPressureDropText;
     std::string m_maxVelocityText = "20";
+};
+
+// --model window|corrected: the pressure-drop model (core/model.h), the
+// window's formula unless corrected is asked for.
+class ModelOption {
+public:
+    explicit ModelOption(CLI::App& app);
+    PressureDropModel model() const;
+    std::string_view name() const { return m_name; }
+    // The line that names the model in a text output, ending in a period and
+    // LF; empty for the window's.
+    std::string describe() const;
+
+private:
+    std::string m_name { "window" };
 };
 
 // --format text|json, or text|json|csv.

@@ -54,6 +54,7 @@ struct MaxFlowOptions {
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
+    std::unique_ptr<ModelOption> model;
 };
 
 int runMaxFlow(const MaxFlowOptions& options)
@@ -107,7 +108,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         for (const FilterRow& filter : FilterTable) {
             for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
                 const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
-                    *temperature, limits };
+                    *temperature, limits, options.model->model() };
                 rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
             }
         }
@@ -182,7 +183,7 @@ int runMaxFlow(const MaxFlowOptions& options)
                     { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } } },
         };
         nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputs) },
-            { "sizes", std::move(sizes) }, { "message", textOrNull(shared) }, { "warnings", warnings.json() } };
+            { "model", options.model->name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) }, { "warnings", warnings.json() } };
         if (!options.units->defaults())
             document["units"] = options.units->json();
         printJson(document);
@@ -215,6 +216,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         : std::string("; no pressure-drop limit.\n");
     for (const std::string& line : options.units->lines())
         text += line + ".\n";
+    text += options.model->describe();
     printText(text);
     warnings.print();
     return status;
@@ -233,6 +235,7 @@ Command addMaxFlowCommand(CLI::App* app)
     options->limits = std::make_unique<LimitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->rows = std::make_unique<RowsOutputOptions>(*app);
+    options->model = std::make_unique<ModelOption>(*app);
     app->add_option("values", options->values, "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own")
         ->type_name("VALUE");
     return { app, [options] { return runMaxFlow(*options); } };

@@ -65,6 +65,7 @@ struct PointOptions {
     std::unique_ptr<UnitOptions> units;
     std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<FormatOption> format;
+    std::unique_ptr<ModelOption> model;
     bool explain = false;
 };
 
@@ -91,6 +92,7 @@ int runPoint(const PointOptions& options)
         options.units->convert(values[3], values[4], values[5], gas.relativeDensity, atmosphere, symbol);
         point.relativeDensity = gas.ownRelativeDensity;
         point.atmosphere = atmosphere;
+        point.model = options.model->model();
         point.fields = { values[3], values[4], values[5] };
         if (options.explain)
             working = explainPoint(point, symbol);
@@ -127,7 +129,8 @@ int runPoint(const PointOptions& options)
                     pressureRead ? std::optional<double>(absolute) : std::nullopt) },
             { "temperature", values[5] },
         };
-        nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) } };
+        nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", std::move(inputs) },
+            { "model", options.model->name() } };
         if (!options.units->defaults())
             document["units"] = options.units->json();
         addAnswer(document, answer);
@@ -163,6 +166,7 @@ int runPoint(const PointOptions& options)
             printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
         for (const std::string& line : options.units->lines())
             printLine(line);
+        printText(options.model->describe());
     }
     if (options.explain && !working.steps.empty()) {
         TextTable table({ { "step" }, { "value", Align::Right }, { "unit" }, { "held as" } });
@@ -190,6 +194,7 @@ Command addPointCommand(CLI::App* app)
     options->units = std::make_unique<UnitOptions>(*app);
     options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app);
+    options->model = std::make_unique<ModelOption>(*app);
     app->add_flag("--explain", options->explain,
         "Show every step of the formulas, in the order computed, with warnings a careful engineer wants");
     app->add_option("values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, see below")

@@ -72,7 +72,7 @@ OperatingPoint readOperatingPoint(const PointTexts& texts)
 }
 
 void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity, std::optional<double> atmosphere,
-    char32_t decimalSymbol, PointAnswer& answer)
+    char32_t decimalSymbol, PointAnswer& answer, PressureDropModel model)
 {
     OperatingPoint point;
     try {
@@ -90,6 +90,7 @@ void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity,
     point.relativeDensity = relativeDensity;
     point.atmosphere = atmosphere;
     point.fields = texts.fields;
+    point.model = model;
     answerPoint(point, decimalSymbol, answer);
 }
 

@@ -49,8 +49,8 @@ void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& a
 // is not looked up.
 void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer);
 // Either, as relativeDensity is set or not; with an atmosphere the pressure
-// field is bar gauge.
+// field is bar gauge; the pressure drop is the model's.
 void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity, std::optional<double> atmosphere,
-    char32_t decimalSymbol, PointAnswer& answer);
+    char32_t decimalSymbol, PointAnswer& answer, PressureDropModel model = PressureDropModel::Window);
 
 } // namespace tervalo::cli

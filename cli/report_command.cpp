@@ -69,6 +69,7 @@ int runReport(const ReportOptions& options)
     sizing.medium = inputs->mediumText;
     sizing.relativeDensity = inputs->gas.ownRelativeDensity;
     sizing.atmosphere = inputs->atmosphere;
+    sizing.model = chart.model;
     sizing.fields = { inputs->flowText, inputs->pressureText, inputs->temperatureText };
     sizing.decimalSymbol = symbol;
     sizing.maxVelocity = chart.limits.maxVelocity;

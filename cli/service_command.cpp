@@ -49,6 +49,7 @@ struct ServiceOptions {
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
     std::unique_ptr<FormatOption> format;
+    std::unique_ptr<ModelOption> model;
     CLI::Option* measuredPressure = nullptr;
     CLI::Option* measuredTemperature = nullptr;
     std::string measuredPressureText;
@@ -91,6 +92,7 @@ int runService(const ServiceOptions& options)
     ServiceQuery query;
     query.factor = factor;
     query.limit = limit;
+    query.model = options.model->model();
     Gas gas;
     std::string message;
     try {
@@ -216,7 +218,8 @@ int runService(const ServiceOptions& options)
             { "factor", factor },
             { "limit", limit },
         };
-        nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputs) } };
+        nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputs) },
+            { "model", options.model->name() } };
         const bool computed = answer.verdict == Verdict::Computed;
         const auto result = [computed](const std::string& text, double value) {
             return computed ? resultJson(text, value) : nlohmann::ordered_json();
@@ -260,6 +263,7 @@ int runService(const ServiceOptions& options)
         text += "Design pressure used: " + options.pressure->describe(*design[1], values[4], symbol) + ".\n";
     for (const std::string& line : options.units->lines())
         text += line + ".\n";
+    text += options.model->describe();
     printText(text);
     printWarnings(warnings, {});
     return status;
@@ -287,6 +291,7 @@ Command addServiceCommand(CLI::App* app)
         ->type_name("MBAR");
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->rows = std::make_unique<RowsOutputOptions>(*app);
+    options->model = std::make_unique<ModelOption>(*app);
     app->add_option(
            "values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below")
         ->type_name("VALUE");

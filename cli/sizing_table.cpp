@@ -53,6 +53,7 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
             OperatingPoint point { filter.kind, static_cast<int>(position), medium, request.fields };
             point.relativeDensity = request.relativeDensity;
             point.atmosphere = request.atmosphere;
+            point.model = request.model;
             answerPoint(point, request.decimalSymbol, row.answer);
             if (row.answer.faultStage == FaultStage::Entry)
                 return { std::nullopt, row.answer.message };

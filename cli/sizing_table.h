@@ -18,6 +18,7 @@ struct SizingRequest {
     std::string_view medium; // a label of the medium list
     std::optional<double> relativeDensity; // a gas of one's own, in place of the medium
     std::optional<double> atmosphere; // set when the pressure field is gauge
+    PressureDropModel model = PressureDropModel::Window;
     FieldTexts fields;
     char32_t decimalSymbol = U'.';
     // Compared with the magnitude of the stored results, not their rounded

@@ -55,6 +55,7 @@ struct TableOptions {
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
+    std::unique_ptr<ModelOption> model;
 };
 
 // The JSON's rows, one a size.
@@ -89,7 +90,8 @@ nlohmann::ordered_json tableJson(const SizingOutcome& outcome, const SizingReque
             { { "max_velocity", request.maxVelocity },
                 { "max_pressure_drop", numberOrNull(request.maxPressureDrop) } } },
     };
-    nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputs) } };
+    nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputs) },
+        { "model", modelName(request.model) } };
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
     for (const FilterRow& filter : FilterTable)
@@ -131,6 +133,7 @@ int runTableCommand(const TableOptions& options)
     request.medium = values[0];
     request.decimalSymbol = symbol;
     request.atmosphere = options.units->atmosphere(*options.pressure, symbol);
+    request.model = options.model->model();
     Gas gas;
     if (ownGas) {
         gas = options.gas->resolve({}, symbol);
@@ -216,6 +219,7 @@ int runTableCommand(const TableOptions& options)
         text += "Pressure used: " + options.pressure->describe(*pressure.absolute, values[2], symbol) + ".\n";
     for (const std::string& line : options.units->lines())
         text += line + ".\n";
+    text += options.model->describe();
     printText(text);
     warnings.print();
     return status;
@@ -235,6 +239,7 @@ Command addTableCommand(CLI::App* app)
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->rows = std::make_unique<RowsOutputOptions>(*app);
+    options->model = std::make_unique<ModelOption>(*app);
     app->add_option("values", options->values, "MEDIUM FLOW PRESSURE TEMPERATURE")->type_name("VALUE");
     return { app, [options] { return runTableCommand(*options); } };
 }

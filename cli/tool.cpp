@@ -76,6 +76,7 @@ const Subcommand Subcommands[] = {
     { "table", "Compare every size of both filter types for one point", addTableCommand },
     { "max-flow", "The largest flow of every size within the limits", addMaxFlowCommand },
     { "service", "Whether a filter element is spent, from a measured pressure drop", addServiceCommand },
+    { "sizes", "Every filter size: its bore, the model's coefficient and K on the nominal bore", addSizesCommand },
 #ifdef TERVALO_WITH_REPORT
     { "chart", "A chart of the pressure drop against the flow, a curve a size", addChartCommand },
     { "report", "A sizing report of one operating point, PDF or HTML", addReportCommand },

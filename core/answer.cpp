@@ -19,12 +19,13 @@ void clear(PointAnswer& answer)
     answer.velocity = 0.0;
     answer.message.clear();
     answer.entered.reset();
+    answer.values = {};
 }
 
 // From the moment the fields have been taken in: the rest of leaving the
 // field, then the button.
-void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSymbol, PointAnswer& answer,
-    FormulaObserver* observer)
+void finish(CalculatorState& state, const PointValues& asked, FieldCompleteness fields, char32_t decimalSymbol,
+    PointAnswer& answer, FormulaObserver* observer)
 {
     try {
         // Before the gate, as leaving a field does: a flow whose resistance
@@ -43,9 +44,24 @@ void finish(CalculatorState& state, FieldCompleteness fields, char32_t decimalSy
         answer.message = IncompleteWarning;
         return;
     }
+    answer.values = { asked.filter, asked.sizePosition, state.RelativeDensity, state.Flow, state.Pressure,
+        state.Temperature, PressureDropModel::Window };
     answer.pressureDrop = state.PressureDrop;
+    if (asked.model != PressureDropModel::Window) {
+        try {
+            answer.pressureDrop = pressureDropUnder(asked.model, answer, observer);
+        } catch (const CalculationError& error) {
+            answer.verdict = Verdict::Fault;
+            answer.faultStage = FaultStage::Formulas;
+            answer.message = withClosingPeriod(error.what());
+            answer.pressureDrop = 0.0;
+            answer.values = {};
+            return;
+        }
+        answer.values.model = asked.model;
+    }
     answer.velocity = state.Velocity;
-    answer.pressureDropText = formatResult(state.PressureDrop, decimalSymbol);
+    answer.pressureDropText = formatResult(answer.pressureDrop, decimalSymbol);
     answer.velocityText = formatResult(state.Velocity, decimalSymbol);
 }
 
@@ -82,7 +98,11 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
         }
     }
     answer.entered = EnteredFields { state.Flow, typedPressure, state.Temperature, state.Pressure };
-    finish(state, completeness(point.fields), decimalSymbol, answer, observer);
+    PointValues asked;
+    asked.filter = point.filter;
+    asked.sizePosition = point.sizePosition;
+    asked.model = point.model;
+    finish(state, asked, completeness(point.fields), decimalSymbol, answer, observer);
 }
 
 PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
@@ -101,7 +121,7 @@ void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer&
     state.Flow = point.flow;
     state.Pressure = point.pressure;
     state.Temperature = point.temperature;
-    finish(state, FieldCompleteness::Complete, decimalSymbol, answer, observer);
+    finish(state, point, FieldCompleteness::Complete, decimalSymbol, answer, observer);
 }
 
 PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol)

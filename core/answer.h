@@ -25,6 +25,19 @@ struct EnteredFields {
     double absolutePressure = 0.0; // what enters the formulas
 };
 
+// A point whose numbers are already read (a chart's flows, a search for the
+// largest flow): the same calculation as answerPoint from the moment the
+// fields have been taken in. A relative density of 0 is no medium chosen.
+struct PointValues {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = NoPosition;
+    double relativeDensity = 0.0;
+    double flow = 0.0;
+    double pressure = 0.0;
+    double temperature = 0.0;
+    PressureDropModel model = PressureDropModel::Window; // of the pressure drop (core/model.h)
+};
+
 struct PointAnswer {
     Verdict verdict = Verdict::Incomplete;
     FaultStage faultStage = FaultStage::None;
@@ -39,6 +52,9 @@ struct PointAnswer {
     // absolute), so that a front shows them as numbers without reading them
     // again.
     std::optional<EnteredFields> entered;
+    // The numbers that entered the formulas (the pressure absolute) and the
+    // model of pressureDrop; set when computed.
+    PointValues values;
 };
 
 // Never throws for a point's numbers; a size or medium position outside its
@@ -48,18 +64,6 @@ PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol);
 // their capacity; an observer sees every step of the formulas (core/working.h).
 void answerPoint(
     const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer = nullptr);
-
-// A point whose numbers are already read (a chart's flows, a search for the
-// largest flow): the same calculation as answerPoint from the moment the
-// fields have been taken in. A relative density of 0 is no medium chosen.
-struct PointValues {
-    FilterKind filter = FilterKind::Straight;
-    int sizePosition = NoPosition;
-    double relativeDensity = 0.0;
-    double flow = 0.0;
-    double pressure = 0.0;
-    double temperature = 0.0;
-};
 
 void answerValues(
     const PointValues& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer = nullptr);

@@ -11,6 +11,8 @@
 // as a double and computed in x87 extended precision (long double); the last
 // digit of every result depends on it, so nothing else is accepted.
 
+#include "core/model.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -240,6 +242,9 @@ struct OperatingPoint {
     // Set: the pressure field is gauge bar, and the pressure that enters the
     // formulas is absoluteFromGauge(field, atmosphere) (core/pressure.h).
     std::optional<double> atmosphere {};
+    // The model of the pressure drop (core/model.h); the window's own
+    // formula unless another is asked for.
+    PressureDropModel model = PressureDropModel::Window;
 };
 
 } // namespace tervalo

@@ -43,7 +43,7 @@ public:
     PointValues values(double flow) const
     {
         return { m_query.filter, m_query.sizePosition, m_query.relativeDensity, flow, m_query.pressure,
-            m_query.temperature };
+            m_query.temperature, m_query.model };
     }
 
     // Where to start: the velocity grows as the flow, the pressure drop as its

@@ -30,6 +30,7 @@ struct MaxFlowQuery {
     double pressure = 1.01325; // bar absolute; must be positive
     double temperature = 15.0; // degrees Celsius; must be above -273
     FlowLimits limits;
+    PressureDropModel model = PressureDropModel::Window; // of the pressure drop
 };
 
 struct MaxFlowAnswer {

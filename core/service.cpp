@@ -59,12 +59,12 @@ ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol)
 
     ServiceAnswer answer;
     answerValues({ query.filter, query.sizePosition, query.relativeDensity, query.designFlow, query.designPressure,
-                     query.designTemperature },
+                     query.designTemperature, query.model },
         decimalSymbol, answer.design);
     if (answer.design.verdict != Verdict::Computed)
         return fault(serviceModelFaultMessage("design", answer.design.message));
     answerValues({ query.filter, query.sizePosition, query.relativeDensity, query.measuredFlow, measuredPressure,
-                     measuredTemperature },
+                     measuredTemperature, query.model },
         decimalSymbol, answer.measured);
     if (answer.measured.verdict != Verdict::Computed)
         return fault(serviceModelFaultMessage("measured", answer.measured.message));

@@ -6,7 +6,8 @@
 // them: scaled = measured * (model drop at design / model drop at the
 // measured point), both model drops the stored doubles of answerValues, so
 // the drop goes as flow squared times pressure over (273 + T) exactly as the
-// formulas make it. The clean drop is the model's drop at design; the
+// window's formulas make it, or as flow squared times (273.15 + T) over the
+// pressure under the corrected model. The clean drop is the model's drop at design; the
 // element is to be changed when the scaled drop is at least factor times
 // the clean one, or above the limit.
 
@@ -31,6 +32,8 @@ struct ServiceQuery {
     std::optional<double> measuredTemperature; // the design temperature when none
     double factor = 2.0; // above 0
     double limit = 50.0; // mbar; above 0
+    // The model of both drops, and so of the scaling (core/model.h).
+    PressureDropModel model = PressureDropModel::Window;
 };
 
 enum class ElementVerdict { Keep, Change };

@@ -39,6 +39,9 @@ struct ChartRequest {
     // title then shows both.
     std::optional<double> gaugePressure;
     double temperature = 15.0; // degrees Celsius
+    // The model of every pressure drop drawn (core/model.h); any other than
+    // the window's is named on the chart.
+    PressureDropModel model = PressureDropModel::Window;
     FlowLimits limits;
     std::optional<double> flow; // the operating point, marked on every curve
     std::optional<FlowRange> flowRange; // none: every curve from about 0.1 mbar to its velocity limit

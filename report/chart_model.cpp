@@ -21,7 +21,8 @@ constexpr double MaxDropDecades = 7.0;
 class CurveSource {
 public:
     CurveSource(const ChartRequest& request, FilterKind filter, int sizePosition)
-        : m_values { filter, sizePosition, request.relativeDensity, 0.0, request.pressure, request.temperature }
+        : m_values { filter, sizePosition, request.relativeDensity, 0.0, request.pressure, request.temperature,
+              request.model }
     {
     }
 
@@ -177,7 +178,7 @@ ChartModel buildChartModel(const ChartRequest& request)
         const auto sizes = sizeTable(filter);
         for (int position = 0; position < static_cast<int>(sizes.size()); ++position) {
             const MaxFlowQuery query { filter, position, request.relativeDensity, request.pressure, request.temperature,
-                FlowLimits { request.limits.maxVelocity, std::nullopt } };
+                FlowLimits { request.limits.maxVelocity, std::nullopt }, request.model };
             const MaxFlowAnswer limit = maxFlow(query, U'.');
             if (limit.verdict != Verdict::Computed)
                 throw ChartInputError(sizeName(filter, position) + ": " + limit.message);

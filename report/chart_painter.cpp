@@ -178,9 +178,12 @@ QString conditionsTitle(const ChartRequest& request)
     const QString pressure = request.gaugePressure
         ? filled(t.chartGauge, { number(*request.gaugePressure), number(request.pressure) })
         : filled(t.chartAbsolute, { number(request.pressure) });
-    return filled(t.conditions,
+    QString title = filled(t.conditions,
         { QString::fromStdString(request.gasName), number(request.relativeDensity), pressure,
             number(request.temperature) });
+    if (request.model != PressureDropModel::Window)
+        title += fromView(t.conditionsCorrected);
+    return title;
 }
 
 QString choiceTitle(const ChartRequest& request, const ChartModel& model)

@@ -234,6 +234,9 @@ ReportParts reportParts(const ReportRequest& request)
                          "<p style=\"margin-top:4px; margin-bottom:0\"><b>%3</b> %4</p>")
               .arg(text(withSymbol(t.formulas, symbol)), text(withSymbol(t.symbols, symbol)), text(t.caution),
                   text(withSymbol(t.cautionText, symbol)));
+    if (request.chart.model != PressureDropModel::Window)
+        parts.model += QStringLiteral("<p style=\"margin-top:4px; margin-bottom:0\"><b>%1</b> %2</p>")
+                           .arg(text(t.correctedHeading), text(withSymbol(t.correctedText, symbol)));
 
     const QString first = heading(text(t.warningsHeading));
     if (request.warnings.empty())
@@ -542,9 +545,9 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
         seen.push_back(filter);
         const auto sizes = sizeTable(filter);
         for (int position = 0; position < static_cast<int>(sizes.size()); ++position) {
-            const MaxFlowAnswer answer
-                = maxFlow({ filter, position, chart.relativeDensity, chart.pressure, chart.temperature, chart.limits },
-                    decimalSymbol);
+            const MaxFlowAnswer answer = maxFlow({ filter, position, chart.relativeDensity, chart.pressure,
+                                                     chart.temperature, chart.limits, chart.model },
+                decimalSymbol);
             const std::string name = std::string(filterName(filter, chart.language));
             const std::string size(sizes[static_cast<std::size_t>(position)].label);
             std::vector<std::string> row { name, size };

@@ -55,10 +55,12 @@ struct Texts {
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
     std::string_view formulas, symbols, cautionText;
+    std::string_view correctedHeading, correctedText; // under --model corrected
     // The chart.
     std::string_view chartTitle; // %1 the filter types
     std::string_view listAnd;
     std::string_view conditions; // %1 gas, %2 density, %3 pressure, %4 temperature
+    std::string_view conditionsCorrected; // after the conditions, under --model corrected
     std::string_view chartGauge; // %1 gauge, %2 absolute
     std::string_view chartAbsolute; // %1
     std::string_view choice; // %1 flow, %2 sizes
@@ -137,9 +139,15 @@ inline constexpr Texts EnglishTexts {
       "normal conditions scales with (273 + T)/p_abs; this model scales with p_abs/(273 + T). The two agree "
       "near 1 bar absolute and 0 °C and part ways as the pressure rises — at 2 bar and 15 °C by a factor of "
       "about 3.5. At elevated pressures, check a result against the filter maker's chart.",
+    .correctedHeading = "Model.",
+    .correctedText
+    = "The pressure drops of this report are by the corrected model: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / "
+      "273.15), Δp₀ the formula above at 1.01325 bar absolute and 0 °C for the same size, gas and flow, the usual "
+      "correction for a flow at normal conditions. The velocity is the formula's.",
     .chartTitle = "Pressure drop of %1 filters",
     .listAnd = " and ",
     .conditions = "%1, relative density %2  ·  %3  ·  %4 °C",
+    .conditionsCorrected = "  ·  pressure drop by the corrected model",
     .chartGauge = "%1 bar gauge (%2 bar absolute)",
     .chartAbsolute = "%1 bar absolute",
     .choice = "At %1 m³/h, the smallest size within the limits: %2",
@@ -224,9 +232,15 @@ inline constexpr Texts CroatianTexts {
       "uvjetima raste s (273 + T)/p_aps; ovaj model raste s p_aps/(273 + T). Oba se slažu blizu 1 bar "
       "apsolutno i 0 °C, a razilaze se kako tlak raste — pri 2 bar i 15 °C za faktor od oko 3.5. Pri "
       "povišenim tlakovima rezultat provjerite prema dijagramu proizvođača filtra.",
+    .correctedHeading = "Model.",
+    .correctedText
+    = "Padovi tlaka ovog izvješća izračunati su korigiranim modelom: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / "
+      "273.15), Δp₀ gornja formula pri 1.01325 bar apsolutno i 0 °C za isti nazivni promjer, plin i protok; to je "
+      "uobičajena korekcija za protok pri normalnim uvjetima. Brzina strujanja je prema formuli.",
     .chartTitle = "Pad tlaka filtara: %1",
     .listAnd = " i ",
     .conditions = "%1, relativna gustoća %2  ·  %3  ·  %4 °C",
+    .conditionsCorrected = "  ·  pad tlaka po korigiranom modelu",
     .chartGauge = "%1 bar pretlaka (%2 bar apsolutno)",
     .chartAbsolute = "%1 bar apsolutno",
     .choice = "Pri %1 m³/h najmanji nazivni promjer unutar granica: %2",

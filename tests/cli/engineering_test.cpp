@@ -225,17 +225,22 @@ TEST(MaxFlow, OneThousandthMoreExceeds)
         Arguments arguments;
         double maxVelocity;
         double maxDrop; // 0 for none
+        std::string model;
     };
     const Case cases[] = {
-        { { "Zrak", "2", "15" }, 20, 0 },
-        { { "--max-pressure-drop", "10", "Propan", "1.2", "-10" }, 20, 10 },
-        { { "--max-velocity", "12", "--max-pressure-drop", "50", "Metan", "6", "40" }, 12, 50 },
-        { { "--gauge", "--max-velocity", "15", "--relative-density", "0.7", "3", "0" }, 15, 0 },
+        { { "Zrak", "2", "15" }, 20, 0, "window" },
+        { { "--max-pressure-drop", "10", "Propan", "1.2", "-10" }, 20, 10, "window" },
+        { { "--max-velocity", "12", "--max-pressure-drop", "50", "Metan", "6", "40" }, 12, 50, "window" },
+        { { "--gauge", "--max-velocity", "15", "--relative-density", "0.7", "3", "0" }, 15, 0, "window" },
+        { { "--gauge", "--max-pressure-drop", "50", "Zrak", "4", "15" }, 20, 50, "corrected" },
+        { { "--max-pressure-drop", "10", "Propan", "0.6", "-10" }, 20, 10, "corrected" },
     };
     for (const Case& c : cases) {
-        const std::string trace = c.arguments[0] + " " + c.arguments.back();
+        const std::string trace = c.arguments[0] + " " + c.arguments.back() + " " + c.model;
         SCOPED_TRACE(trace);
-        const json document = runJson(concat({ "max-flow", "--decimal-separator", "." }, c.arguments));
+        const json document
+            = runJson(concat({ "max-flow", "--decimal-separator", ".", "--model", c.model }, c.arguments));
+        EXPECT_EQ(document["model"], c.model);
         const double pressure = document["inputs"]["pressure"]["absolute"].get<double>();
         const double density = document["inputs"]["relative_density"].get<double>();
         ASSERT_EQ(document["sizes"].size(), tervalo::test::sizeCount());
@@ -245,8 +250,9 @@ TEST(MaxFlow, OneThousandthMoreExceeds)
             char above[64];
             std::snprintf(above, sizeof above, "%.3f", std::stod(flow) + 0.001);
             const auto within = [&](const std::string& text, std::string& binding) {
-                const json point = runJson({ "point", "--decimal-separator", ".", "--relative-density", exact(density),
-                    size["filter"], size["size"], text, exact(pressure), c.arguments.back() });
+                const json point
+                    = runJson({ "point", "--decimal-separator", ".", "--model", c.model, "--relative-density",
+                        exact(density), size["filter"], size["size"], text, exact(pressure), c.arguments.back() });
                 const double velocity = std::fabs(point["velocity"]["value"].get<double>());
                 const double drop = std::fabs(point["pressure_drop"]["value"].get<double>());
                 const bool velocityOver = velocity > c.maxVelocity;
@@ -334,6 +340,30 @@ TEST(Service, ScalingCases)
         const json document = runJson(concat(
             { "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }, c.arguments));
         EXPECT_EQ(document["clean_pressure_drop"]["text"], "8.569");
+        EXPECT_EQ(document["scaled_pressure_drop"]["text"], c.scaled);
+        EXPECT_EQ(document["ratio"]["text"], c.ratio);
+        EXPECT_EQ(document["element"], c.element);
+    }
+    // Under the corrected model the drop goes as (273.15 + T) / p: measured at
+    // twice the pressure it is half the design's, where the window's formula
+    // makes it twice.
+    const json cleanCorrected = runJson(
+        { "point", "--decimal-separator", ".", "--model", "corrected", "straight", "DN50", "Zrak", "60", "2", "15" });
+    const std::string correctedAt60 = exact(cleanCorrected["pressure_drop"]["value"].get<double>());
+    const Case corrected[] = {
+        { "the model's own drop", { correctedAt60, "60" }, "2.448", "1.000", "keep the element" },
+        { "half the design flow", { "10", "50" }, "40.000", "16.343", "change the element" },
+        { "twice the pressure", { "10", "100", "--measured-pressure", "4" }, "20.000", "8.171", "change the element" },
+        { "warmer", { "2", "100", "--measured-temperature", "50", "--factor", "10" }, "1.783", "0.729",
+            "keep the element" },
+    };
+    for (const Case& c : corrected) {
+        SCOPED_TRACE(std::string("corrected: ") + c.name);
+        const json document = runJson(concat({ "service", "--decimal-separator", ".", "--model", "corrected",
+                                                 "straight", "DN50", "Zrak", "100", "2", "15" },
+            c.arguments));
+        EXPECT_EQ(document["model"], "corrected");
+        EXPECT_EQ(document["clean_pressure_drop"]["text"], "2.448");
         EXPECT_EQ(document["scaled_pressure_drop"]["text"], c.scaled);
         EXPECT_EQ(document["ratio"]["text"], c.ratio);
         EXPECT_EQ(document["element"], c.element);
@@ -450,6 +480,59 @@ TEST(Json, DocumentsOfEverySubcommand)
     EXPECT_EQ(service["element"], "change the element");
 }
 
+// --model on every subcommand that gives a pressure drop: the corrected drops
+// are point's, the velocities the same under both; the text names the model
+// only when it is corrected, JSON always.
+TEST(Model, EverySubcommandTakesIt)
+{
+    const Arguments correctedPoint { "point", "--decimal-separator", ".", "--model", "corrected", "straight", "DN50",
+        "Zrak", "100", "2", "15" };
+    const auto point = runCalc(correctedPoint);
+    const std::string named = "Pressure drop by --model corrected: the drop at 1.01325 bar absolute and 0 °C scaled "
+                              "by (1.01325 / p) × ((273.15 + T) / 273.15).\n";
+    EXPECT_EQ(point.out, "Pad tlaka [mbar]: 2.448\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249\n" + named);
+    EXPECT_EQ(runJson({ "point", "straight", "DN50", "Zrak", "100", "2", "15" })["model"], "window");
+
+    const json table
+        = runJson({ "table", "--decimal-separator", ".", "--model", "corrected", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(table["model"], "corrected");
+    EXPECT_EQ(table["rows"][1]["pressure_drop"], runJson(correctedPoint)["pressure_drop"]);
+    const auto tableText
+        = runCalc({ "table", "--decimal-separator", ".", "--model", "corrected", "Zrak", "100", "2", "15" });
+    EXPECT_TRUE(tableText.out.ends_with(named)) << tableText.out;
+    EXPECT_NE(tableText.out.find("straight  DN50                  2.448           6.249  yes  <- smallest"),
+        std::string::npos)
+        << tableText.out;
+
+    const auto maxFlow = runCalc({ "max-flow", "--decimal-separator", ".", "--model", "corrected", "Zrak", "2", "15" });
+    EXPECT_TRUE(maxFlow.out.ends_with(named)) << maxFlow.out;
+    const auto service = runCalc({ "service", "--decimal-separator", ".", "--model", "corrected", "straight", "DN50",
+        "Zrak", "100", "2", "15", "10", "50" });
+    EXPECT_TRUE(service.out.ends_with(named)) << service.out;
+    EXPECT_EQ(runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" }).out.find("--model"),
+        std::string::npos);
+
+    const std::string rows = "filter,size,medium,flow,pressure,temperature\n"
+                             "straight,DN50,Zrak,100,2,15\n"
+                             "angled,DN80,Zemni plin,100,0.5,60\n";
+    const auto batch
+        = runCalc({ "batch", "--decimal-separator", ".", "--model", "corrected" }, ProcessOptions { .input = rows });
+    EXPECT_EQ(tervalo::test::keepColumns(batch.out, tervalo::test::AnswerColumns),
+        tervalo::test::keepColumns(tervalo::test::batchHeader(6), tervalo::test::AnswerColumns)
+            + "straight,DN50,Zrak,100,2,15,2.448,6.249,\n"
+              "angled,DN80,Zemni plin,100,0.5,60,0.960,13.001,\n");
+    EXPECT_EQ(batch.err, "tervalo-calc: " + named);
+    // A file answered by threads takes the model as a pipe does.
+    const tervalo::test::TemporaryFile file(rows);
+    EXPECT_EQ(runCalc({ "batch", "--decimal-separator", ".", "--model", "corrected", "--jobs", "2", file.path() }).out,
+        batch.out);
+
+    const auto unknown = runCalc({ "point", "--model", "1", "straight", "DN50", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(unknown.status, 64);
+    EXPECT_NE(unknown.err.find("'1' is not a model; the models are window, corrected"), std::string::npos)
+        << unknown.err;
+}
+
 // A batch's optional seventh column gives a gas of one's own row by row; rows
 // without it, or with it empty, are answered as before.
 TEST(BatchOwnGas, RelativeDensityColumn)
@@ -546,6 +629,7 @@ const json RowWarning = json::array({ { { "sizes", "strings|null" }, { "text", "
 
 const json PointSchema = {
     { "subcommand", "string" },
+    { "model", "string" },
     { "inputs",
         { { "filter", "string" }, { "size", "string|null" }, { "medium", "string|null" },
             { "relative_density", "number|null" }, { "flow", "string" }, { "pressure", Pressure },
@@ -567,6 +651,7 @@ json explainSchema()
 
 const json TableSchema = {
     { "subcommand", "string" },
+    { "model", "string" },
     { "inputs",
         { { "medium", "string|null" }, { "relative_density", "number|null" }, { "flow", "string" },
             { "pressure", Pressure }, { "temperature", "string" }, { "limits", Limits } } },
@@ -581,6 +666,7 @@ const json TableSchema = {
 
 const json MaxFlowSchema = {
     { "subcommand", "string" },
+    { "model", "string" },
     { "inputs",
         { { "medium", "string|null" }, { "relative_density", "number|null" }, { "pressure", Pressure },
             { "temperature", "string" }, { "limits", Limits } } },
@@ -594,6 +680,7 @@ const json MaxFlowSchema = {
 
 const json ServiceSchema = {
     { "subcommand", "string" },
+    { "model", "string" },
     { "inputs",
         { { "filter", "string" }, { "size", "string|null" }, { "medium", "string|null" },
             { "relative_density", "number|null" }, { "flow", "string" }, { "pressure", Pressure },

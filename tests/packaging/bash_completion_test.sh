@@ -84,10 +84,10 @@ fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|--version|-h' tervalo-calc -
-expect '--altitude|--atmosphere|--bom|--calorific-value|--case|--crlf|--decimal-separator|--drop-unit|--flow-unit|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--no-bom|--output|--output-delimiter|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h|-o' tervalo-calc table -
+expect '--altitude|--atmosphere|--bom|--calorific-value|--case|--crlf|--decimal-separator|--drop-unit|--flow-unit|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--model|--no-bom|--output|--output-delimiter|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h|-o' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
-expect '--altitude|--atmosphere|--calorific-value|--case|--decimal-separator|--drop-unit|--explain|--flow-unit|--format|--gauge|--help|--mixture|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h' tervalo-calc point -
+expect '--altitude|--atmosphere|--calorific-value|--case|--decimal-separator|--drop-unit|--explain|--flow-unit|--format|--gauge|--help|--mixture|--model|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h' tervalo-calc point -
 expect '' tervalo-calc nonsense ''
 
 # Filters, and the sizes of the filter typed before.
@@ -124,6 +124,7 @@ expect 'Nm3/h|Sm3/h|kW|kg/h|m3/h' tervalo-calc point --flow-unit ''
 expect 'MPa|Pa|bar|kPa|mbar|psi' tervalo-calc max-flow --pressure-unit ''
 expect 'csv|json|text' tervalo-calc table --format = ''
 expect "$(sizes straight | alternatives DN1)" tervalo-calc point --format json straight DN1
+expect 'corrected|window' tervalo-calc max-flow --model ''
 
 # Numbers, the values of options, and values past the last have nothing to offer.
 expect '' tervalo-calc table Zrak ''

@@ -101,40 +101,45 @@ std::string squeezed(const std::string& text)
 // velocity limit's mark at the flow max-flow gives.
 TEST(CalcChart, SvgCurvesAreThePointAnswers)
 {
-    const auto result = runCalc({ "chart", "--decimal-separator", ".", "Zrak", "2", "15" });
-    ASSERT_EQ(result.status, 0) << result.err;
-    const tervalo::test::SvgChart chart = tervalo::test::readSvgChart(QByteArray::fromStdString(result.out));
-    ASSERT_TRUE(chart.wellFormed) << chart.error.toStdString();
-    const tervalo::test::GridScale scale(chart);
-    const auto maxFlow = nlohmann::json::parse(
-        runCalc({ "max-flow", "--decimal-separator", ".", "--format", "json", "Zrak", "2", "15" }).out);
-    int curves = 0;
-    for (const auto& size : maxFlow["sizes"]) {
-        const std::string name = std::string(size["size"]) + "-" + std::string(size["filter"]);
-        SCOPED_TRACE(name);
-        const auto curve = chart.groups.find(QString::fromStdString("curve-" + name));
-        ASSERT_NE(curve, chart.groups.end());
-        ++curves;
-        ASSERT_FALSE(curve->second.polylines.empty());
-        const auto& points = curve->second.polylines.front();
-        for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 4)) {
-            const double flow = scale.flowAt(points[i].x());
-            char flowText[32];
-            std::snprintf(flowText, sizeof flowText, "%.17g", flow);
-            const auto point
-                = nlohmann::json::parse(runCalc({ "point", "--decimal-separator", ".", "--format", "json",
-                                                    size["filter"], size["size"], "Zrak", flowText, "2", "15" })
-                                            .out);
-            const double drop = point["pressure_drop"]["value"];
-            EXPECT_NEAR(std::log10(scale.dropAt(points[i].y())), std::log10(drop), 1e-3) << "at " << flowText;
+    for (const std::string model : { "window", "corrected" }) {
+        SCOPED_TRACE(model);
+        const auto result = runCalc({ "chart", "--decimal-separator", ".", "--model", model, "Zrak", "2", "15" });
+        ASSERT_EQ(result.status, 0) << result.err;
+        const tervalo::test::SvgChart chart = tervalo::test::readSvgChart(QByteArray::fromStdString(result.out));
+        ASSERT_TRUE(chart.wellFormed) << chart.error.toStdString();
+        const tervalo::test::GridScale scale(chart);
+        const auto maxFlow = nlohmann::json::parse(
+            runCalc({ "max-flow", "--decimal-separator", ".", "--model", model, "--format", "json", "Zrak", "2", "15" })
+                .out);
+        int curves = 0;
+        for (const auto& size : maxFlow["sizes"]) {
+            const std::string name = std::string(size["size"]) + "-" + std::string(size["filter"]);
+            SCOPED_TRACE(name);
+            const auto curve = chart.groups.find(QString::fromStdString("curve-" + name));
+            ASSERT_NE(curve, chart.groups.end());
+            ++curves;
+            ASSERT_FALSE(curve->second.polylines.empty());
+            const auto& points = curve->second.polylines.front();
+            for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 4)) {
+                const double flow = scale.flowAt(points[i].x());
+                char flowText[32];
+                std::snprintf(flowText, sizeof flowText, "%.17g", flow);
+                const auto point = nlohmann::json::parse(
+                    runCalc({ "point", "--decimal-separator", ".", "--model", model, "--format", "json", size["filter"],
+                                size["size"], "Zrak", flowText, "2", "15" })
+                        .out);
+                const double drop = point["pressure_drop"]["value"];
+                EXPECT_NEAR(std::log10(scale.dropAt(points[i].y())), std::log10(drop), 1e-3) << "at " << flowText;
+            }
+            const auto mark = chart.groups.find(QString::fromStdString("velocity-limit-" + name));
+            ASSERT_NE(mark, chart.groups.end());
+            ASSERT_FALSE(mark->second.circleCentres.empty());
+            const double markedFlow = scale.flowAt(mark->second.circleCentres.front().x());
+            EXPECT_NEAR(std::log10(markedFlow), std::log10(double(size["max_flow"]["value"])), 1e-3);
         }
-        const auto mark = chart.groups.find(QString::fromStdString("velocity-limit-" + name));
-        ASSERT_NE(mark, chart.groups.end());
-        ASSERT_FALSE(mark->second.circleCentres.empty());
-        const double markedFlow = scale.flowAt(mark->second.circleCentres.front().x());
-        EXPECT_NEAR(std::log10(markedFlow), std::log10(double(size["max_flow"]["value"])), 1e-3);
+        EXPECT_EQ(curves, 9);
+        EXPECT_EQ(result.out.find("pressure drop by the corrected model") != std::string::npos, model == "corrected");
     }
-    EXPECT_EQ(curves, 9);
 }
 
 // One filter type, each format by its extension, PNG at the asked size.
@@ -231,6 +236,17 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
         ASSERT_EQ(run.status, 0) << run.err;
     }
     EXPECT_NE(readFile(html).find("Pad tlaka [mbar]: 8.626"), std::string::npos);
+    EXPECT_EQ(readFile(html).find("korigiranim modelom"), std::string::npos);
+    {
+        const auto run
+            = runCalc(Arguments { "report", "--language", "hr", "--model", "corrected", "-o", html } + inputs);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const auto corrected = runCalc({ "point", "--decimal-separator", ".", "--model", "corrected", "--gauge", "straight",
+        "DN50", "Zrak", "100", "1", "15" });
+    const std::string correctedDrop = corrected.out.substr(0, corrected.out.find('\n'));
+    EXPECT_NE(readFile(html).find(correctedDrop), std::string::npos) << correctedDrop;
+    EXPECT_NE(readFile(html).find("korigiranim modelom"), std::string::npos);
 }
 
 // Values in other units draw the same chart and answer the same report,

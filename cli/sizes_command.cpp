@@ -1,0 +1,80 @@
+// tervalo-calc sizes: every filter size with its bore and coefficients.
+
+#include "cli/commands.h"
+#include "cli/engineering_options.h"
+#include "cli/point_json.h"
+#include "cli/text_table.h"
+#include "core/calculator.h"
+#include "core/model.h"
+#include "core/number_text.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr std::string_view Footer = R"(Output:
+  Every size of both filter types: its bore [mm], the coefficient zeta
+  that the model holds for it (the pressure drop is zeta x Q^2 x d x p x
+  2.7 / (273 + T) mbar), and the dimensionless loss coefficient K on the
+  nominal bore that this amounts to at 1.01325 bar absolute and 0 °C:
+  dp = K x rho x v^2 / 2, rho = 1.293 kg/m³ times the relative density, v
+  the velocity at the nominal bore. K is the same for every gas and flow, so
+  a size can be held against a maker's figure; under --model corrected the
+  drop at any other point is K x rho x v^2 / 2 with the density and the
+  velocity there. --format json prints one JSON document instead.
+
+Example:
+  tervalo-calc sizes --decimal-separator .
+)";
+
+struct SizesOptions {
+    std::unique_ptr<SeparatorOption> separator;
+    std::unique_ptr<FormatOption> format;
+};
+
+int runSizes(const SizesOptions& options)
+{
+    const char32_t symbol = options.separator->resolve();
+    if (options.format->json()) {
+        nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
+        for (const FilterRow& filter : FilterTable) {
+            for (const SizeRow& size : filter.sizes) {
+                const double k = storeAsDouble(nominalLossCoefficient(size));
+                sizes.push_back({ { "filter", filter.name }, { "size", size.label }, { "bore", size.boreDiameter },
+                    { "coefficient", size.lossCoefficient },
+                    { "nominal_loss_coefficient", resultJson(formatResult(k, symbol), k) } });
+            }
+        }
+        printJson({ { "subcommand", "sizes" }, { "sizes", std::move(sizes) } });
+        return ExitComputed;
+    }
+    TextTable table({ { "filter" }, { "size" }, { "bore [mm]", Align::Right }, { "coefficient ζ", Align::Right },
+        { "K on the nominal bore", Align::Right } });
+    for (const FilterRow& filter : FilterTable) {
+        for (const SizeRow& size : filter.sizes) {
+            table.addRow({ std::string(filter.name), std::string(size.label), std::to_string(size.boreDiameter),
+                shortestText(size.lossCoefficient, symbol),
+                formatResult(storeAsDouble(nominalLossCoefficient(size)), symbol) });
+        }
+    }
+    printText(table.render());
+    printText("\nζ: the model's coefficient, Δp = ζ · Q² · d · p · 2.7 / (273 + T) mbar.\n"
+              "K: Δp = K · ρ · v² / 2 at 1.01325 bar absolute and 0 °C, ρ = 1.293 kg/m³ × d, v the velocity at the "
+              "nominal bore.\n");
+    return ExitComputed;
+}
+
+} // namespace
+
+Command addSizesCommand(CLI::App* app)
+{
+    auto options = std::make_shared<SizesOptions>();
+    app->footer(std::string(Footer));
+    options->separator = std::make_unique<SeparatorOption>(*app);
+    options->format = std::make_unique<FormatOption>(*app);
+    return { app, [options] { return runSizes(*options); } };
+}
+
+} // namespace tervalo::cli
