@@ -183,7 +183,8 @@ int runMaxFlow(const MaxFlowOptions& options)
                     { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } } },
         };
         nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputs) },
-            { "model", options.model->name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) }, { "warnings", warnings.json() } };
+            { "model", options.model->name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
+            { "warnings", warnings.json() } };
         if (!options.units->defaults())
             document["units"] = options.units->json();
         printJson(document);
