@@ -56,10 +56,10 @@ double pressureDropUnder(PressureDropModel model, const PointAnswer& answer, For
         return answer.pressureDrop;
     if (model == PressureDropModel::Window)
         return windowDrop(values, values.pressure, values.temperature);
-    const double reference = windowDrop(values, ReferencePressure, ReferenceTemperature);
+    const double reference = windowDrop(values, ReferencePointPressure, ReferencePointTemperature);
     note(observer, "reference drop: at 1.01325 bar and 0 °C", "mbar", reference, FormulaStep::Held::Double);
     long double drop = reference;
-    drop *= static_cast<long double>(ReferencePressure) / values.pressure;
+    drop *= static_cast<long double>(ReferencePointPressure) / values.pressure;
     note(observer, "× 1.01325 / p", "mbar", drop);
     drop *= (273.15L + values.temperature) / 273.15L;
     note(observer, "× (273.15 + T) / 273.15", "mbar", drop);
@@ -74,7 +74,7 @@ long double nominalLossCoefficient(const SizeRow& size)
     // 2.7 / 273 mbar and the velocity 4 Q / (D^2 * 0.011309724) m/s; Q and d
     // cancel. 100 Pa to the mbar.
     const long double dropPerFlowSquared
-        = static_cast<long double>(size.lossCoefficient) * ReferencePressure * 0.0027L * 1000.0L / 273.0L;
+        = static_cast<long double>(size.lossCoefficient) * ReferencePointPressure * 0.0027L * 1000.0L / 273.0L;
     const long double area = static_cast<long double>(size.boreDiameter) * size.boreDiameter * 0.011309724L / 4.0L;
     const long double velocityPerFlow = 1.0L / area;
     return 2.0L * 100.0L * dropPerFlowSquared

@@ -38,8 +38,8 @@ std::string_view modelName(PressureDropModel model);
 std::optional<PressureDropModel> findModel(std::string_view name);
 
 // The point the two models agree at.
-inline constexpr double ReferencePressure = 1.01325; // bar absolute
-inline constexpr double ReferenceTemperature = 0.0; // degrees Celsius
+inline constexpr double ReferencePointPressure = 1.01325; // bar absolute
+inline constexpr double ReferencePointTemperature = 0.0; // degrees Celsius
 
 // The pressure drop [mbar] of a computed answer under the model, stored as
 // a double, from the numbers that entered its formulas (PointAnswer::values).
