@@ -119,23 +119,7 @@ bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
 
 int main(int argc, char** argv)
 {
-    std::string calc;
-    std::filesystem::path data;
-    int runs = 7;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--calc")
-            calc = argv[i + 1];
-        else if (option == "--data")
-            data = argv[i + 1];
-        else if (option == "--runs")
-            runs = std::atoi(argv[i + 1]);
-        else
-            fail("unknown option " + option);
-    }
-    if (calc.empty() || data.empty() || runs < 1)
-        fail("usage: batch_bench --calc PATH --data DIR [--runs N]");
-    std::filesystem::create_directories(data);
+    const auto [calc, data, runs] = tervalo::bench::readBenchOptions(argc, argv, "batch_bench", "--data", 7);
 
     constexpr std::array<long, 2> Sizes { 100'000, 1'000'000 };
     // cat, then tervalo-calc batch with one thread and with four.

@@ -55,8 +55,7 @@ void writeData(const std::string& calc, const std::filesystem::path& work)
         }
     }
     const std::filesystem::path answers = work / "chart-answers.csv";
-    if (run({ calc, "batch", "--decimal-separator", ".", points.string() }, answers.string()).status
-        != 0)
+    if (run({ calc, "batch", "--decimal-separator", ".", points.string() }, answers.string()).status != 0)
         fail("tervalo-calc batch did not answer every point of the curves");
     std::ifstream in(answers);
     std::ofstream data(work / "chart-data.txt");
@@ -101,23 +100,7 @@ std::filesystem::path writeScript(const std::filesystem::path& work, const std::
 
 int main(int argc, char** argv)
 {
-    std::string calc;
-    std::filesystem::path work;
-    int runs = 15;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--calc")
-            calc = argv[i + 1];
-        else if (option == "--work")
-            work = argv[i + 1];
-        else if (option == "--runs")
-            runs = std::atoi(argv[i + 1]);
-        else
-            fail("unknown option " + option);
-    }
-    if (calc.empty() || work.empty() || runs < 1)
-        fail("usage: chart_bench --calc PATH --work DIR [--runs N]");
-    std::filesystem::create_directories(work);
+    const auto [calc, work, runs] = tervalo::bench::readBenchOptions(argc, argv, "chart_bench", "--work", 15);
     writeData(calc, work);
 
     std::printf("(g) tervalo-calc chart against gnuplot on the same nine curves, medians of %d runs each\n", runs);

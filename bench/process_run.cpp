@@ -75,4 +75,31 @@ Summary summarise(const std::vector<Measurement>& runs)
     return { median(wall), median(processor), median(peak) };
 }
 
+BenchOptions readBenchOptions(
+    int argc, char** argv, const std::string& program, const std::string& folderOption, int defaultRuns)
+{
+    const auto fail = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        std::exit(2);
+    };
+    BenchOptions options { {}, {}, defaultRuns };
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 == argc)
+            fail(option + " needs a value");
+        if (option == "--calc")
+            options.calc = argv[i + 1];
+        else if (option == folderOption)
+            options.folder = argv[i + 1];
+        else if (option == "--runs")
+            options.runs = std::atoi(argv[i + 1]);
+        else
+            fail("unknown option " + option);
+    }
+    if (options.calc.empty() || options.folder.empty() || options.runs < 1)
+        fail("usage: " + program + " --calc PATH " + folderOption + " DIR [--runs N]");
+    std::filesystem::create_directories(options.folder);
+    return options;
+}
+
 } // namespace tervalo::bench

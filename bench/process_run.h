@@ -3,6 +3,7 @@
 // One run of a program as a whole process: wall time from posix_spawn to
 // wait4, processor time and peak resident memory from wait4.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,17 @@ struct Summary {
     double peak;
 };
 Summary summarise(const std::vector<Measurement>& runs);
+
+// What every whole-process benchmark is told: the tervalo-calc to time
+// (--calc PATH), the folder for its files (folderOption DIR) and how many
+// runs to take the medians of (--runs N). Prints the usage and exits with
+// status 2 on an unknown option or a missing value; the folder is created.
+struct BenchOptions {
+    std::string calc;
+    std::filesystem::path folder;
+    int runs;
+};
+BenchOptions readBenchOptions(
+    int argc, char** argv, const std::string& program, const std::string& folderOption, int defaultRuns);
 
 } // namespace tervalo::bench

@@ -35,23 +35,7 @@ constexpr double BatchTarget = 1.1; // times point
 
 int main(int argc, char** argv)
 {
-    std::string calc;
-    std::filesystem::path work;
-    int runs = 15;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--calc")
-            calc = argv[i + 1];
-        else if (option == "--work")
-            work = argv[i + 1];
-        else if (option == "--runs")
-            runs = std::atoi(argv[i + 1]);
-        else
-            fail("unknown option " + option);
-    }
-    if (calc.empty() || work.empty() || runs < 1)
-        fail("usage: startup_bench --calc PATH --work DIR [--runs N]");
-    std::filesystem::create_directories(work);
+    const auto [calc, work, runs] = tervalo::bench::readBenchOptions(argc, argv, "startup_bench", "--work", 15);
     const std::filesystem::path oneRow = work / "one-row.csv";
     std::ofstream(oneRow) << "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n";
 
