@@ -23,6 +23,7 @@ test_packages=(
   groff-base python3-pint python3-fluids
   python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 install_missing() {
@@ -60,6 +61,9 @@ case "${1:-}" in
     build default -DTERVALO_BUILD_TESTS=ON
     echo "== testing (default)"
     ctest --preset default -j "$(nproc)"
+    build windows-cli
+    echo "== testing (Windows: core and tervalo-calc under wine)"
+    ctest --preset windows-cli -j "$(nproc)"
     build asan
     echo "== testing (AddressSanitizer, UndefinedBehaviorSanitizer)"
     ctest --preset asan -j "$(nproc)"

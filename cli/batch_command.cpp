@@ -6,6 +6,7 @@
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
 #include "cli/engineering_options.h"
+#include "cli/platform/system.h"
 #include "cli/unit_options.h"
 
 #include <sched.h>
@@ -119,7 +120,7 @@ int runBatchCommand(const BatchOptions& options)
     settings.model = options.model->model();
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
     const std::string name = fromStdin ? "standard input" : options.files[0];
-    std::FILE* input = fromStdin ? stdin : std::fopen(options.files[0].c_str(), "rb");
+    std::FILE* input = fromStdin ? stdin : platform::openFile(options.files[0], "rb");
     if (!input) {
         printLine("tervalo-calc: cannot open '" + name + "': " + std::strerror(errno), stderr);
         return ExitUnreadable;

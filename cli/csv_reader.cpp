@@ -1,7 +1,6 @@
 #include "cli/csv_reader.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include "cli/platform/system.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,18 +22,6 @@ constexpr std::size_t LineEndRoom = 2;
 constexpr std::size_t ScanRoom = 16;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view DetectedDelimiters = ",;\t";
-
-// Whether a read would return at once: data, the end of the input or an
-// error is there. A failed poll says yes, and leaves the error to read(2).
-bool inputReady(int input)
-{
-    pollfd ready { input, POLLIN, 0 };
-    int count = 0;
-    do
-        count = poll(&ready, 1, 0);
-    while (count < 0 && errno == EINTR);
-    return count != 0;
-}
 
 // One bit per byte of the 16 at bytes that is the delimiter, a quote, CR or
 // LF, the first byte in the lowest bit.
@@ -143,7 +130,7 @@ bool CsvReader::refill()
     return !m_eof;
 }
 
-// One read(2) of what is there, up to the room left; m_eof at the end.
+// One read of what is there, up to the room left; m_eof at the end.
 void CsvReader::readSome()
 {
     if (m_input < 0) {
@@ -157,29 +144,15 @@ void CsvReader::readSome()
         m_consumed += count;
         return;
     }
-    if (m_onWait && !inputReady(m_input))
+    if (m_onWait && !platform::inputReady(m_input))
         m_onWait();
-    for (;;) {
-        const ssize_t count = ::read(m_input, m_buffer.get() + m_end, m_capacity - m_end);
-        if (count > 0) {
-            m_end += static_cast<std::size_t>(count);
-            m_consumed += static_cast<std::size_t>(count);
-            return;
-        }
-        if (count == 0) {
-            m_eof = true;
-            return;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // A descriptor left non-blocking by whoever opened it.
-            pollfd ready { m_input, POLLIN, 0 };
-            poll(&ready, 1, -1);
-            continue;
-        }
+    const long count = platform::readInput(m_input, m_buffer.get() + m_end, m_capacity - m_end);
+    if (count < 0)
         throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
-    }
+    if (count == 0)
+        m_eof = true;
+    m_end += static_cast<std::size_t>(count);
+    m_consumed += static_cast<std::size_t>(count);
 }
 
 int CsvReader::peek()

@@ -5,6 +5,7 @@
 #include "cli/case_file.h"
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
+#include "cli/platform/system.h"
 #include "core/version.h"
 
 #include <algorithm>
@@ -147,8 +148,9 @@ int run(std::vector<std::string> arguments)
 
 int main(int argc, char** argv)
 {
+    tervalo::cli::platform::prepareStandardStreams();
     try {
-        return finish(run(std::vector<std::string>(argv + 1, argv + argc)));
+        return finish(run(tervalo::cli::platform::programArguments(argc, argv)));
     } catch (const OutputError& error) {
         std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
         return ExitUnreadable;

@@ -97,6 +97,9 @@ void build(Tool& tool, std::optional<std::string_view> only)
     tool.app.set_version_flag("--version", versionText("tervalo-calc"), "Print the version and exit");
     tool.app.require_subcommand(0, 1);
     tool.app.fallthrough(false);
+    // Options are --name on every platform; CLI11 would also take /name on
+    // Windows, and so read a path such as /data/points.csv as an option.
+    tool.app.allow_windows_style_options(false);
     for (const Subcommand& subcommand : Subcommands) {
         // A subcommand's help names no other; the tool's help lists them all.
         const bool whole = !only || *only == subcommand.name;

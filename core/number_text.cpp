@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include "core/errors.h"
+#include "core/platform/c_number.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 
 namespace tervalo {
 
@@ -238,12 +238,6 @@ Digits exactDigits(double value)
     return digitsOf(text, written.ptr);
 }
 
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t {});
-    return locale;
-}
-
 } // namespace
 
 bool isNumberSyntax(std::string_view text, char32_t decimalSymbol)
@@ -323,7 +317,7 @@ bool readNumberInto(std::string_view text, char32_t decimalSymbol, long double& 
         number += parts.exponent;
     }
     errno = 0;
-    value = strtold_l(number.c_str(), nullptr, cLocale());
+    value = platform::readCNumber(number);
     if (errno == ERANGE) {
         if (std::isinf(value))
             return false;

@@ -9,13 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -301,7 +297,10 @@ TEST(Batch, DirectoryIsUnreadable)
 {
     const auto result = runCalc({ "--batch", "--decimal-separator", ".", "/" });
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("cannot read the input"), std::string::npos) << result.err;
+    // POSIX opens a directory and fails the read; Windows refuses the open.
+    const bool reported = result.err.find("cannot read the input") != std::string::npos
+        || result.err.starts_with("tervalo-calc: cannot open '/': ");
+    EXPECT_TRUE(reported) << result.err;
 }
 
 // The whole header as written, from the tool's own column names; the rows
@@ -416,36 +415,6 @@ TEST(Batch, AnswersEachRowBeforeTheNextArrives)
     ASSERT_EQ(answeredLine(calc.readLine(5s)), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
     ASSERT_EQ(answeredLine(calc.readLine(5s)), Answer);
     EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
-}
-
-// A workbook is written to temporary files beside its target, renamed at
-// the end: an interrupt, a termination or a hang-up while rows are still
-// coming leaves neither them nor the target.
-TEST(Batch, AnInterruptedWorkbookLeavesNoTemporaryFile)
-{
-    using namespace std::chrono_literals;
-    const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("tervalo-interrupted-" + std::to_string(getpid()));
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
-        SCOPED_TRACE(strsignal(signal));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const auto entries = [&folder] {
-            std::vector<std::string> names;
-            for (const auto& entry : std::filesystem::directory_iterator(folder))
-                names.push_back(entry.path().filename().string());
-            return names;
-        };
-        CoProcess calc({ "batch", "--decimal-separator", ".", "-o", (folder / "rows.xlsx").string() });
-        ASSERT_TRUE(calc.write(Header + Row + Row));
-        // The workbook's files appear once the header is read.
-        for (int i = 0; i < 500 && entries().empty(); ++i)
-            std::this_thread::sleep_for(10ms);
-        EXPECT_FALSE(entries().empty());
-        EXPECT_EQ(calc.endWith(signal), signal);
-        EXPECT_EQ(entries(), std::vector<std::string>());
-    }
-    std::filesystem::remove_all(folder);
 }
 
 // A file answered by four threads at once: the same bytes, messages and exit

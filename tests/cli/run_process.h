@@ -3,10 +3,10 @@
 // Runs tervalo-calc as a child process, the way a user's shell would.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace tervalo::test {
@@ -23,9 +23,17 @@ struct ProcessOptions {
     std::string outputPath {}; // standard output goes here instead, when given
 };
 
+// Standard output and error are given as the program wrote them, except
+// that on Windows, whose programs end their lines in CR LF, each CR LF is
+// one LF, and an LF without its CR is marked "<LF without CR>" so that a
+// comparison shows it.
 ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
 
 std::string readFile(const std::string& path);
+
+// Whether a command-line argument can hold these bytes: anything on POSIX;
+// on Windows, whose command line is UTF-16, UTF-8 and lone surrogates only.
+bool argumentCanHold(std::string_view bytes);
 
 // tervalo-calc with a pipe on each of its standard input and output, for a
 // test that writes some input and reads the answer before writing more.
@@ -47,14 +55,13 @@ public:
     // Closes the child's input and waits for its exit status (-1 when it did
     // not exit normally); what else it writes is left unread.
     int finish();
-    // Sends the signal, closes the child's input and waits: the signal that
-    // ended the child, or -1 when it ended otherwise.
+    // Sends the POSIX signal, closes the child's input and waits: the signal
+    // that ended the child, or -1 when it ended otherwise. POSIX only.
     int endWith(int signal);
 
 private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    struct Child; // the platform's process and pipe handles
+    std::unique_ptr<Child> m_child;
     std::string m_pending;
 };
 

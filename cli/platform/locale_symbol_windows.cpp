@@ -1,0 +1,26 @@
+#include "cli/locale_symbol.h"
+
+#include "cli/platform/windows_text.h"
+#include "cli/utf8.h"
+
+#include <windows.h>
+
+namespace tervalo::cli {
+
+// The decimal symbol of the user's regional settings, as every Windows
+// program takes it; the C library's locale stays "C" (no setlocale), so the
+// symbol changes nothing else of what is read or written.
+LocaleSymbol localeDecimalSymbol()
+{
+    LocaleSymbol result;
+    wchar_t symbol[LOCALE_NAME_MAX_LENGTH] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, LOCALE_NAME_MAX_LENGTH) <= 1) {
+        result.warning = "the regional settings give no decimal symbol; the decimal separator is '.'";
+        return result;
+    }
+    if (const auto first = firstCharacter(platform::utf8FromWide(symbol)))
+        result.symbol = *first;
+    return result;
+}
+
+} // namespace tervalo::cli

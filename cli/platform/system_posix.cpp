@@ -1,0 +1,53 @@
+#include "cli/platform/system.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tervalo::cli::platform {
+
+std::vector<std::string> programArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void prepareStandardStreams()
+{
+}
+
+std::FILE* openFile(const std::string& path, const char* mode)
+{
+    return std::fopen(path.c_str(), mode);
+}
+
+// A failed poll says yes, and leaves the error to read(2).
+bool inputReady(int input)
+{
+    pollfd ready { input, POLLIN, 0 };
+    int count = 0;
+    do
+        count = poll(&ready, 1, 0);
+    while (count < 0 && errno == EINTR);
+    return count != 0;
+}
+
+long readInput(int input, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(input, buffer, size);
+        if (count >= 0)
+            return static_cast<long>(count);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A descriptor left non-blocking by whoever opened it.
+            pollfd ready { input, POLLIN, 0 };
+            poll(&ready, 1, -1);
+            continue;
+        }
+        return -1;
+    }
+}
+
+} // namespace tervalo::cli::platform

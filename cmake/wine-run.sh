@@ -1,0 +1,22 @@
+#!/bin/sh
+# Runs a Windows program under wine64, in the wine prefix given first, with
+# wine's own messages off: the emulator of the cross builds.
+#   wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...]
+# The prefix is made on first use, once, whatever runs at the same time; the
+# wine server stays a while after the last program, so that a test suite
+# does not pay for its start on every test.
+set -e
+prefix=$1
+shift
+export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# The MinGW runtime (and whatever WINEPATH names already) is found where the
+# cross compiler keeps it.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+threads=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+export WINEPATH="${WINEPATH:+$WINEPATH;}$runtime;$threads"
+mkdir -p "$prefix"
+if [ ! -f "$prefix/system.reg" ]; then
+  flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w'
+fi
+/usr/lib/wine/wineserver -p30 2>/dev/null || true
+exec /usr/lib/wine/wine64 "$@"
