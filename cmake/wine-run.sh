@@ -2,9 +2,7 @@
 # Runs a Windows program under wine64, in the wine prefix given first, with
 # wine's own messages off: the emulator of the cross builds.
 #   wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...]
-# The prefix is made on first use, once, whatever runs at the same time; the
-# wine server stays a while after the last program, so that a test suite
-# does not pay for its start on every test.
+# The prefix is made on first use, once, whatever runs at the same time.
 set -e
 prefix=$1
 shift
@@ -18,5 +16,13 @@ mkdir -p "$prefix"
 if [ ! -f "$prefix/system.reg" ]; then
   flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w'
 fi
-/usr/lib/wine/wineserver -p30 2>/dev/null || true
+# The first program of a wine session starts wine's own services, which
+# inherit its standard output and error and keep them open long after it
+# ends: whoever reads them would wait. So a session starts with a program of
+# its own, its output nowhere, and stays a while after the last program.
+server=server-$(printf '%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+if ! ls /tmp/wine-*/"$server"/socket /tmp/.wine-"$(id -u)"/"$server"/socket >/dev/null 2>&1; then
+  /usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 || true
+  /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+fi
 exec /usr/lib/wine/wine64 "$@"
