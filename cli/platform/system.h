@@ -16,8 +16,8 @@ namespace tervalo::cli::platform {
 std::vector<std::string> programArguments(int argc, char** argv);
 
 // Called once before anything is read or written: the console shows UTF-8,
-// and standard input is read byte for byte (the CSV reader takes LF and
-// CR LF itself).
+// and the standard streams are read and written byte for byte (the CSV
+// reader takes LF and CR LF itself; the writer ends lines as asked).
 void prepareStandardStreams();
 
 // std::fopen for a path in UTF-8; null with errno set when it fails.

@@ -43,8 +43,11 @@ void restoreConsoleCodePage()
 } // namespace
 
 // The console shows UTF-8 while the program runs, and the code page it had
-// when it ends, as the command prompt expects. Output keeps the C runtime's
-// text mode, so its lines end in CR LF as other Windows programs' do.
+// when it ends, as the command prompt expects. The standard streams carry
+// bytes as written: a CSV's line ends are its dialect's (LF unless --crlf,
+// the input's for batch), which the C runtime's text mode would turn into
+// CR CR LF, and the texts are the same bytes as on every other platform
+// (the console and today's editors show LF as a line end).
 void prepareStandardStreams()
 {
     const UINT codePage = GetConsoleOutputCP();
@@ -53,6 +56,8 @@ void prepareStandardStreams()
         std::atexit(restoreConsoleCodePage);
     }
     _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::FILE* openFile(const std::string& path, const char* mode)

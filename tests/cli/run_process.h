@@ -23,10 +23,8 @@ struct ProcessOptions {
     std::string outputPath {}; // standard output goes here instead, when given
 };
 
-// Standard output and error are given as the program wrote them, except
-// that on Windows, whose programs end their lines in CR LF, each CR LF is
-// one LF, and an LF without its CR is marked "<LF without CR>" so that a
-// comparison shows it.
+// Standard output and error are given byte for byte as the program wrote
+// them, on every platform.
 ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
 
 std::string readFile(const std::string& path);

@@ -124,19 +124,6 @@ int exitStatus(HANDLE process)
     return static_cast<int>(code);
 }
 
-std::string withLineFeeds(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += "<LF without CR>";
-        out += text[i];
-    }
-    return out;
-}
-
 } // namespace
 
 TemporaryFile::TemporaryFile(std::string_view contents) : m_path(temporaryPath())
@@ -173,8 +160,8 @@ ProcessResult runCalc(const std::vector<std::string>& arguments, const ProcessOp
     CloseHandle(errHandle);
     ProcessResult result;
     result.status = exitStatus(process);
-    result.out = withLineFeeds(readFile(out.path()));
-    result.err = withLineFeeds(readFile(err.path()));
+    result.out = readFile(out.path());
+    result.err = readFile(err.path());
     return result;
 }
 
@@ -224,14 +211,13 @@ bool CoProcess::write(std::string_view text)
     return true;
 }
 
-// A line as the tool wrote it, its CR LF given as LF (runCalc's rule).
 std::optional<std::string> CoProcess::readLine(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const std::size_t end = m_pending.find('\n');
         if (end != std::string::npos) {
-            std::string line = withLineFeeds(m_pending.substr(0, end + 1));
+            std::string line = m_pending.substr(0, end + 1);
             m_pending.erase(0, end + 1);
             return line;
         }
