@@ -23,4 +23,15 @@ LocaleSymbol localeDecimalSymbol()
     return result;
 }
 
+// Croatian when the user's display language is: Windows's counterpart of
+// LC_MESSAGES.
+bool localeIsCroatian()
+{
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) <= 0)
+        return false;
+    const std::string text = platform::utf8FromWide(name);
+    return text == "hr" || text.starts_with("hr-");
+}
+
 } // namespace tervalo::cli
