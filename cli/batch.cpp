@@ -2,6 +2,7 @@
 
 #include "cli/csv_reader.h"
 #include "cli/csv_writer.h"
+#include "cli/platform/system.h"
 #include "cli/point_text.h"
 #include "cli/utf8.h"
 #include "core/gas.h"
@@ -526,7 +527,7 @@ private:
             const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
             const char* stop = quote ? quote : end;
             if (!m_inQuotes) {
-                if (const auto* last = static_cast<const char*>(memrchr(p, '\n', static_cast<std::size_t>(stop - p)))) {
+                if (const auto* last = platform::findLast(p, '\n', static_cast<std::size_t>(stop - p))) {
                     m_lastEnd = static_cast<std::size_t>(last + 1 - data);
                     m_linesToLastEnd = m_linesScanned + std::count(p, last + 1, '\n');
                 }

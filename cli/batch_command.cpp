@@ -9,8 +9,6 @@
 #include "cli/platform/system.h"
 #include "cli/unit_options.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -94,15 +92,6 @@ struct BatchOptions {
     std::unique_ptr<ModelOption> model;
 };
 
-unsigned processorsAvailable()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-}
-
 int runBatchCommand(const BatchOptions& options)
 {
     if (options.files.size() > 1)
@@ -133,7 +122,7 @@ int runBatchCommand(const BatchOptions& options)
             printText("tervalo-calc: " + named, stderr);
         const BatchSummary summary = runBatch(
             input, [&options](const CsvDialect& read) { return options.output->open(read); }, settings,
-            options.jobs > 0 ? options.jobs : processorsAvailable());
+            options.jobs > 0 ? options.jobs : platform::processorsAvailable());
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);

@@ -31,4 +31,10 @@ bool inputReady(int input);
 // of the input, -1 with errno set on an error.
 long readInput(int input, char* buffer, std::size_t size);
 
+// The processors this process may run on, at least 1.
+unsigned processorsAvailable();
+
+// The last c among the size bytes from bytes, or null (memrchr).
+const char* findLast(const char* bytes, char c, std::size_t size);
+
 } // namespace tervalo::cli::platform

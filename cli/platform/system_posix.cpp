@@ -1,9 +1,12 @@
 #include "cli/platform/system.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tervalo::cli::platform {
 
@@ -48,6 +51,20 @@ long readInput(int input, char* buffer, std::size_t size)
         }
         return -1;
     }
+}
+
+unsigned processorsAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
+const char* findLast(const char* bytes, char c, std::size_t size)
+{
+    return static_cast<const char*>(memrchr(bytes, c, size));
 }
 
 } // namespace tervalo::cli::platform

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -96,6 +97,24 @@ long readInput(int input, char* buffer, std::size_t size)
             continue;
         return -1;
     }
+}
+
+unsigned processorsAvailable()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return 1;
+    return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
+}
+
+const char* findLast(const char* bytes, char c, std::size_t size)
+{
+    for (const char* p = bytes + size; p > bytes;) {
+        if (*--p == c)
+            return p;
+    }
+    return nullptr;
 }
 
 } // namespace tervalo::cli::platform
