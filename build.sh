@@ -39,6 +39,54 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The libraries the Windows build needs that Debian has for Linux only, built
+# with MinGW-w64 from Debian's own source packages, once, into a cache
+# outside the repository (a second run finds them there).
+windows_cache="$HOME/.cache/tervalo-windows"
+
+enable_source_packages() {
+  local list=/etc/apt/sources.list.d/tervalo-deb-src.sources
+  [ -f "$list" ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "== adding Debian's source packages to apt ($list)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo[@]}" tee "$list" >/dev/null
+  else
+    # one-line sources.list: its deb lines as deb-src, in deb822 form
+    grep -E '^deb ' /etc/apt/sources.list | while read -r _ uri suite components; do
+      printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$components"
+    done | "${sudo[@]}" tee "$list" >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -q
+}
+
+# zlib and libxlsxwriter (the workbook output), static, for tervalo-calc.
+windows_libraries() {
+  local prefix="$windows_cache/libraries"
+  [ -f "$prefix/.built" ] && return 0
+  enable_source_packages
+  echo "== building zlib and libxlsxwriter for Windows into $prefix"
+  local work toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
+  work=$(mktemp -d)
+  (
+    cd "$work"
+    apt-get source -q zlib/bookworm libxlsxwriter/bookworm >/dev/null
+    cmake -G Ninja -S zlib-*/ -B zlib-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    # the static library alone: the DLL's resource file wants a preprocessor by another name
+    cmake --build zlib-build --target zlibstatic >/dev/null
+    mkdir -p "$prefix/lib" "$prefix/include"
+    cp zlib-build/libzlibstatic.a "$prefix/lib/libz.a"
+    cp zlib-*/zlib.h zlib-build/zconf.h "$prefix/include/"
+    cmake -G Ninja -S libxlsxwriter-*/ -B xlsx-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DTERVALO_TARGET_PREFIXES="$prefix" -DZLIB_ROOT="$prefix" -DBUILD_SHARED_LIBS=OFF >/dev/null
+    cmake --build xlsx-build >/dev/null
+    cmake --install xlsx-build >/dev/null
+  )
+  rm -rf "$work"
+  touch "$prefix/.built"
+}
+
 build() {
   echo "== building ($1)"
   cmake --preset "$1" "${@:2}" >/dev/null
@@ -61,6 +109,7 @@ case "${1:-}" in
     build default -DTERVALO_BUILD_TESTS=ON
     echo "== testing (default)"
     ctest --preset default -j "$(nproc)"
+    windows_libraries
     build windows-cli
     echo "== testing (Windows: core and tervalo-calc under wine)"
     ctest --preset windows-cli -j "$(nproc)"

@@ -4,10 +4,10 @@
 // pipe would otherwise leave behind when it ends the program: each path
 // registered here is removed by the signal's handler, which then ends the
 // program as the signal would have. A signal the program ignores (nohup's
-// hang-up) stays ignored.
+// hang-up) stays ignored. On Windows the same for Ctrl+C, Ctrl+Break and a
+// closed console. One implementation per platform (cli/platform).
 
-#include <signal.h>
-
+#include <memory>
 #include <string>
 
 namespace tervalo::cli {
@@ -23,7 +23,8 @@ public:
     HeldSignals& operator=(const HeldSignals&) = delete;
 
 private:
-    sigset_t m_before;
+    struct State; // the platform's signal mask, or its lock
+    std::unique_ptr<State> m_state;
 };
 
 // A path removed at such a signal while this lives; at most four at once.

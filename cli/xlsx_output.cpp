@@ -1,16 +1,12 @@
 #include "cli/xlsx_output.h"
 
+#include "cli/platform/system.h"
 #include "cli/removed_on_signal.h"
 #include "cli/utf8.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
-
-#include <locale.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,17 +20,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-// A file of the folder that is gone once closed.
-std::FILE* scratchFile(const std::string& folder)
-{
-    std::string pattern = folder + "/.tervalo-calc.XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return nullptr;
-    unlink(pattern.c_str());
-    return fdopen(fd, "w+b");
-}
 
 // libxlsxwriter writes a number with 16 significant digits, and a double
 // may need 17 to be read back as itself. The sheet is therefore copied from
@@ -167,42 +152,28 @@ public:
         const std::filesystem::path target(path);
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
         // Beside the target, so that the rename stays on one file system.
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        const std::string stem = "." + target.filename().string();
         // No signal between making each file and being ready to remove it.
         const HeldSignals held;
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
+        m_temporary = platform::createTemporaryFile(folder.string(), stem);
+        if (m_temporary.empty())
             throw OutputError("cannot write '" + path + "': " + std::strerror(errno));
         try {
-            m_temporaryRemoved.emplace(pattern);
+            m_temporaryRemoved.emplace(m_temporary);
         } catch (const OutputError&) {
-            ::close(fd);
-            std::remove(pattern.c_str());
+            std::remove(m_temporary.c_str());
             throw;
         }
-        // The permissions of any file the user makes, not mkstemp's 0600.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        ::close(fd);
-        m_temporary = pattern;
         m_folder = folder.string();
-        std::string exact = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int exactFd = mkstemp(exact.data());
-        m_values = scratchFile(m_folder);
-        if (exactFd < 0 || !m_values) {
+        const std::string exact = platform::createTemporaryFile(m_folder, stem);
+        m_values = exact.empty() ? nullptr : platform::openScratchFile(m_folder);
+        if (!m_values) {
             const int error = errno;
-            if (exactFd >= 0) {
-                ::close(exactFd);
+            if (!exact.empty())
                 std::remove(exact.c_str());
-            }
-            if (m_values)
-                std::fclose(m_values);
             std::remove(m_temporary.c_str());
             throw OutputError("cannot write '" + path + "': " + std::strerror(error));
         }
-        fchmod(exactFd, 0666 & ~mask);
-        ::close(exactFd);
         try {
             m_exactRemoved.emplace(exact);
         } catch (const OutputError&) {
@@ -226,9 +197,7 @@ public:
         m_sheet = workbook_add_worksheet(m_workbook, nullptr);
         // libxlsxwriter writes numbers with snprintf, which follows the
         // locale's decimal point; the file's XML wants '.'.
-        m_cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-        if (m_cLocale)
-            m_previousLocale = uselocale(m_cLocale);
+        m_cLocale = std::make_unique<platform::CNumericLocale>();
         m_number = workbook_add_format(m_workbook);
         format_set_num_format(m_number, "0.000");
         m_title = workbook_add_format(m_workbook);
@@ -250,10 +219,6 @@ public:
             std::remove(m_exact.c_str());
         if (m_values)
             std::fclose(m_values);
-        if (m_cLocale) {
-            uselocale(m_previousLocale);
-            freelocale(m_cLocale);
-        }
     }
 
     bool storesNumbers() const override { return true; }
@@ -293,7 +258,7 @@ public:
         if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
             throw OutputError("cannot write '" + m_path + "': the sheet could not be completed");
         const HeldSignals held;
-        if (std::rename(m_exact.c_str(), m_path.c_str()) != 0)
+        if (!platform::replaceFile(m_exact, m_path))
             throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
         m_exact.clear();
         m_exactRemoved.reset();
@@ -351,8 +316,7 @@ private:
     lxw_row_t m_row = 0;
     std::vector<double> m_widths;
     std::string m_text;
-    locale_t m_cLocale = nullptr;
-    locale_t m_previousLocale = nullptr;
+    std::unique_ptr<platform::CNumericLocale> m_cLocale;
 };
 
 } // namespace

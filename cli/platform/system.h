@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,30 @@ unsigned processorsAvailable();
 
 // The last c among the size bytes from bytes, or null (memrchr).
 const char* findLast(const char* bytes, char c, std::size_t size);
+
+// A new empty file in folder, named from stem with a unique ending, with the
+// permissions a file the user makes gets; its path, or empty with errno set.
+std::string createTemporaryFile(const std::string& folder, const std::string& stem);
+
+// A new file in folder, open for reading and writing, that is gone once
+// closed; null with errno set.
+std::FILE* openScratchFile(const std::string& folder);
+
+// Moves from over to, replacing a file there; false with errno set.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// While it lives, the C library formats numbers on this thread as the "C"
+// locale does ('.' as the point), whatever locale the process has set.
+class CNumericLocale {
+public:
+    CNumericLocale();
+    ~CNumericLocale();
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace tervalo::cli::platform

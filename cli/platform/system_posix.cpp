@@ -1,11 +1,15 @@
 #include "cli/platform/system.h"
 
+#include <locale.h>
 #include <poll.h>
 #include <sched.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace tervalo::cli::platform {
@@ -65,6 +69,55 @@ unsigned processorsAvailable()
 const char* findLast(const char* bytes, char c, std::size_t size)
 {
     return static_cast<const char*>(memrchr(bytes, c, size));
+}
+
+std::string createTemporaryFile(const std::string& folder, const std::string& stem)
+{
+    std::string pattern = folder + "/" + stem + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    // The permissions of any file the user makes, not mkstemp's 0600.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return pattern;
+}
+
+std::FILE* openScratchFile(const std::string& folder)
+{
+    std::string pattern = folder + "/.tervalo-calc.XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return nullptr;
+    unlink(pattern.c_str());
+    return fdopen(fd, "w+b");
+}
+
+bool replaceFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+struct CNumericLocale::State {
+    locale_t c = nullptr;
+    locale_t previous = nullptr;
+};
+
+CNumericLocale::CNumericLocale() : m_state(std::make_unique<State>())
+{
+    m_state->c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    if (m_state->c)
+        m_state->previous = uselocale(m_state->c);
+}
+
+CNumericLocale::~CNumericLocale()
+{
+    if (m_state->c) {
+        uselocale(m_state->previous);
+        freelocale(m_state->c);
+    }
 }
 
 } // namespace tervalo::cli::platform

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 
 namespace tervalo::cli::platform {
@@ -115,6 +116,78 @@ const char* findLast(const char* bytes, char c, std::size_t size)
             return p;
     }
     return nullptr;
+}
+
+std::string createTemporaryFile(const std::string& folder, const std::string& stem)
+{
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = folder + "/" + stem + "." + std::to_string(GetCurrentProcessId()) + "-"
+            + std::to_string(GetTickCount64() + attempt);
+        const HANDLE file = CreateFileW(
+            wideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            errno = EACCES;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// An open file cannot be unlinked on Windows; the system removes this one
+// when its last handle closes.
+std::FILE* openScratchFile(const std::string& folder)
+{
+    const std::string path = createTemporaryFile(folder, ".tervalo-calc");
+    if (path.empty())
+        return nullptr;
+    const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileW(wideFromUtf8(path).c_str());
+        errno = EACCES;
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    return _fdopen(fd, "w+b");
+}
+
+// The C runtime's rename refuses to replace a file.
+bool replaceFile(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+struct CNumericLocale::State {
+    int threadSetting = 0;
+    std::string previous;
+};
+
+// The C runtime's locale is the process's unless a thread asks for its own.
+CNumericLocale::CNumericLocale() : m_state(std::make_unique<State>())
+{
+    m_state->threadSetting = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr))
+        m_state->previous = current;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CNumericLocale::~CNumericLocale()
+{
+    if (!m_state->previous.empty())
+        std::setlocale(LC_NUMERIC, m_state->previous.c_str());
+    _configthreadlocale(m_state->threadSetting);
 }
 
 } // namespace tervalo::cli::platform

@@ -2,10 +2,12 @@
 
 #include "cli/csv_writer.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <iterator>
-#include <unistd.h>
 
 namespace tervalo::cli {
 
@@ -58,18 +60,22 @@ void restore()
 
 } // namespace
 
-HeldSignals::HeldSignals()
+struct HeldSignals::State {
+    sigset_t before;
+};
+
+HeldSignals::HeldSignals() : m_state(std::make_unique<State>())
 {
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : CleanedSignals)
         sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &m_before);
+    sigprocmask(SIG_BLOCK, &set, &m_state->before);
 }
 
 HeldSignals::~HeldSignals()
 {
-    sigprocmask(SIG_SETMASK, &m_before, nullptr);
+    sigprocmask(SIG_SETMASK, &m_state->before, nullptr);
 }
 
 RemovedOnSignal::RemovedOnSignal(const std::string& path)
