@@ -61,12 +61,13 @@ enable_source_packages() {
   "${sudo[@]}" apt-get update -q
 }
 
-# zlib and libxlsxwriter (the workbook output), static, for tervalo-calc.
+# zlib, its minizip and libxlsxwriter (the workbook output), static, for
+# tervalo-calc.
 windows_libraries() {
   local prefix="$windows_cache/libraries"
   [ -f "$prefix/.built" ] && return 0
   enable_source_packages
-  echo "== building zlib and libxlsxwriter for Windows into $prefix"
+  echo "== building zlib, minizip and libxlsxwriter for Windows into $prefix"
   local work toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
   work=$(mktemp -d)
   (
@@ -78,6 +79,14 @@ windows_libraries() {
     mkdir -p "$prefix/lib" "$prefix/include"
     cp zlib-build/libzlibstatic.a "$prefix/lib/libz.a"
     cp zlib-*/zlib.h zlib-build/zconf.h "$prefix/include/"
+    mkdir -p minizip-build "$prefix/include/minizip" "$prefix/lib/pkgconfig"
+    for source in ioapi zip unzip mztools; do
+      x86_64-w64-mingw32-gcc-posix -O2 -I"$prefix/include" -c zlib-*/contrib/minizip/$source.c -o minizip-build/$source.o
+    done
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libminizip.a" minizip-build/*.o
+    cp zlib-*/contrib/minizip/{ioapi,zip,unzip,mztools}.h "$prefix/include/minizip/"
+    printf 'prefix=%s\nName: minizip\nDescription: zip files\nVersion: 1.2.13\nCflags: -I${prefix}/include\nLibs: -L${prefix}/lib -lminizip -lz\n' \
+      "$prefix" >"$prefix/lib/pkgconfig/minizip.pc"
     cmake -G Ninja -S libxlsxwriter-*/ -B xlsx-build -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DTERVALO_TARGET_PREFIXES="$prefix" -DZLIB_ROOT="$prefix" -DBUILD_SHARED_LIBS=OFF >/dev/null
     cmake --build xlsx-build >/dev/null
