@@ -108,9 +108,17 @@ HANDLE start(const std::vector<std::string>& arguments, const std::vector<std::s
     PROCESS_INFORMATION process {};
     std::wstring line = commandLine(arguments);
     std::wstring block = environmentBlock(environment);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr,
-            &startup, &process))
-        throw std::runtime_error(std::string("cannot start ") + TERVALO_CALC);
+    // Under wine a start now and then fails on a busy machine; a few tries
+    // tell that from a program that cannot start.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+                nullptr, &startup, &process))
+            break;
+        if (attempt == 5)
+            throw std::runtime_error(
+                std::string("cannot start ") + TERVALO_CALC + ": error " + std::to_string(GetLastError()));
+        Sleep(200);
+    }
     CloseHandle(process.hThread);
     return process.hProcess;
 }
