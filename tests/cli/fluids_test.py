@@ -51,15 +51,28 @@ def main():
     worst_k = 0.0
     points = 0
     failures = []
-    for size, medium, (pressure, temperature), flow in itertools.product(
-        sizes, MEDIA, itertools.product(PRESSURES, TEMPERATURES), FLOWS
+    by_name = {(size["filter"], size["size"]): size for size in sizes}
+    # One table a point answers every size at once (a process each would take
+    # minutes under the sanitizers); point itself is checked on the first.
+    answers = []
+    for medium, (pressure, temperature), flow in itertools.product(
+        MEDIA, itertools.product(PRESSURES, TEMPERATURES), FLOWS
     ):
-        answer = calc(["point", "--decimal-separator", ".", "--model", "corrected", "--format", "json",
-                       size["filter"], size["size"], medium, flow, pressure, temperature])
-        if answer["model"] != "corrected" or answer["verdict"] != "computed":
+        table = calc(["table", "--decimal-separator", ".", "--model", "corrected", "--format", "json",
+                      medium, flow, pressure, temperature])
+        for row in table["rows"]:
+            answers.append((by_name[(row["filter"], row["size"])], medium, pressure, temperature, flow,
+                            table["model"], row, table["inputs"]))
+        if len(answers) == len(table["rows"]):
+            for size in sizes:
+                point = calc(["point", "--decimal-separator", ".", "--model", "corrected", "--format", "json",
+                              size["filter"], size["size"], medium, flow, pressure, temperature])
+                answers.append((size, medium, pressure, temperature, flow, point["model"], point, point["inputs"]))
+    for size, medium, pressure, temperature, flow, model, answer, inputs in answers:
+        if model != "corrected" or answer["verdict"] != "computed":
             failures.append(f"{size['filter']} {size['size']} {medium}: {answer}")
             continue
-        d = answer["inputs"]["relative_density"]
+        d = inputs["relative_density"]
         q, p, t = float(flow), float(pressure), float(temperature)
         area = math.pi / 4 * (size["bore"] / 1000) ** 2  # m2
         # The window's formula at the reference point, and the velocity there.
