@@ -6,9 +6,9 @@
 # beside them, so that no host include folder reaches the cross compiler.
 set(host_packages ${PROJECT_BINARY_DIR}/host-packages)
 foreach(package CLI11:CLI nlohmann_json:nlohmann)
-  string(REPLACE ":" ";" parts ${package})
-  list(GET parts 0 name)
-  list(GET parts 1 headers)
+  string(REPLACE ":" ";" fields ${package})
+  list(GET fields 0 name)
+  list(GET fields 1 headers)
   file(COPY /usr/include/${headers} DESTINATION ${host_packages}/include)
   file(COPY /usr/share/cmake/${name} DESTINATION ${host_packages}/share/cmake)
   set(${name}_DIR ${host_packages}/share/cmake/${name} CACHE PATH "" FORCE)
