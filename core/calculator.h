@@ -65,8 +65,9 @@ inline constexpr std::array<MediumRow, 5> MediumTable { {
     { "Butan", 2.091 },
 } };
 
-// Where a filter's page shows its picture: the drawing's name among the
-// window's assets and the box it is scaled into, in the page's pixels.
+// Where a filter's page shows its picture: the picture's name, which is the
+// name of its drawing in assets/draw_pictures.py (the build draws the picture
+// of every row), and the box it is scaled into, in the page's pixels.
 struct PictureBox {
     std::string_view name;
     int left;
@@ -95,7 +96,16 @@ struct FilterRow {
 #include TERVALO_EXTRA_FILTER
 #endif
 
-inline constexpr auto FilterTable = std::to_array<FilterRow>({
+// Each row's kind is its place in the table, so that an added row (a test
+// build's) needs no number of its own.
+template <std::size_t N> constexpr std::array<FilterRow, N> numbered(std::array<FilterRow, N> rows)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        rows[i].kind = static_cast<FilterKind>(i);
+    return rows;
+}
+
+inline constexpr auto FilterTable = numbered(std::to_array<FilterRow>({
     { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni", { "filter_straight", 305, 39, 72, 114 },
         "TRV ravni" },
     { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 },
@@ -103,7 +113,9 @@ inline constexpr auto FilterTable = std::to_array<FilterRow>({
 #ifdef TERVALO_EXTRA_FILTER
     TERVALO_EXTRA_FILTER_ROW,
 #endif
-});
+}));
+static_assert(FilterTable[0].name == "straight" && FilterTable[1].name == "angled",
+    "FilterKind::Straight and FilterKind::Angled name the first two rows");
 
 // The filter type of a page index or table row; throws std::out_of_range for
 // an index that names none.

@@ -22,6 +22,7 @@ namespace {
 using nlohmann::json;
 using tervalo::test::ProcessOptions;
 using tervalo::test::runCalc;
+using tervalo::test::sizesLabelled;
 
 using Arguments = std::vector<std::string>;
 
@@ -311,7 +312,7 @@ TEST(MaxFlow, SomeSizesFault)
             ++rows;
             EXPECT_NE(line.find(dn25 ? c.dn25 : c.dn50), std::string::npos) << line;
         }
-        EXPECT_EQ(rows, 4) << result.out;
+        EXPECT_EQ(rows, sizesLabelled({ "DN25", "DN50" })) << result.out;
     }
 }
 
@@ -421,7 +422,8 @@ TEST(Warnings, TableNamesTheSizesAndSaysThePressureOnce)
     EXPECT_NE(
         result.err.find("tervalo-calc: warning: The absolute pressure of 7 bar is above 6 bar"), std::string::npos)
         << result.err;
-    const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
+    // At 1 m³/h no size's drop comes near 10 % of the pressure.
+    const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "1", "2", "15" });
     EXPECT_EQ(quiet.err, "");
 }
 
@@ -435,19 +437,42 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
     const auto result = runCalc(arguments);
     EXPECT_EQ(result.status, 0);
     const std::string shared = "over 10 % of the absolute pressure of 0.2 bar";
-    EXPECT_NE(result.err.find("tervalo-calc: warning: straight DN50, straight DN80, straight DN100, straight DN150, "
-                              "angled DN80, angled DN100: The pressure drop of 25.000 mbar is "
-                  + shared),
-        std::string::npos)
-        << result.err;
     EXPECT_NE(
         result.err.find("tervalo-calc: warning: straight DN25: The pressure drop of 22.715 mbar"), std::string::npos)
         << result.err;
+
+    // Every size whose drop at its largest flow is over 20 mbar is named by
+    // the one warning that gives its drop; those at the limit share one.
     const json document = runJson(arguments);
-    ASSERT_EQ(document["warnings"].size(), 3u);
-    EXPECT_EQ(document["warnings"][1]["sizes"],
-        json({ "straight DN50", "straight DN80", "straight DN100", "straight DN150", "angled DN80", "angled DN100" }));
-    EXPECT_TRUE(document["warnings"][1]["text"].get<std::string>().starts_with("The pressure drop of 25.000 mbar"));
+    std::string atLimit;
+    std::vector<std::string> known; // the sizes at the limit of the types named below
+    for (const json& size : document["sizes"]) {
+        const std::string name = size["filter"].get<std::string>() + " " + size["size"].get<std::string>();
+        const std::string drop = size["pressure_drop"]["text"];
+        if (drop == "25.000") {
+            atLimit += (atLimit.empty() ? "" : ", ") + name;
+            if (size["filter"] == "straight" || size["filter"] == "angled")
+                known.push_back(name);
+        }
+        if (size["pressure_drop"]["value"].get<double>() <= 20)
+            continue;
+        int naming = 0;
+        for (const json& warning : document["warnings"]) {
+            const json& sizes = warning["sizes"];
+            if (sizes.is_array() && std::find(sizes.begin(), sizes.end(), json(name)) != sizes.end()) {
+                ++naming;
+                EXPECT_TRUE(warning["text"].get<std::string>().starts_with("The pressure drop of " + drop + " mbar"))
+                    << name << ": " << warning.dump();
+            }
+        }
+        EXPECT_EQ(naming, 1) << name;
+    }
+    EXPECT_EQ(known,
+        std::vector<std::string>(
+            { "straight DN50", "straight DN80", "straight DN100", "straight DN150", "angled DN80", "angled DN100" }));
+    EXPECT_NE(result.err.find("tervalo-calc: warning: " + atLimit + ": The pressure drop of 25.000 mbar is " + shared),
+        std::string::npos)
+        << result.err;
 }
 
 // Every subcommand's document: the inputs as read, each result as its text
@@ -640,6 +665,15 @@ const json PointSchema = {
     { "message", "string|null" },
 };
 
+// Each filter type's smallest size, by the type's name.
+json smallestSchema()
+{
+    json schema = json::object();
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable)
+        schema[std::string(filter.name)] = "string|null";
+    return schema;
+}
+
 json explainSchema()
 {
     json schema = PointSchema;
@@ -659,7 +693,7 @@ const json TableSchema = {
         json::array({ { { "filter", "string" }, { "size", "string" }, { "verdict", "string" },
             { "pressure_drop", "result|null" }, { "velocity", "result|null" }, { "message", "string|null" },
             { "within_limits", "boolean" }, { "smallest", "boolean" } } }) },
-    { "smallest", { { "straight", "string|null" }, { "angled", "string|null" } } },
+    { "smallest", smallestSchema() },
     { "message", "string|null" },
     { "warnings", RowWarning },
 };

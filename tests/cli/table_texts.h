@@ -7,7 +7,9 @@
 #include "cli/batch.h"
 #include "core/calculator.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,17 @@ inline std::size_t sizeCount()
     std::size_t count = 0;
     for (const FilterRow& filter : FilterTable)
         count += filter.sizes.size();
+    return count;
+}
+
+// How many of the filter types' sizes carry one of these labels.
+inline int sizesLabelled(std::initializer_list<std::string_view> labels)
+{
+    int count = 0;
+    for (const FilterRow& filter : FilterTable) {
+        for (const SizeRow& size : filter.sizes)
+            count += std::find(labels.begin(), labels.end(), size.label) != labels.end();
+    }
     return count;
 }
 

@@ -28,8 +28,12 @@ struct SizeRow {
 constexpr SizeRow StraightSizes[]
     = { { 28, "0.3742" }, { 55, "0.0457" }, { 82, "0.00858" }, { 107, "0.00635" }, { 159, "0.00089" } };
 constexpr SizeRow AngledSizes[] = { { 28, "0.248" }, { 55, "0.0266" }, { 82, "0.00646" }, { 107, "0.00256" } };
-// By filter type, in the order of its number.
-const std::array<std::span<const SizeRow>, 2> SizesByFilter { StraightSizes, AngledSizes };
+// By the filter type's name: the model judges only the types it has a source for.
+struct FilterSizes {
+    std::string_view type;
+    std::span<const SizeRow> sizes;
+};
+constexpr FilterSizes SizesByFilter[] = { { "straight", StraightSizes }, { "angled", AngledSizes } };
 constexpr std::array<const char*, 5> Densities { "1.0", "0.6", "0.55", "1.562", "2.091" };
 
 // A row the model has no value for is a point it cannot judge: a row added to
@@ -222,14 +226,28 @@ bool roundsTwiceDifferently(const std::string& plain)
     return !mpfr_equal_p(stored, once);
 }
 
-std::size_t filterRows()
+namespace {
+
+std::span<const SizeRow> sizesOf(std::string_view type)
 {
-    return SizesByFilter.size();
+    for (const FilterSizes& filter : SizesByFilter) {
+        if (filter.type == type)
+            return filter.sizes;
+    }
+    throw std::out_of_range("the exact model has no filter type '" + std::string(type) + "'");
 }
 
-std::size_t sizeRows(int filter)
+} // namespace
+
+bool hasFilterType(std::string_view type)
 {
-    return rowAt(SizesByFilter, filter, "filter").size();
+    return std::any_of(std::begin(SizesByFilter), std::end(SizesByFilter),
+        [type](const FilterSizes& filter) { return filter.type == type; });
+}
+
+std::size_t sizeRows(std::string_view type)
+{
+    return sizesOf(type).size();
 }
 
 std::size_t mediumRows()
@@ -249,8 +267,7 @@ std::string outcome(const Point& point, int significantDigits)
         mpfr_set_zero(field, 1);
 
     if (point.size >= 0) {
-        const auto& sizes = rowAt(SizesByFilter, point.filter, "filter");
-        const SizeRow& row = rowAt(sizes, point.size, "size of filter " + std::to_string(point.filter));
+        const SizeRow& row = rowAt(sizesOf(point.type), point.size, "size of filter " + std::string(point.type));
         bore = row.bore;
         mpfr_set_str(loss, row.loss, 10, MPFR_RNDN);
     }

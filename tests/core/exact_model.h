@@ -26,17 +26,18 @@ struct FieldText {
 };
 
 struct Point {
-    int filter = 0; // 0 straight, 1 angled
+    int filter = 0; // the row of the core's filter table
+    std::string_view type = "straight"; // that row's name, which keys the model's own sizes
     int size = -1; // list position, -1 for none
     int medium = -1; // list position, -1 for none
     std::array<FieldText, 3> fields; // flow, pressure, temperature
     std::string_view symbol; // the decimal symbol in UTF-8
 };
 
-// The lengths of the model's own tables, which hold its values for the
-// core's rows in the same order.
-std::size_t filterRows();
-std::size_t sizeRows(int filter); // throws std::out_of_range past the filters
+// The model's own tables: the filter types it has sizes for, by name, the
+// number of sizes of each (in the order of the core's rows) and of media.
+bool hasFilterType(std::string_view type);
+std::size_t sizeRows(std::string_view type); // throws std::out_of_range for a type it does not have
 std::size_t mediumRows();
 
 // What a fresh window shows once the point is entered and the calculate button

@@ -5,9 +5,10 @@
 
 Starts a private D-Bus session bus, turns the screen reader flag on the way
 Orca does, starts the program on the X server in DISPLAY and reads, through
-pyatspi, every list and field of both pages and every result label: the text
+pyatspi, every list and field of every page and every result label: the text
 that labels it (its "labelled by" relation, else its own name) and its
-description, as a reader speaks them. Exits 0 when they are what the window
+description, as a reader speaks them. The pages are counted by their tabs,
+so that each page of the filter table is read. Exits 0 when they are what the window
 shows, 1 when not, and 77 (a skip) where python3-pyatspi, the bus or the
 accessibility bus cannot be had.
 """
@@ -144,9 +145,12 @@ def attempt(program):
             print("%s does not appear on the accessibility bus" % program)
             return NOT_ON_THE_BUS
 
-        inputs, results = [], []
+        inputs, results, tabs = [], [], []
         for node in walk(app):
             role = node.getRole()
+            if role == pyatspi.ROLE_PAGE_TAB:
+                tabs.append(node.name)
+                print("page:   %s" % node.name)
             parent = node.parent
             in_list = parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX
             labels = labels_of(pyatspi, node)
@@ -159,10 +163,13 @@ def attempt(program):
                 print("result: %s" % said[0])
 
         failures = []
-        if inputs != INPUTS * 2:
-            failures.append("the inputs read %r, not %r" % (inputs, INPUTS * 2))
-        if results != RESULTS * 2:
-            failures.append("the results read %r, not %r" % (results, RESULTS * 2))
+        pages = len(tabs)
+        if pages < 2:
+            failures.append("the page tabs read %r, not one a filter type" % tabs)
+        if inputs != INPUTS * pages:
+            failures.append("the inputs read %r, not %r" % (inputs, INPUTS * pages))
+        if results != RESULTS * pages:
+            failures.append("the results read %r, not %r" % (results, RESULTS * pages))
         for failure in failures:
             print("FAIL: " + failure)
         if not failures:

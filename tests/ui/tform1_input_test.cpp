@@ -169,7 +169,7 @@ private slots:
         QVERIFY(pickRow(page(FilterKind::Angled).sizeList, 1));
         QCOMPARE(page(FilterKind::Angled).flow->text(), QString());
         QCOMPARE(page().sizeList->currentIndex(), 1);
-        QTest::keyClick(page(FilterKind::Angled).sizeList, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(page(FilterKind::Angled).sizeList, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_form->activeFilter(), FilterKind::Straight);
         QCOMPARE(resultsOf(page()), page0);
         QCOMPARE(boxes.boxes.size(), 0);
@@ -183,10 +183,11 @@ private slots:
         QTest::addColumn<int>("page");
         const int ctrl = int(Qt::ControlModifier);
         const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        const int last = int(tervalo::FilterTable.size()) - 1;
         // clang-format off
         QTest::newRow("Ctrl+Tab on the button") << "Button1" << int(Qt::Key_Tab) << ctrl << 1;
         QTest::newRow("Ctrl+Tab on a list") << "ComboBox2" << int(Qt::Key_Tab) << ctrl << 1;
-        QTest::newRow("Ctrl+Shift+Tab wraps") << "Edit3" << int(Qt::Key_Backtab) << ctrlShift << 1;
+        QTest::newRow("Ctrl+Shift+Tab wraps") << "Edit3" << int(Qt::Key_Backtab) << ctrlShift << last;
         QTest::newRow("Right on the tab strip") << "tab strip" << int(Qt::Key_Right) << 0 << 1;
         // clang-format on
     }
