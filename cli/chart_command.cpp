@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/drawing_inputs.h"
+#include "cli/table_lists.h"
 #include "report/report_loader.h"
 
 #include <memory>
@@ -10,9 +11,8 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::string_view Footer = R"(Values:
-  FILTER       straight or angled, or left out for both.
-  MEDIUM       as for the point subcommand; left out when --relative-density
+// After the filter's entry, which lists the filter types.
+constexpr std::string_view FooterRest = R"(  MEDIUM       as for the point subcommand; left out when --relative-density
                or --mixture gives the gas.
   PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
                Celsius, read as the point subcommand reads them.
@@ -58,7 +58,8 @@ int runChart(const ChartOptions& options)
 Command addChartCommand(CLI::App* app)
 {
     auto options = std::make_shared<ChartOptions>();
-    app->footer(std::string(Footer));
+    app->footer("Values:\n" + valueEntry("FILTER", filterNames() + ", or left out for " + everyFilterOf() + ".")
+        + std::string(FooterRest));
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Option);
     return { app, [options] { return runChart(*options); } };
 }

@@ -4,6 +4,7 @@
 #include "cli/engineering_options.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "cli/unit_options.h"
 #include "core/max_flow.h"
@@ -26,7 +27,7 @@ constexpr std::string_view Footer = R"(Values:
                Celsius, read as the point subcommand reads them.
 
 Output:
-  For every size of both filter types, the largest flow with three decimals
+  For every size of {every filter type}, the largest flow with three decimals
   [m³/h at normal conditions] whose velocity and pressure drop, as the
   point subcommand computes them for that flow, are within the limits (the
   magnitudes of the exact results compared, a value at the limit within it),
@@ -228,7 +229,7 @@ int runMaxFlow(const MaxFlowOptions& options)
 Command addMaxFlowCommand(CLI::App* app)
 {
     auto options = std::make_shared<MaxFlowOptions>();
-    app->footer(std::string(Footer));
+    app->footer(withFilterTypes(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

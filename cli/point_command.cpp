@@ -4,6 +4,7 @@
 #include "cli/engineering_options.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "cli/unit_options.h"
 #include "core/number_text.h"
@@ -17,14 +18,8 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::string_view Footer = R"(Values:
-  FILTER       straight or angled (0 and 1 also do).
-  SIZE         a size as listed for the filter: DN25, DN50, DN80, DN100, and
-               DN150 for the straight filter only; empty ("") for none chosen.
-  MEDIUM       Zrak, Zemni plin, Metan, Propan or Butan, exactly so; empty for
-               none chosen. A size or medium not in these lists is an error
-               that names the valid ones.
-  FLOW         m3/h at normal conditions, PRESSURE bar absolute, TEMPERATURE
+// After the values that list the tables' rows.
+constexpr std::string_view FooterRest = R"(  FLOW         m3/h at normal conditions, PRESSURE bar absolute, TEMPERATURE
                degrees Celsius: texts as typed into the window's fields, empty
                for an empty field. A number is digits with the decimal
                separator and an optional exponent (1e3); spaces around it are
@@ -187,7 +182,13 @@ int runPoint(const PointOptions& options)
 Command addPointCommand(CLI::App* app)
 {
     auto options = std::make_shared<PointOptions>();
-    app->footer(std::string(Footer));
+    app->footer("Values:\n" + valueEntry("FILTER", filterNames() + " (" + filterIndices() + " also do).")
+        + valueEntry("SIZE", "a size as listed for the filter: " + sizeChoices() + "; empty (\"\") for none chosen.")
+        + valueEntry("MEDIUM",
+            mediumNames()
+                + ", exactly so; empty for none chosen. A size or medium not in these lists is an error that "
+                  "names the valid ones.")
+        + std::string(FooterRest));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

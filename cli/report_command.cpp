@@ -5,6 +5,7 @@
 #include "cli/drawing_inputs.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "cli/table_lists.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
@@ -17,9 +18,8 @@ namespace tervalo::cli {
 
 namespace {
 
-constexpr std::string_view Footer = R"(Values:
-  FILTER       straight or angled, or left out for both.
-  MEDIUM       as for the point subcommand; left out when --relative-density
+// After the filter's entry, which lists the filter types.
+constexpr std::string_view FooterRest = R"(  MEDIUM       as for the point subcommand; left out when --relative-density
                or --mixture gives the gas.
   FLOW, PRESSURE and TEMPERATURE as for the point subcommand (PRESSURE bar
   gauge with --gauge).
@@ -187,7 +187,8 @@ int runReport(const ReportOptions& options)
 Command addReportCommand(CLI::App* app)
 {
     auto options = std::make_shared<ReportOptions>();
-    app->footer(std::string(Footer));
+    app->footer("Values:\n" + valueEntry("FILTER", filterNames() + ", or left out for " + everyFilterOf() + ".")
+        + std::string(FooterRest));
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
     report::TitleBlock& block = options->titleBlock;
     const struct {

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
 #include "cli/point_json.h"
+#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "core/calculator.h"
 #include "core/model.h"
@@ -15,7 +16,7 @@ namespace tervalo::cli {
 namespace {
 
 constexpr std::string_view Footer = R"(Output:
-  Every size of both filter types: its bore [mm], the coefficient zeta
+  Every size of {every filter type}: its bore [mm], the coefficient zeta
   that the model holds for it (the pressure drop is zeta x Q^2 x d x p x
   2.7 / (273 + T) mbar), and the dimensionless loss coefficient K on the
   nominal bore that this amounts to at 1.01325 bar absolute and 0 °C:
@@ -71,7 +72,7 @@ int runSizes(const SizesOptions& options)
 Command addSizesCommand(CLI::App* app)
 {
     auto options = std::make_shared<SizesOptions>();
-    app->footer(std::string(Footer));
+    app->footer(withFilterTypes(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     return { app, [options] { return runSizes(*options); } };

@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "cli/table_lists.h"
 #include "cli/unit_options.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
@@ -21,7 +22,7 @@ constexpr std::string_view Footer = R"(Values:
   is left out when --relative-density or --mixture gives the gas.
 
 Output:
-  Computes the point for every size of both filter types, in aligned columns,
+  Computes the point for every size of {every filter type}, in aligned columns,
   and marks for each type the smallest size whose pressure drop and velocity
   are within the limits, or says that none is. The velocity limit is 20 m/s
   unless --max-velocity is given; there is no pressure-drop limit unless
@@ -230,7 +231,7 @@ int runTableCommand(const TableOptions& options)
 Command addTableCommand(CLI::App* app)
 {
     auto options = std::make_shared<TableOptions>();
-    app->footer(std::string(Footer));
+    app->footer(withFilterTypes(Footer));
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

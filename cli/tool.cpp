@@ -2,6 +2,7 @@
 #include "core/version.h"
 
 #include "cli/case_file.h"
+#include "cli/table_lists.h"
 
 #include <algorithm>
 #include <iterator>
@@ -73,7 +74,7 @@ struct Subcommand {
 const Subcommand Subcommands[] = {
     { "point", "The pressure drop and velocity of one operating point", addPointCommand },
     { "batch", "Answer every row of a CSV file (or standard input)", addBatchCommand, false },
-    { "table", "Compare every size of both filter types for one point", addTableCommand },
+    { "table", "Compare every size of {every filter type} for one point", addTableCommand },
     { "max-flow", "The largest flow of every size within the limits", addMaxFlowCommand },
     { "service", "Whether a filter element is spent, from a measured pressure drop", addServiceCommand },
     { "sizes", "Every filter size: its bore, the model's coefficient and K on the nominal bore", addSizesCommand },
@@ -105,7 +106,7 @@ void build(Tool& tool, std::optional<std::string_view> only)
         const bool whole = !only || *only == subcommand.name;
         if (!whole && only && !only->empty())
             continue;
-        CLI::App* app = tool.app.add_subcommand(std::string(subcommand.name), std::string(subcommand.description));
+        CLI::App* app = tool.app.add_subcommand(std::string(subcommand.name), withFilterTypes(subcommand.description));
         if (whole) {
             tool.commands.push_back(subcommand.add(app));
             if (subcommand.cases)

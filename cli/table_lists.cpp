@@ -1,0 +1,164 @@
+#include "cli/table_lists.h"
+
+#include "core/calculator.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tervalo::cli {
+
+namespace {
+
+// "a", "a or b", "a, b or c" (conjunction "and" alike).
+std::string listed(const std::vector<std::string>& words, std::string_view conjunction)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && i + 1 < words.size())
+            out += ", ";
+        else if (i > 0)
+            out.append(" ").append(conjunction).append(" ");
+        out += words[i];
+    }
+    return out;
+}
+
+bool hasSize(const FilterRow& filter, std::string_view label)
+{
+    return std::any_of(
+        filter.sizes.begin(), filter.sizes.end(), [label](const SizeRow& size) { return size.label == label; });
+}
+
+} // namespace
+
+std::string filterNames()
+{
+    std::vector<std::string> names;
+    for (const FilterRow& filter : FilterTable)
+        names.emplace_back(filter.name);
+    return listed(names, "or");
+}
+
+std::string filterIndices()
+{
+    std::vector<std::string> indices;
+    for (std::size_t i = 0; i < FilterTable.size(); ++i)
+        indices.push_back(std::to_string(i));
+    return listed(indices, "and");
+}
+
+std::string everyFilterOf()
+{
+    return FilterTable.size() == 2 ? "both" : "all";
+}
+
+std::string everyFilterType()
+{
+    return FilterTable.size() == 2 ? "both filter types" : "every filter type";
+}
+
+std::string withFilterTypes(std::string_view text)
+{
+    constexpr std::string_view Placeholder = "{every filter type}";
+    std::string out(text);
+    for (std::size_t at = out.find(Placeholder); at != std::string::npos; at = out.find(Placeholder, at))
+        out.replace(at, Placeholder.size(), everyFilterType());
+    return out;
+}
+
+std::string sizeChoices()
+{
+    // Every label once, in the order the tables first list it.
+    std::vector<std::string_view> labels;
+    for (const FilterRow& filter : FilterTable) {
+        for (const SizeRow& size : filter.sizes) {
+            if (std::find(labels.begin(), labels.end(), size.label) == labels.end())
+                labels.push_back(size.label);
+        }
+    }
+    std::vector<std::string> common;
+    std::vector<std::string_view> restricted;
+    for (const std::string_view label : labels) {
+        if (std::all_of(FilterTable.begin(), FilterTable.end(),
+                [label](const FilterRow& filter) { return hasSize(filter, label); }))
+            common.emplace_back(label);
+        else
+            restricted.push_back(label);
+    }
+    if (restricted.empty())
+        return listed(common, "or");
+
+    // The sizes that only some types have, when all of them belong to the same
+    // types: "DN25, DN50, and DN150 for the straight filter only".
+    const auto owners = [](std::string_view label) {
+        std::vector<std::string> names;
+        for (const FilterRow& filter : FilterTable) {
+            if (hasSize(filter, label))
+                names.emplace_back(filter.name);
+        }
+        return names;
+    };
+    const std::vector<std::string> first = owners(restricted.front());
+    const bool oneGroup = std::all_of(
+        restricted.begin(), restricted.end(), [&](std::string_view label) { return owners(label) == first; });
+    if (oneGroup && !common.empty()) {
+        std::string out;
+        for (const std::string& label : common)
+            out.append(label).append(", ");
+        out += "and ";
+        out += listed(std::vector<std::string>(restricted.begin(), restricted.end()), "and");
+        out += " for the " + listed(first, "and") + (first.size() == 1 ? " filter only" : " filters only");
+        return out;
+    }
+
+    // Otherwise each type's own list: "DN25 or DN50 for straight; DN40 for y".
+    std::string out;
+    for (const FilterRow& filter : FilterTable) {
+        std::vector<std::string> own;
+        for (const SizeRow& size : filter.sizes)
+            own.emplace_back(size.label);
+        if (!out.empty())
+            out += "; ";
+        out.append(listed(own, "or")).append(" for ").append(filter.name);
+    }
+    return out;
+}
+
+std::string mediumNames()
+{
+    std::vector<std::string> labels;
+    for (const MediumRow& medium : MediumTable)
+        labels.emplace_back(medium.label);
+    return listed(labels, "or");
+}
+
+std::string valueEntry(std::string_view name, std::string_view text)
+{
+    constexpr std::size_t Indent = 15;
+    constexpr std::size_t Width = 78;
+    std::string out = "  ";
+    out.append(name);
+    out.append(out.size() < Indent ? Indent - out.size() : 1, ' ');
+    std::size_t lineStart = 0;
+    bool firstWord = true;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!firstWord && out.size() - lineStart + 1 + word.size() > Width) {
+            out += '\n';
+            lineStart = out.size();
+            out.append(Indent, ' ');
+        } else if (!firstWord) {
+            out += ' ';
+        }
+        out += word;
+        firstWord = false;
+        begin = end + 1;
+    }
+    return out + '\n';
+}
+
+} // namespace tervalo::cli
