@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Draws the two filter pictures and the program icon.
+"""Draws the filter pictures and the program icon.
 
-    python3 assets/draw_pictures.py            # writes beside this script
+    python3 assets/draw_pictures.py            # the icon, beside this script
+    python3 assets/draw_pictures.py --names NAMES --qrc FILE.qrc FOLDER
 
-Writes, beside this script (or into the folder given as the argument):
-  filter_straight.png, filter_angled.png, icon.png   the window's pictures and
-      its icon at 1x, and each again at twice and three times the resolution
-      as NAME@2x.png and NAME@3x.png, for screens scaled above 1x;
-  icons/tervalo.svg and icons/hicolor/NxN/tervalo.png (N = 16 to 256): the
-      program's icon for the desktop's icon theme.
+The icon is kept beside this script: icon.png at 1x, icon@2x.png and
+icon@3x.png at twice and three times the resolution for screens scaled above
+1x, icons/tervalo.svg and icons/hicolor/NxN/tervalo.png (N = 16 to 256) for
+the desktop's icon theme.
+
+The filter pictures are drawn by the build: each row of the core's filter
+table names its picture, the build writes those names to a file, one a line,
+and --names draws each at 1x, 2x and 3x (NAME.png, NAME@2x.png, NAME@3x.png)
+into FOLDER with a resource file that lists them. A picture is the entry of
+that name in PICTURES below (its drawing, its size at 1x and its background);
+a new filter type needs only its entry there. --drawings MODULE.py adds the
+PICTURES of another module (a test build's own type).
 
 Standard library only. Every shape is given in the picture's 1x pixels and
 rendered at four samples per output pixel in each direction, then averaged
@@ -20,7 +27,10 @@ arrows are therefore drawn off-white. The icon has a transparent background
 instead. The output is byte for byte reproducible.
 """
 
+import argparse
+import importlib.util
 import math
+import multiprocessing
 import os
 import struct
 import sys
@@ -38,6 +48,19 @@ WHITE = (255, 255, 255)
 # The arrows' white: light enough to read as white on the blue housing, but
 # not the background's exact white, which the window keys out.
 OFF_WHITE = (246, 246, 246)
+
+
+def write_if_changed(path, data):
+    """Writes data unless the file holds it already, so that what the build
+    makes from the file is not made again."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "wb") as out:
+        out.write(data)
 
 
 def mix(a, b, t):
@@ -153,7 +176,7 @@ class Canvas:
                     row += bytes((round(r / n), round(g / n), round(b / n)))
             yield bytes(row)
 
-    def write_png(self, path):
+    def png(self):
         rows = list(self.pixels())
         colour_type = 6 if len(rows[0]) == 4 * self.width else 2
         raw = b"".join(b"\x00" + row for row in rows)
@@ -162,11 +185,11 @@ class Canvas:
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
         header = struct.pack(">IIBBBBB", self.width, self.height, 8, colour_type, 0, 0, 0)
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n")
-            out.write(chunk(b"IHDR", header))
-            out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-            out.write(chunk(b"IEND", b""))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+    def write_png(self, path):
+        write_if_changed(path, self.png())
 
 
 class Paint:
@@ -340,14 +363,59 @@ def render(draw, size, background, scale):
     return c
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else here
-    for name, draw, size, background in PICTURES:
-        for scale in SCALES:
-            suffix = "" if scale == 1 else "@%dx" % scale
-            render(draw, size, background, scale).write_png(os.path.join(out, name + suffix + ".png"))
+def scaled_name(name, scale):
+    return name + ("" if scale == 1 else "@%dx" % scale) + ".png"
 
+
+# The pictures by name, for the pool's workers, which fork with them.
+_pictures = {}
+
+
+def draw_one(job):
+    name, scale, folder = job
+    _, draw, size, background = _pictures[name]
+    render(draw, size, background, scale).write_png(os.path.join(folder, scaled_name(name, scale)))
+
+
+def load_drawings(paths):
+    """PICTURES and those of each further module that defines PICTURES the
+    same way (a test build's own filter type), by name."""
+    pictures = {picture[0]: picture for picture in PICTURES}
+    for path in paths:
+        spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        pictures.update({picture[0]: picture for picture in module.PICTURES})
+    return pictures
+
+
+def draw_named(names_file, qrc, folder, drawings):
+    """The pictures that names_file names, one a line, each at every scale
+    into folder, and a resource file listing them; the build's step, which
+    the filter table's rows drive."""
+    with open(names_file, encoding="utf-8") as f:
+        names = [line.strip() for line in f if line.strip()]
+    pictures = load_drawings(drawings)
+    _pictures.update(pictures)
+    missing = [name for name in names if name not in pictures]
+    if missing:
+        sys.exit("draw_pictures.py: no drawing named %s; add one to PICTURES" % ", ".join(missing))
+    os.makedirs(folder, exist_ok=True)
+    jobs = [(name, scale, folder) for name in dict.fromkeys(names) for scale in SCALES]
+    # The largest first, so that the pool's last job is a short one.
+    jobs.sort(key=lambda job: -job[1] * job[1] * pictures[job[0]][2][0] * pictures[job[0]][2][1])
+    with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1) or 1) as pool:
+        pool.map(draw_one, jobs, chunksize=1)
+    files = "".join("    <file>%s</file>\n" % scaled_name(name, scale) for name in dict.fromkeys(names) for scale in SCALES)
+    text = '<!DOCTYPE RCC>\n<RCC version="1.0">\n  <qresource prefix="/">\n%s  </qresource>\n</RCC>\n' % files
+    write_if_changed(qrc, text.encode("utf-8"))
+
+
+def draw_icons(out):
+    """The icon at every scale of the window and every size of the desktop's
+    icon theme, and as SVG; these are kept beside this script."""
+    for scale in SCALES:
+        render(icon, (32, 32), (0, 0, 0, 0), scale).write_png(os.path.join(out, scaled_name("icon", scale)))
     icons = os.path.join(out, "icons")
     os.makedirs(icons, exist_ok=True)
     svg = SvgCanvas(32, 32)
@@ -357,6 +425,21 @@ def main():
         folder = os.path.join(icons, "hicolor", "%dx%d" % (n, n))
         os.makedirs(folder, exist_ok=True)
         render(icon, (32, 32), (0, 0, 0, 0), n / 32).write_png(os.path.join(folder, "tervalo.png"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Draws the filter pictures and the program icon.")
+    parser.add_argument("folder", nargs="?", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--names", help="draw the pictures this file names, one a line, instead of the icon")
+    parser.add_argument("--qrc", help="with --names: the resource file to write for them")
+    parser.add_argument("--drawings", action="append", default=[],
+                        help="a further module whose PICTURES add drawings by name")
+    args = parser.parse_args()
+    sys.dont_write_bytecode = True  # nothing written beside the drawings' modules
+    if args.names:
+        draw_named(args.names, args.qrc or os.path.join(args.folder, "pictures.qrc"), args.folder, args.drawings)
+    else:
+        draw_icons(args.folder)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@
 static void initialiseResources()
 {
     Q_INIT_RESOURCE(tervalo);
+    Q_INIT_RESOURCE(pictures);
 }
 
 namespace {

@@ -3,14 +3,15 @@
 the drawings at every resolution; the desktop icon's committed files are what
 assets/draw_pictures.py draws, and its SVG looks like its PNGs at every size.
 
-    tests/assets/assets_test.py ASSETS_DIR
+    tests/assets/assets_test.py ASSETS_DIR [PICTURES_DIR]
 
 The window leaves out every pixel of a picture that has exactly the colour of
 its bottom-left pixel; that white must therefore reach no pixel that cannot
 be reached from the picture's edge through white, or the page would show
 through the drawing. Checked for NAME.png, NAME@2x.png and NAME@3x.png of
-every picture that tervalo.qrc holds, with their sizes 1, 2 and 3 times the
-1x size that draw_pictures.py draws it at. (That the filter table's pictures
+every picture that tervalo.qrc holds (the icon) and that PICTURES_DIR's
+pictures.qrc holds (the filter pictures the build drew there), with their
+sizes 1, 2 and 3 times the 1x size that draw_pictures.py draws it at. (That the filter table's pictures
 are among them is the window test's check.) tervalo.qrc holds the icon in
 every size of the icon theme as well, for the window manager.
 
@@ -41,19 +42,20 @@ def scaled_name(name, scale):
     return name + ("" if scale == 1 else "@%dx" % scale) + ".png"
 
 
-def qrc_pictures(assets, failures):
-    """The pictures the program loads: each NAME.png at the top of tervalo.qrc,
-    which must come with its other scales; and the icon theme's PNGs, every
-    size of which the window hands the window manager."""
-    files = {f.text for f in ElementTree.parse(os.path.join(assets, "tervalo.qrc")).getroot().iter("file")}
+def qrc_pictures(folder, qrc, failures, icon_theme):
+    """The pictures the program loads: each NAME.png at the top of the
+    resource file, which must come with its other scales; and in tervalo.qrc
+    the icon theme's PNGs, every size of which the window hands the window
+    manager."""
+    files = {f.text for f in ElementTree.parse(os.path.join(folder, qrc)).getroot().iter("file")}
     names = sorted(f[:-len(".png")] for f in files if f.endswith(".png") and "@" not in f and "/" not in f)
-    for n in SIZES:
+    for n in SIZES if icon_theme else ():
         if "icons/hicolor/%dx%d/tervalo.png" % (n, n) not in files:
-            failures.append("tervalo.qrc lacks the %d px icon" % n)
+            failures.append("%s lacks the %d px icon" % (qrc, n))
     for name in names:
         for scale in SCALES:
             if scaled_name(name, scale) not in files:
-                failures.append("tervalo.qrc lacks %s" % scaled_name(name, scale))
+                failures.append("%s lacks %s" % (qrc, scaled_name(name, scale)))
     return names
 
 
@@ -123,7 +125,7 @@ def check_pictures(assets, names, draw_pictures, failures):
     drawn = {name: (size, background) for name, _, size, background in draw_pictures.PICTURES}
     for name in names:
         if name not in drawn:
-            failures.append("%s is in tervalo.qrc but draw_pictures.py does not draw it" % name)
+            failures.append("%s is in %s but draw_pictures.py does not draw it" % (name, assets))
             continue
         (width, height), background = drawn[name]
         for scale in SCALES:
@@ -146,8 +148,10 @@ def main():
     import draw_pictures
 
     failures = []
-    names = qrc_pictures(assets, failures)
-    check_pictures(assets, names, draw_pictures, failures)
+    check_pictures(assets, qrc_pictures(assets, "tervalo.qrc", failures, True), draw_pictures, failures)
+    if len(sys.argv) > 2:  # the filter pictures the build drew
+        pictures = sys.argv[2]
+        check_pictures(pictures, qrc_pictures(pictures, "pictures.qrc", failures, False), draw_pictures, failures)
     icons = os.path.join(assets, "icons")
     with tempfile.TemporaryDirectory() as fresh:
         svg = draw_pictures.SvgCanvas(32, 32)

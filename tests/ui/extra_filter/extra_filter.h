@@ -1,7 +1,7 @@
 // A third filter type for the test build that shows what a new type needs:
-// its sizes, one row of the filter table and its picture (the PNGs beside
-// this file). core/calculator.h includes it when TERVALO_EXTRA_FILTER names
-// it; nothing else in the code knows of it.
+// its sizes, one row of the filter table and its picture's drawing
+// (drawings.py beside this file). core/calculator.h includes it when
+// TERVALO_EXTRA_FILTER names it; nothing else in the code knows of it.
 
 inline constexpr std::array<SizeRow, 2> FixtureSizeTable { {
     { "DN40", 43, 0.118 },
@@ -10,5 +10,5 @@ inline constexpr std::array<SizeRow, 2> FixtureSizeTable { {
 
 // clang-format off
 #define TERVALO_EXTRA_FILTER_ROW \
-    { FilterKind { 2 }, "fixture", FixtureSizeTable, "Filtar T", { "filter_fixture", 305, 39, 72, 114 }, "T" }
+    { FilterKind {}, "fixture", FixtureSizeTable, "Filtar T", { "filter_fixture", 305, 39, 72, 114 }, "T" }
 // clang-format on
