@@ -80,6 +80,7 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
     m_gas = std::make_unique<GasOptions>(app);
     m_pressure = std::make_unique<PressureOptions>(app);
     m_units = std::make_unique<UnitOptions>(app);
+    m_shown = std::make_unique<OutputUnitOptions>(app);
     m_limits = std::make_unique<LimitOptions>(app);
     m_model = std::make_unique<ModelOption>(app);
     if (flow == Flow::Option) {
@@ -141,6 +142,8 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         ? (localeIsCroatian() ? report::Language::Croatian : report::Language::English)
         : (m_languageText == "hr" ? report::Language::Croatian : report::Language::English);
     chart.limits = m_limits->read(symbol, LimitOptions::Positive::Required);
+    chart.dropUnit = m_shown->dropUnitChosen();
+    chart.velocityUnit = m_shown->velocityUnitChosen();
     chart.model = m_model->model();
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);

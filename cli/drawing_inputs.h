@@ -55,6 +55,7 @@ private:
     std::unique_ptr<GasOptions> m_gas;
     std::unique_ptr<PressureOptions> m_pressure;
     std::unique_ptr<UnitOptions> m_units;
+    std::unique_ptr<OutputUnitOptions> m_shown;
     std::unique_ptr<LimitOptions> m_limits;
     std::unique_ptr<ModelOption> m_model;
     CLI::Option* m_flowOption = nullptr;

@@ -49,6 +49,30 @@ Example:
   tervalo-calc report --flow-range 10:1000 Zrak 100 2 15 -o report.pdf
 )";
 
+// The results and limits as the report shows them: in the model's mbar and
+// m/s as the table has them, or each converted from the stored double into
+// the units asked for and written with the results' three decimals.
+class ShownFigures {
+public:
+    explicit ShownFigures(const report::ChartRequest& chart, char32_t symbol) : m_chart(chart), m_symbol(symbol) { }
+    bool dropConverted() const { return m_chart.dropUnit != DropUnit::Millibar; }
+    bool velocityConverted() const { return m_chart.velocityUnit != VelocityUnit::MetrePerSecond; }
+    std::string dropUnit() const { return std::string(report::dropUnitLabel(m_chart)); }
+    std::string velocityUnit() const { return std::string(report::velocityUnitLabel(m_chart)); }
+    std::string drop(double millibar, const std::string& shown) const
+    {
+        return dropConverted() ? formatResult(report::shownDrop(m_chart, millibar), m_symbol) : shown;
+    }
+    std::string velocity(double metresPerSecond, const std::string& shown) const
+    {
+        return velocityConverted() ? formatResult(report::shownVelocity(m_chart, metresPerSecond), m_symbol) : shown;
+    }
+
+private:
+    const report::ChartRequest& m_chart;
+    char32_t m_symbol;
+};
+
 struct ReportOptions {
     std::unique_ptr<DrawingOptions> drawing;
     report::TitleBlock titleBlock;
@@ -91,6 +115,7 @@ int runReport(const ReportOptions& options)
         return std::find(chart.filters.begin(), chart.filters.end(), kind) != chart.filters.end();
     };
 
+    const ShownFigures shown(chart, symbol);
     report::ReportRequest request;
     request.chart = chart;
     request.decimalSymbol = symbol;
@@ -113,15 +138,22 @@ int runReport(const ReportOptions& options)
         ? report::fill(t.gaugePressure,
             { absolute, shortestText(*chart.gaugePressure, symbol), shortestText(*inputs->atmosphere, symbol) })
         : report::fill(t.absolutePressure, { absolute });
+    // The limits in the units shown, as read beside them when converted.
+    const std::string velocityLimit = shown.velocity(sizing.maxVelocity, maxVelocityShown);
+    const std::string dropLimit
+        = sizing.maxPressureDrop ? shown.drop(*sizing.maxPressureDrop, maxPressureDropShown) : std::string();
     request.inputs = {
         { std::string(t.filterLabel), filters },
         { std::string(t.mediumLabel), medium },
         { std::string(t.flowLabel), inputs->flowText },
         { std::string(t.pressureLabel), pressure },
         { std::string(t.temperatureLabel), inputs->temperatureText },
-        { std::string(t.velocityLimitLabel), maxVelocityShown },
-        { std::string(t.pressureDropLimitLabel),
-            maxPressureDropShown.empty() ? std::string(t.none) : maxPressureDropShown },
+        { report::fill(t.velocityLimitLabel, { shown.velocityUnit() }),
+            velocityLimit + (shown.velocityConverted() ? " (" + maxVelocityShown + " m/s)" : "") },
+        { report::fill(t.pressureDropLimitLabel, { shown.dropUnit() }),
+            !sizing.maxPressureDrop
+                ? std::string(t.none)
+                : dropLimit + (shown.dropConverted() ? " (" + maxPressureDropShown + " mbar)" : "") },
     };
     // Each value given in another unit, under its label: as typed and as converted.
     for (const Conversion& conversion : inputs->conversions) {
@@ -133,10 +165,15 @@ int runReport(const ReportOptions& options)
                 + conversion.convertedUnit + " (" + conversion.how + ")");
     }
 
+    if (shown.dropConverted() || shown.velocityConverted())
+        request.inputs.emplace_back(
+            std::string(t.shownUnitsLabel), report::fill(t.shownUnits, { shown.dropUnit(), shown.velocityUnit() }));
+
     // The table's rows as the table subcommand has them, one point per size,
     // and its summary lines, for the filter types of the report.
-    request.sizing.header = { std::string(t.filterColumn), std::string(t.sizeColumn), std::string(t.pressureDropColumn),
-        std::string(t.velocityColumn), std::string(t.withinColumn) };
+    request.sizing.header = { std::string(t.filterColumn), std::string(t.sizeColumn),
+        report::fill(t.pressureDropColumn, { shown.dropUnit() }),
+        report::fill(t.velocityColumn, { shown.velocityUnit() }), std::string(t.withinColumn) };
     RowWarnings warnings;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const SizingRow& row = table.rows[i];
@@ -146,20 +183,24 @@ int runReport(const ReportOptions& options)
         if (smallest)
             request.sizing.markedRows.push_back(request.sizing.rows.size());
         if (row.answer.verdict == Verdict::Computed) {
-            request.sizing.rows.push_back(
-                { name(row.kind), std::string(row.size), row.answer.pressureDropText, row.answer.velocityText,
-                    std::string(row.withinLimits ? t.yes : t.no) + (smallest ? std::string(t.smallestMark) : "") });
+            request.sizing.rows.push_back({ name(row.kind), std::string(row.size),
+                shown.drop(row.answer.pressureDrop, row.answer.pressureDropText),
+                shown.velocity(row.answer.velocity, row.answer.velocityText),
+                std::string(row.withinLimits ? t.yes : t.no) + (smallest ? std::string(t.smallestMark) : "") });
         } else {
             request.sizing.rows.push_back({ name(row.kind), std::string(row.size), row.answer.message });
         }
         std::vector<std::string> texts;
-        for (const PointWarning& warning : pointWarningList(chart.pressure, row.answer, symbol))
-            texts.push_back(report::warningText(warning, language));
+        for (PointWarning warning : pointWarningList(chart.pressure, row.answer, symbol)) {
+            if (warning.kind == WarningKind::Compressible)
+                warning.pressureDropText = shown.drop(row.answer.pressureDrop, warning.pressureDropText);
+            texts.push_back(report::warningText(warning, language, shown.dropUnit()));
+        }
         warnings.add(name(row.kind) + " " + std::string(row.size), texts);
     }
     request.sizing.notes.push_back(sizing.maxPressureDrop
-            ? report::fill(t.limitsWithDrop, { maxVelocityShown, maxPressureDropShown })
-            : report::fill(t.limitsVelocityOnly, { maxVelocityShown }));
+            ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })
+            : report::fill(t.limitsVelocityOnly, { velocityLimit, shown.velocityUnit() }));
     for (const FilterRow& filter : FilterTable) {
         if (!drawn(filter.kind))
             continue;
@@ -170,8 +211,10 @@ int runReport(const ReportOptions& options)
         if (!index)
             continue;
         const SizingRow& row = table.rows[*index];
-        request.answerLines.push_back(report::fill(
-            t.answerLine, { name(filter.kind), row.size, row.answer.pressureDropText, row.answer.velocityText }));
+        request.answerLines.push_back(report::fill(t.answerLine,
+            { name(filter.kind), row.size, shown.drop(row.answer.pressureDrop, row.answer.pressureDropText),
+                shown.velocity(row.answer.velocity, row.answer.velocityText), shown.dropUnit(),
+                shown.velocityUnit() }));
     }
     request.warnings = warnings.lines();
 

@@ -189,14 +189,24 @@ OutputUnitOptions::OutputUnitOptions(CLI::App& app)
         ->check(unitCheck<VelocityUnit>(VelocityUnits, "velocity"));
 }
 
+DropUnit OutputUnitOptions::dropUnitChosen() const
+{
+    return *findUnit<DropUnit>(DropUnits, m_dropName);
+}
+
+VelocityUnit OutputUnitOptions::velocityUnitChosen() const
+{
+    return *findUnit<VelocityUnit>(VelocityUnits, m_velocityName);
+}
+
 double OutputUnitOptions::drop(double millibar) const
 {
-    return dropInUnit(millibar, *findUnit<DropUnit>(DropUnits, m_dropName));
+    return dropInUnit(millibar, dropUnitChosen());
 }
 
 double OutputUnitOptions::velocity(double metresPerSecond) const
 {
-    return velocityInUnit(metresPerSecond, *findUnit<VelocityUnit>(VelocityUnits, m_velocityName));
+    return velocityInUnit(metresPerSecond, velocityUnitChosen());
 }
 
 nlohmann::ordered_json OutputUnitOptions::json(double millibar, double metresPerSecond, char32_t symbol) const

@@ -86,6 +86,9 @@ public:
     bool defaults() const { return m_dropName == "mbar" && m_velocityName == "m/s"; }
     const std::string& dropUnit() const { return m_dropName; }
     const std::string& velocityUnit() const { return m_velocityName; }
+    // The units chosen, after parsing.
+    DropUnit dropUnitChosen() const;
+    VelocityUnit velocityUnitChosen() const;
     // A stored result in the unit chosen; OverflowError beyond the double range.
     double drop(double millibar) const;
     double velocity(double metresPerSecond) const;

@@ -121,10 +121,11 @@ std::string serviceZeroDropMessage(std::string_view point)
     return text;
 }
 
-std::string compressibleWarning(std::string_view dropText, std::string_view pressureText)
+std::string compressibleWarning(std::string_view dropText, std::string_view pressureText, std::string_view dropUnit)
 {
-    return "The pressure drop of " + std::string(dropText) + " mbar is over 10 % of the absolute pressure of "
-        + std::string(pressureText) + " bar; the model treats the gas as incompressible across the filter.";
+    return "The pressure drop of " + std::string(dropText) + " " + std::string(dropUnit)
+        + " is over 10 % of the absolute pressure of " + std::string(pressureText)
+        + " bar; the model treats the gas as incompressible across the filter.";
 }
 
 std::string filterClassWarning(std::string_view pressureText)

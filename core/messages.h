@@ -59,8 +59,10 @@ inline constexpr std::string_view ServiceScaledOverflowMessage
 inline constexpr std::string_view ChangeElementText = "change the element";
 inline constexpr std::string_view KeepElementText = "keep the element";
 
-// Warnings beside a computed point; each ends in its own period.
-std::string compressibleWarning(std::string_view dropText, std::string_view pressureText);
+// Warnings beside a computed point; each ends in its own period. The drop's
+// text is in dropUnit (a drop shown in another unit than mbar).
+std::string compressibleWarning(
+    std::string_view dropText, std::string_view pressureText, std::string_view dropUnit = "mbar");
 std::string filterClassWarning(std::string_view pressureText);
 
 inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";

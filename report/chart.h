@@ -15,11 +15,15 @@
 // application on the offscreen platform the first time it is asked to draw.
 
 #include "core/calculator.h"
+#include "core/errors.h"
 #include "core/max_flow.h"
+#include "core/units.h"
 #include "report/texts.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tervalo::report {
@@ -42,7 +46,12 @@ struct ChartRequest {
     // The model of every pressure drop drawn (core/model.h); any other than
     // the window's is named on the chart.
     PressureDropModel model = PressureDropModel::Window;
-    FlowLimits limits;
+    FlowLimits limits; // mbar and m/s, as the model takes them, whatever the units shown
+    // The units the pressure drops and velocities are shown in: the drop
+    // axis, its ticks and title, and every limit's figure. The curves are
+    // the model's mbar converted.
+    DropUnit dropUnit = DropUnit::Millibar;
+    VelocityUnit velocityUnit = VelocityUnit::MetrePerSecond;
     std::optional<double> flow; // the operating point, marked on every curve
     std::optional<FlowRange> flowRange; // none: every curve from about 0.1 mbar to its velocity limit
     // The picture's size in pixels (1/96 inch): the PNG's pixels, the SVG's
@@ -54,6 +63,42 @@ struct ChartRequest {
     char32_t decimalSymbol = U'.';
     Language language = Language::English; // of every text
 };
+
+// A pressure drop in mbar or a velocity in m/s in the units the request
+// shows them in (beyond the range of a double, infinite: off any chart), and
+// those units' labels ("psi").
+inline double shownDrop(DropUnit unit, double millibar)
+{
+    try {
+        return dropInUnit(millibar, unit);
+    } catch (const OverflowError&) {
+        return millibar < 0.0 ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+inline double shownDrop(const ChartRequest& request, double millibar)
+{
+    return shownDrop(request.dropUnit, millibar);
+}
+inline double shownVelocity(const ChartRequest& request, double metresPerSecond)
+{
+    try {
+        return velocityInUnit(metresPerSecond, request.velocityUnit);
+    } catch (const OverflowError&) {
+        return metresPerSecond < 0.0 ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+inline std::string_view dropUnitLabel(const ChartRequest& request)
+{
+    return unitRow<DropUnit>(DropUnits, request.dropUnit).label;
+}
+inline std::string_view velocityUnitLabel(const ChartRequest& request)
+{
+    return unitRow<VelocityUnit>(VelocityUnits, request.velocityUnit).label;
+}
+inline bool showsModelUnits(const ChartRequest& request)
+{
+    return request.dropUnit == DropUnit::Millibar && request.velocityUnit == VelocityUnit::MetrePerSecond;
+}
 
 // The formats of a chart, by the extension of the path (any case): .svg, .pdf, .png.
 // Throws UnsupportedFormatError before drawing anything, ChartInputError for

@@ -17,12 +17,13 @@ constexpr int SamplesPerCurve = 96;
 constexpr double MaxFlowDecades = 6.0;
 constexpr double MaxDropDecades = 7.0;
 
-// One size's pressure drop as the core computes it.
+// One size's pressure drop as the core computes it, and as the chart shows it.
 class CurveSource {
 public:
     CurveSource(const ChartRequest& request, FilterKind filter, int sizePosition)
         : m_values { filter, sizePosition, request.relativeDensity, 0.0, request.pressure, request.temperature,
-              request.model }
+              request.model },
+          m_unit(request.dropUnit)
     {
     }
 
@@ -33,11 +34,15 @@ public:
         return m_answer;
     }
 
-    // The pressure drop at the flow; not a number where the core computes none.
+    // A drop of the core in the chart's unit.
+    double shown(double millibar) const { return shownDrop(m_unit, millibar); }
+
+    // The pressure drop at the flow in the chart's unit; not a number where
+    // the core computes none.
     double drop(double flow)
     {
         const PointAnswer& answer = at(flow);
-        return answer.verdict == Verdict::Computed ? answer.pressureDrop : std::nan("");
+        return answer.verdict == Verdict::Computed ? shown(answer.pressureDrop) : std::nan("");
     }
 
     // For a drop that grows with the flow and drop(low) < target <= drop(high):
@@ -58,6 +63,7 @@ public:
 private:
     PointValues m_values;
     PointAnswer m_answer;
+    DropUnit m_unit;
 };
 
 bool isPositiveNumber(double value)
@@ -153,7 +159,7 @@ void sampleCurve(ChartCurve& curve, CurveSource& source, const ChartModel& model
         const PointAnswer& answer = source.at(flow);
         if (answer.verdict != Verdict::Computed)
             continue;
-        const CurvePoint point { flow, answer.pressureDrop };
+        const CurvePoint point { flow, source.shown(answer.pressureDrop) };
         if (flow <= limit)
             curve.allowed.push_back(point);
         if (flow >= limit)
@@ -186,14 +192,15 @@ ChartModel buildChartModel(const ChartRequest& request)
             curve.filter = filter;
             curve.sizePosition = position;
             curve.sizeLabel = std::string(sizes[static_cast<std::size_t>(position)].label);
-            curve.velocityLimit = { limit.flow, limit.atFlow.pressureDrop };
             sources.emplace_back(request, filter, position);
+            curve.velocityLimit = { limit.flow, sources.back().shown(limit.atFlow.pressureDrop) };
         }
     }
 
     // The flows: as asked, or from where the first curve reaches 0.1 mbar to
-    // half as much again as the largest flow at the velocity limit.
-    constexpr double lowDrop = 0.1;
+    // half as much again as the largest flow at the velocity limit; the same
+    // flows in any drop unit.
+    const double lowDrop = shownDrop(request, 0.1);
     if (request.flowRange) {
         model.flowMin = request.flowRange->min;
         model.flowMax = request.flowRange->max;
@@ -222,8 +229,9 @@ ChartModel buildChartModel(const ChartRequest& request)
         model.flowMin = std::max(roundToSeries(low, Rounding::Down), model.flowMax / std::pow(10.0, MaxFlowDecades));
     }
 
-    // The pressure drops: room above the highest velocity limit for the
-    // dashed part and the labels, and for the pressure-drop limit.
+    // The pressure drops, in the unit shown: room above the highest velocity
+    // limit for the dashed part and the labels, and for the pressure-drop
+    // limit.
     double dropLow = request.flowRange ? HUGE_VAL : lowDrop;
     double dropHigh = 0.0;
     for (std::size_t i = 0; i < model.curves.size(); ++i) {
@@ -239,8 +247,9 @@ ChartModel buildChartModel(const ChartRequest& request)
             dropLow = std::min(dropLow, start);
     }
     if (request.limits.maxPressureDrop) {
-        dropHigh = std::max(dropHigh, *request.limits.maxPressureDrop * 2.0);
-        dropLow = std::min(dropLow, *request.limits.maxPressureDrop / 2.0);
+        const double limit = shownDrop(request, *request.limits.maxPressureDrop);
+        dropHigh = std::max(dropHigh, limit * 2.0);
+        dropLow = std::min(dropLow, limit / 2.0);
     }
     if (!(dropHigh > 0.0) || !std::isfinite(dropHigh) || !(dropLow > 0.0))
         throw ChartInputError("the model gives no positive pressure drop to draw for these inputs");
@@ -254,8 +263,8 @@ ChartModel buildChartModel(const ChartRequest& request)
         if (request.flow) {
             const PointAnswer& answer = sources[i].at(*request.flow);
             if (answer.verdict == Verdict::Computed)
-                curve.operating = OperatingMark { { *request.flow, answer.pressureDrop }, answer.velocity,
-                    withinLimits(answer, request.limits) };
+                curve.operating = OperatingMark { { *request.flow, sources[i].shown(answer.pressureDrop) },
+                    answer.velocity, withinLimits(answer, request.limits) };
         }
     }
     if (request.flow) {

@@ -13,7 +13,9 @@ namespace tervalo::report {
 
 struct CurvePoint {
     double flow = 0.0; // m3/h at normal conditions
-    double pressureDrop = 0.0; // mbar, the stored double the core computed for that flow
+    // The stored double the core computed for that flow, in mbar, shown in
+    // the request's drop unit (converted once, as is in mbar).
+    double pressureDrop = 0.0;
 };
 
 struct OperatingMark {
@@ -44,6 +46,8 @@ struct SmallestSize {
 struct ChartModel {
     double flowMin = 0.0;
     double flowMax = 0.0;
+    // In the request's drop unit, so that the axis's ends and its grid are
+    // round numbers in the unit it is read in.
     double dropMin = 0.0;
     double dropMax = 0.0;
     std::vector<ChartCurve> curves; // filter by filter as asked, sizes in table order

@@ -452,11 +452,24 @@ void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& r
         QString text;
     };
     const Texts& t = texts(request.language);
-    const QString velocity = number(request.limits.maxVelocity);
+    // A limit as read where it is shown in the model's unit; converted, with
+    // the results' three decimals.
+    const auto limitFigure = [&](double value, double shown, bool modelUnit) {
+        return modelUnit ? number(value) : QString::fromStdString(formatResult(shown, request.decimalSymbol));
+    };
+    const QString velocity = limitFigure(request.limits.maxVelocity, shownVelocity(request, request.limits.maxVelocity),
+        request.velocityUnit == VelocityUnit::MetrePerSecond);
+    const QString velocityUnit = fromView(velocityUnitLabel(request));
+    const QString dropUnit = fromView(dropUnitLabel(request));
+    const bool hasDropLimit = request.limits.maxPressureDrop.has_value();
+    const double dropLimit = hasDropLimit ? shownDrop(request, *request.limits.maxPressureDrop) : 0.0;
+    const QString dropLimitText = hasDropLimit
+        ? limitFigure(*request.limits.maxPressureDrop, dropLimit, request.dropUnit == DropUnit::Millibar)
+        : QString();
     std::vector<Entry> entries {
-        { Sample::Solid, filled(t.legendAllowed, { velocity }) },
+        { Sample::Solid, filled(t.legendAllowed, { velocity, velocityUnit }) },
         { Sample::Dashed, fromView(t.legendBeyond) },
-        { Sample::Circle, filled(t.legendLimitMark, { velocity }) },
+        { Sample::Circle, filled(t.legendLimitMark, { velocity, velocityUnit }) },
     };
     if (request.flow) {
         entries.push_back({ Sample::Filled, filled(t.legendWithin, { number(*request.flow) }) });
@@ -465,8 +478,8 @@ void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& r
                 [](const SmallestSize& smallest) { return smallest.sizeLabel.has_value(); }))
             entries.push_back({ Sample::Chosen, fromView(t.legendChosen) });
     }
-    if (request.limits.maxPressureDrop)
-        entries.push_back({ Sample::Limit, filled(t.legendDropLimit, { number(*request.limits.maxPressureDrop) }) });
+    if (hasDropLimit)
+        entries.push_back({ Sample::Limit, filled(t.legendDropLimit, { dropLimitText, dropUnit }) });
     for (const Entry& entry : entries) {
         switch (entry.sample) {
         case Sample::Circle:
@@ -600,8 +613,8 @@ void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& r
     painter.save();
     painter.translate(rect.left() + margin, plot.center().y());
     painter.rotate(-90);
-    painter.drawText(
-        QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter, fromView(t.dropAxis));
+    painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), metrics.height()), Qt::AlignCenter,
+        filled(t.dropAxis, { dropUnit }));
     painter.restore();
 
     record.frame = plot;
@@ -643,15 +656,14 @@ void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& r
         placer.marker(marker.box);
 
     // The pressure-drop limit.
-    if (request.limits.maxPressureDrop && *request.limits.maxPressureDrop >= model.dropMin
-        && *request.limits.maxPressureDrop <= model.dropMax) {
-        const double y = axes.y(*request.limits.maxPressureDrop);
-        tagger.begin(QStringLiteral("id=\"pressure-drop-limit\" data-value=\"%1\"")
-                         .arg(QString::number(*request.limits.maxPressureDrop, 'g', 17)));
+    if (hasDropLimit && dropLimit >= model.dropMin && dropLimit <= model.dropMax) {
+        const double y = axes.y(dropLimit);
+        tagger.begin(
+            QStringLiteral("id=\"pressure-drop-limit\" data-value=\"%1\"").arg(QString::number(dropLimit, 'g', 17)));
         painter.setPen(QPen(QColor(LimitColour), px(1.6), Qt::DashDotLine, Qt::FlatCap));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         tagger.end();
-        const QString text = QStringLiteral("Δp max %1 mbar").arg(number(*request.limits.maxPressureDrop));
+        const QString text = filled(t.dropLimitMark, { dropLimitText, dropUnit });
         const QSizeF size(smallMetrics.horizontalAdvance(text) + px(6), smallMetrics.height());
         std::vector<QRectF> candidates;
         for (double along = 0.0; along <= 1.0; along += 0.125) {

@@ -535,8 +535,16 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
     const Texts& t = texts(chart.language);
     TextTable table;
     // The columns and texts of max-flow, but for the velocity at that flow.
+    const std::string_view dropUnit = dropUnitLabel(chart);
     table.header = { std::string(t.filterColumn), std::string(t.sizeColumn), std::string(t.maxFlowColumn),
-        std::string(t.bindingColumn), std::string(t.pressureDropColumn) };
+        std::string(t.bindingColumn), fill(t.pressureDropColumn, { dropUnit }) };
+    // A drop of the core as the table shows it: its own text in mbar, else
+    // converted and written as results are.
+    const auto dropText = [&](const PointAnswer& answer) {
+        return chart.dropUnit == DropUnit::Millibar
+            ? answer.pressureDropText
+            : formatResult(shownDrop(chart, answer.pressureDrop), decimalSymbol);
+    };
     std::vector<std::pair<std::string, std::vector<std::string>>> warnings; // text, sizes
     std::vector<FilterKind> seen;
     for (FilterKind filter : chart.filters) {
@@ -554,9 +562,11 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
             if (answer.verdict == Verdict::Computed) {
                 row.push_back(answer.flowText);
                 row.push_back(std::string(bindingName(answer.binding, chart.language)));
-                row.push_back(answer.atFlow.pressureDropText);
-                for (const PointWarning& warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol)) {
-                    const std::string text = warningText(warning, chart.language);
+                row.push_back(dropText(answer.atFlow));
+                for (PointWarning warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol)) {
+                    if (warning.kind == WarningKind::Compressible)
+                        warning.pressureDropText = dropText(answer.atFlow);
+                    const std::string text = warningText(warning, chart.language, dropUnit);
                     auto entry = std::find_if(
                         warnings.begin(), warnings.end(), [&](const auto& known) { return known.first == text; });
                     if (entry == warnings.end())

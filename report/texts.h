@@ -32,7 +32,8 @@ struct Texts {
     std::string_view modelDensity, modelPressure; // the numbers the model was given
     // The inputs.
     std::string_view filterLabel, mediumLabel, flowLabel, pressureLabel, temperatureLabel;
-    std::string_view velocityLimitLabel, pressureDropLimitLabel, none;
+    std::string_view velocityLimitLabel, pressureDropLimitLabel; // %1 the unit shown
+    std::string_view none;
     std::string_view ownGas;
     std::string_view gasWithDensity; // %1 the gas, %2 its relative density
     std::string_view densityOnly; // %1
@@ -40,17 +41,23 @@ struct Texts {
     std::string_view gaugePressure; // %1 absolute, %2 gauge, %3 atmosphere
     std::string_view gaugeOnly; // %1 gauge
     // The tables.
-    std::string_view filterColumn, sizeColumn, pressureDropColumn, velocityColumn, withinColumn;
+    std::string_view filterColumn, sizeColumn;
+    std::string_view pressureDropColumn, velocityColumn; // %1 the unit shown
+    std::string_view withinColumn;
     std::string_view yes, no, smallestMark;
     std::string_view maxFlowColumn, bindingColumn;
     std::string_view bindingVelocity, bindingPressureDrop, bindingBoth;
-    std::string_view limitsWithDrop; // %1 m/s, %2 mbar
-    std::string_view limitsVelocityOnly; // %1 m/s
+    std::string_view limitsWithDrop; // %1 velocity, %2 its unit, %3 pressure drop, %4 its unit
+    std::string_view limitsVelocityOnly; // %1 velocity, %2 its unit
     std::string_view smallestSize; // %1 the filter type, %2 the size
     std::string_view noSmallestSize; // %1 the filter type
-    std::string_view answerLine; // %1 type, %2 size, %3 pressure drop, %4 velocity
+    // %1 type, %2 size, %3 pressure drop, %4 velocity, %5 and %6 their units
+    std::string_view answerLine;
+    // The units the results are shown in, when not the model's mbar and m/s.
+    std::string_view shownUnitsLabel;
+    std::string_view shownUnits; // %1 the pressure drop's unit, %2 the velocity's
     // The warnings; in English the core's own sentences, so these are empty.
-    std::string_view compressibleWarning; // %1 drop [mbar], %2 pressure [bar]
+    std::string_view compressibleWarning; // %1 drop, %2 pressure [bar], %3 the drop's unit
     std::string_view filterClassWarning; // %1 pressure [bar]
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
@@ -65,10 +72,12 @@ struct Texts {
     std::string_view chartAbsolute; // %1
     std::string_view choice; // %1 flow, %2 sizes
     std::string_view offChart;
-    std::string_view legendAllowed, legendBeyond, legendLimitMark; // %1 m/s
+    std::string_view legendAllowed, legendBeyond, legendLimitMark; // %1 velocity, %2 its unit
     std::string_view legendWithin; // %1 m3/h
-    std::string_view legendOutside, legendChosen, legendDropLimit; // %1 mbar
-    std::string_view flowAxis, dropAxis;
+    std::string_view legendOutside, legendChosen, legendDropLimit; // %1 pressure drop, %2 its unit
+    std::string_view dropLimitMark; // on the limit's line: %1 pressure drop, %2 its unit
+    std::string_view flowAxis;
+    std::string_view dropAxis; // %1 the unit
     std::string_view chartFileTitle;
 };
 
@@ -97,8 +106,8 @@ inline constexpr Texts EnglishTexts {
     .flowLabel = "Flow [m³/h at normal conditions]",
     .pressureLabel = "Pressure",
     .temperatureLabel = "Temperature [°C]",
-    .velocityLimitLabel = "Velocity limit [m/s]",
-    .pressureDropLimitLabel = "Pressure-drop limit [mbar]",
+    .velocityLimitLabel = "Velocity limit [%1]",
+    .pressureDropLimitLabel = "Pressure-drop limit [%1]",
     .none = "none",
     .ownGas = "gas of one's own",
     .gasWithDensity = "%1 (relative density %2)",
@@ -108,8 +117,8 @@ inline constexpr Texts EnglishTexts {
     .gaugeOnly = "%1 bar gauge",
     .filterColumn = "filter",
     .sizeColumn = "size",
-    .pressureDropColumn = "pressure drop [mbar]",
-    .velocityColumn = "velocity [m/s]",
+    .pressureDropColumn = "pressure drop [%1]",
+    .velocityColumn = "velocity [%1]",
     .withinColumn = "within limits",
     .yes = "yes",
     .no = "no",
@@ -119,12 +128,14 @@ inline constexpr Texts EnglishTexts {
     .bindingVelocity = "velocity",
     .bindingPressureDrop = "pressure drop",
     .bindingBoth = "both",
-    .limitsWithDrop = "Limits: velocity at most %1 m/s, pressure drop at most %2 mbar.",
-    .limitsVelocityOnly = "Limits: velocity at most %1 m/s; no pressure-drop limit.",
+    .limitsWithDrop = "Limits: velocity at most %1 %2, pressure drop at most %3 %4.",
+    .limitsVelocityOnly = "Limits: velocity at most %1 %2; no pressure-drop limit.",
     .smallestSize = "%1: %2 is the smallest size within the limits.",
     .noSmallestSize = "%1: no size is within the limits.",
-    .answerLine = "%1 %2, the smallest size within the limits: pressure drop %3 mbar; velocity at the nominal "
-                  "bore %4 m/s",
+    .answerLine = "%1 %2, the smallest size within the limits: pressure drop %3 %5; velocity at the nominal "
+                  "bore %4 %6",
+    .shownUnitsLabel = "Results shown in",
+    .shownUnits = "pressure drop %1, velocity %2 (the model's mbar and m/s converted)",
     .compressibleWarning = "",
     .filterClassWarning = "",
     .subjectWarning = "%1: %2",
@@ -152,15 +163,16 @@ inline constexpr Texts EnglishTexts {
     .chartAbsolute = "%1 bar absolute",
     .choice = "At %1 m³/h, the smallest size within the limits: %2",
     .offChart = " (that flow is off this chart)",
-    .legendAllowed = "velocity at most %1 m/s",
+    .legendAllowed = "velocity at most %1 %2",
     .legendBeyond = "faster: not allowed",
-    .legendLimitMark = "largest flow at %1 m/s",
+    .legendLimitMark = "largest flow at %1 %2",
     .legendWithin = "%1 m³/h within the limits",
     .legendOutside = "outside them",
     .legendChosen = "smallest size within the limits",
-    .legendDropLimit = "pressure-drop limit %1 mbar",
+    .legendDropLimit = "pressure-drop limit %1 %2",
+    .dropLimitMark = "Δp max %1 %2",
     .flowAxis = "Flow Q [m³/h at normal conditions]",
-    .dropAxis = "Pressure drop Δp [mbar]",
+    .dropAxis = "Pressure drop Δp [%1]",
     .chartFileTitle = "Pressure-drop chart",
 };
 
@@ -189,8 +201,8 @@ inline constexpr Texts CroatianTexts {
     .flowLabel = "Volumenski protok [m³/h pri normalnim uvjetima]",
     .pressureLabel = "Apsolutni radni tlak",
     .temperatureLabel = "Temperatura medija [°C]",
-    .velocityLimitLabel = "Najveća brzina strujanja [m/s]",
-    .pressureDropLimitLabel = "Najveći pad tlaka [mbar]",
+    .velocityLimitLabel = "Najveća brzina strujanja [%1]",
+    .pressureDropLimitLabel = "Najveći pad tlaka [%1]",
     .none = "nema",
     .ownGas = "vlastiti plin",
     .gasWithDensity = "%1 (relativna gustoća %2)",
@@ -200,8 +212,8 @@ inline constexpr Texts CroatianTexts {
     .gaugeOnly = "%1 bar pretlaka",
     .filterColumn = "filtar",
     .sizeColumn = "nazivni promjer",
-    .pressureDropColumn = "Pad tlaka [mbar]",
-    .velocityColumn = "Brzina strujanja [m/s]",
+    .pressureDropColumn = "Pad tlaka [%1]",
+    .velocityColumn = "Brzina strujanja [%1]",
     .withinColumn = "unutar granica",
     .yes = "da",
     .no = "ne",
@@ -211,13 +223,15 @@ inline constexpr Texts CroatianTexts {
     .bindingVelocity = "brzina",
     .bindingPressureDrop = "pad tlaka",
     .bindingBoth = "obje",
-    .limitsWithDrop = "Granice: brzina strujanja najviše %1 m/s, pad tlaka najviše %2 mbar.",
-    .limitsVelocityOnly = "Granice: brzina strujanja najviše %1 m/s; pad tlaka nije ograničen.",
+    .limitsWithDrop = "Granice: brzina strujanja najviše %1 %2, pad tlaka najviše %3 %4.",
+    .limitsVelocityOnly = "Granice: brzina strujanja najviše %1 %2; pad tlaka nije ograničen.",
     .smallestSize = "%1: %2 je najmanji nazivni promjer unutar granica.",
     .noSmallestSize = "%1: nijedan nazivni promjer nije unutar granica.",
-    .answerLine = "%1 %2, najmanji nazivni promjer unutar granica: Pad tlaka [mbar]: %3; Brzina strujanja na "
-                  "nazivnom promjeru [m/s]: %4",
-    .compressibleWarning = "Pad tlaka od %1 mbar veći je od 10 % apsolutnog tlaka od %2 bar; model plin kroz filtar "
+    .answerLine = "%1 %2, najmanji nazivni promjer unutar granica: Pad tlaka [%5]: %3; Brzina strujanja na "
+                  "nazivnom promjeru [%6]: %4",
+    .shownUnitsLabel = "Jedinice rezultata",
+    .shownUnits = "pad tlaka %1, brzina strujanja %2 (preračunato iz mbar i m/s modela)",
+    .compressibleWarning = "Pad tlaka od %1 %3 veći je od 10 % apsolutnog tlaka od %2 bar; model plin kroz filtar "
                            "smatra nestlačivim.",
     .filterClassWarning = "Apsolutni tlak od %1 bar veći je od 6 bar, izvan uobičajene klase takvih filtara.",
     .subjectWarning = "%1: %2",
@@ -245,15 +259,16 @@ inline constexpr Texts CroatianTexts {
     .chartAbsolute = "%1 bar apsolutno",
     .choice = "Pri %1 m³/h najmanji nazivni promjer unutar granica: %2",
     .offChart = " (taj protok je izvan dijagrama)",
-    .legendAllowed = "brzina strujanja najviše %1 m/s",
+    .legendAllowed = "brzina strujanja najviše %1 %2",
     .legendBeyond = "brže: nije dopušteno",
-    .legendLimitMark = "najveći protok pri %1 m/s",
+    .legendLimitMark = "najveći protok pri %1 %2",
     .legendWithin = "%1 m³/h unutar granica",
     .legendOutside = "izvan granica",
     .legendChosen = "najmanji nazivni promjer unutar granica",
-    .legendDropLimit = "najveći pad tlaka %1 mbar",
+    .legendDropLimit = "najveći pad tlaka %1 %2",
+    .dropLimitMark = "Δp max %1 %2",
     .flowAxis = "Volumenski protok Q [m³/h pri normalnim uvjetima]",
-    .dropAxis = "Pad tlaka Δp [mbar]",
+    .dropAxis = "Pad tlaka Δp [%1]",
     .chartFileTitle = "Dijagram pada tlaka",
 };
 
@@ -303,14 +318,15 @@ inline std::string fill(std::string_view pattern, std::initializer_list<std::str
     return result;
 }
 
-inline std::string warningText(const PointWarning& warning, Language language)
+// The warning's sentence; its pressure drop's text is in dropUnit.
+inline std::string warningText(const PointWarning& warning, Language language, std::string_view dropUnit = "mbar")
 {
     const bool compressible = warning.kind == WarningKind::Compressible;
     if (language == Language::English)
-        return compressible ? compressibleWarning(warning.pressureDropText, warning.pressureText)
+        return compressible ? compressibleWarning(warning.pressureDropText, warning.pressureText, dropUnit)
                             : filterClassWarning(warning.pressureText);
     const Texts& t = texts(language);
-    return compressible ? fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText })
+    return compressible ? fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, dropUnit })
                         : fill(t.filterClassWarning, { warning.pressureText });
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -292,6 +293,198 @@ TEST(CalcDrawing, OtherUnitsDrawTheSamePoint)
     EXPECT_NE(text.find("pressure drop 8.569 mbar"), std::string::npos);
     EXPECT_NE(text.find("129.3 kg/h = 100 Nm3/h"), std::string::npos);
     EXPECT_NE(text.find("288.15 K = 15 degC"), std::string::npos);
+}
+
+// The pressure drops and velocities shown in other units: factors from the
+// units' definitions, independent of the program's table.
+struct ShownUnits {
+    const char* drop;
+    const char* velocity;
+    double millibarPerUnit;
+    double metresPerSecondPerUnit;
+};
+constexpr double PsiInMillibar = 0.45359237 * 9.80665 / (0.0254 * 0.0254) / 100.0;
+constexpr ShownUnits OtherUnits[] = {
+    { "psi", "ft/s", PsiInMillibar, 0.3048 },
+    { "inH2O", "m/s", 25.4 * 9.80665 / 100.0, 1.0 },
+    { "Pa", "ft/s", 0.01, 0.3048 },
+};
+
+std::string threeDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// A chart in other units: the drop axis's title and grid in the unit, so
+// that the curves read off the grid are point's drops converted; the
+// limits' figures converted too.
+TEST(CalcChart, AxisAndFiguresInTheUnitsShown)
+{
+    for (const ShownUnits& units : OtherUnits) {
+        SCOPED_TRACE(std::string(units.drop) + ", " + units.velocity);
+        const auto result = runCalc({ "chart", "--decimal-separator", ".", "--drop-unit", units.drop, "--velocity-unit",
+            units.velocity, "--flow", "100", "--max-pressure-drop", "10", "straight", "Zrak", "2", "15" });
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto chart = tervalo::test::readSvgChart(QByteArray::fromStdString(result.out));
+        ASSERT_TRUE(chart.wellFormed);
+        const auto hasText = [&](const std::string& wanted) {
+            return std::any_of(chart.texts.begin(), chart.texts.end(),
+                [&](const QString& text) { return text.toStdString().ends_with(wanted); });
+        };
+        EXPECT_TRUE(hasText(std::string("[") + units.drop + "]"));
+        const std::string limit = threeDecimals(10.0 / units.millibarPerUnit) + " " + units.drop;
+        EXPECT_TRUE(hasText("p max " + limit)) << limit;
+        EXPECT_TRUE(hasText("pressure-drop limit " + limit)) << limit;
+        const std::string velocity = units.metresPerSecondPerUnit == 1.0
+            ? std::string("20")
+            : threeDecimals(20.0 / units.metresPerSecondPerUnit);
+        EXPECT_TRUE(hasText("velocity at most " + velocity + " " + units.velocity)) << velocity;
+        // Each decade of the grid is labelled as the round number it is.
+        const auto& decades = chart.groups.at(QStringLiteral("drop-grid")).attributes.at(QStringLiteral("data-values"));
+        for (const QString& decade : decades.split(QLatin1Char(' '))) {
+            const double value = decade.toDouble();
+            EXPECT_EQ(std::pow(10.0, std::round(std::log10(value))), value) << decade.toStdString();
+        }
+        EXPECT_TRUE(std::any_of(chart.texts.begin(), chart.texts.end(),
+            [&](const QString& text) { return text == decades.split(QLatin1Char(' ')).front(); }));
+        const tervalo::test::GridScale scale(chart);
+        const auto& points = chart.groups.at(QStringLiteral("curve-DN50-straight")).polylines.front();
+        for (std::size_t i = 0; i < points.size(); i += points.size() / 3) {
+            char flow[32];
+            std::snprintf(flow, sizeof flow, "%.17g", scale.flowAt(points[i].x()));
+            const auto point = nlohmann::json::parse(runCalc({ "point", "--decimal-separator", ".", "--format", "json",
+                                                                 "straight", "DN50", "Zrak", flow, "2", "15" })
+                                                         .out);
+            const double drop = double(point["pressure_drop"]["value"]) / units.millibarPerUnit;
+            EXPECT_NEAR(std::log10(scale.dropAt(points[i].y())), std::log10(drop), 1e-3) << "at " << flow;
+        }
+    }
+}
+
+// The cells of an HTML document's tables, row by row.
+std::vector<std::vector<std::string>> htmlRows(const std::string& html)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::regex row("<tr[^>]*>(.*?)</tr>");
+    const std::regex cell("<t[dh][^>]*>(.*?)</t[dh]>");
+    for (auto r = std::sregex_iterator(html.begin(), html.end(), row); r != std::sregex_iterator(); ++r) {
+        const std::string inside = (*r)[1];
+        std::vector<std::string> cells;
+        for (auto c = std::sregex_iterator(inside.begin(), inside.end(), cell); c != std::sregex_iterator(); ++c)
+            cells.push_back((*c)[1]);
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// A report in other units: each drop and velocity of its tables, its answer
+// and its warnings within the last shown digit of table's and max-flow's
+// figures converted here, the units named among the inputs and on the
+// chart.
+TEST(CalcReport, FiguresInTheUnitsShown)
+{
+    const Arguments inputs { "--decimal-separator", ".", "--max-pressure-drop", "10", "Zrak", "300", "7", "15" };
+    const auto table = nlohmann::json::parse(runCalc(Arguments { "table", "--format", "json" } + inputs).out);
+    const auto largest = nlohmann::json::parse(runCalc(
+        { "max-flow", "--decimal-separator", ".", "--format", "json", "--max-pressure-drop", "10", "Zrak", "7", "15" })
+                                                   .out);
+    for (const ShownUnits& units : OtherUnits) {
+        SCOPED_TRACE(std::string(units.drop) + ", " + units.velocity);
+        const Arguments shown { "--language", "en", "--drop-unit", units.drop, "--velocity-unit", units.velocity };
+        const std::string html = output("report-units.html");
+        const auto run = runCalc(Arguments { "report", "-o", html } + shown + inputs);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = readFile(html);
+        const auto near = [](const std::string& cell, double expected) {
+            return std::fabs(std::stod(cell) - expected) <= 0.0005 + std::fabs(expected) * 1e-12;
+        };
+        int sizing = 0;
+        int flows = 0;
+        for (const auto& cells : htmlRows(text)) {
+            if (cells.size() != 5 || cells[0] == "filter")
+                continue;
+            const std::string key = cells[0] + " " + cells[1];
+            SCOPED_TRACE(key);
+            if (cells[4].starts_with("yes") || cells[4].starts_with("no")) {
+                for (const auto& row : table["rows"]) {
+                    if (std::string(row["filter"]) + " " + std::string(row["size"]) != key)
+                        continue;
+                    EXPECT_TRUE(near(cells[2], double(row["pressure_drop"]["value"]) / units.millibarPerUnit))
+                        << cells[2];
+                    EXPECT_TRUE(near(cells[3], double(row["velocity"]["value"]) / units.metresPerSecondPerUnit))
+                        << cells[3];
+                    ++sizing;
+                }
+            } else {
+                for (const auto& size : largest["sizes"]) {
+                    if (std::string(size["filter"]) + " " + std::string(size["size"]) != key)
+                        continue;
+                    EXPECT_EQ(cells[2], std::string(size["max_flow"]["text"]));
+                    EXPECT_TRUE(near(cells[4], double(size["pressure_drop"]["value"]) / units.millibarPerUnit))
+                        << cells[4];
+                    ++flows;
+                }
+            }
+        }
+        EXPECT_EQ(sizing, 9);
+        EXPECT_EQ(flows, 9);
+        const std::string dropHeader = std::string("pressure drop [") + units.drop + "]";
+        EXPECT_NE(text.find(dropHeader), std::string::npos);
+        EXPECT_NE(text.find(std::string("velocity [") + units.velocity + "]"), std::string::npos);
+        EXPECT_NE(
+            text.find(std::string("pressure drop ") + units.drop + ", velocity " + units.velocity), std::string::npos);
+        // The limits as shown beside the input as read, and in the table's summary.
+        const std::string dropLimit = threeDecimals(10.0 / units.millibarPerUnit);
+        EXPECT_NE(text.find(dropLimit + " (10.000 mbar)"), std::string::npos) << dropLimit;
+        EXPECT_NE(text.find("pressure drop at most " + dropLimit + " " + units.drop + "."), std::string::npos);
+        // DN25 straight's drop is over 10 % of 7 bar: its warning gives the drop as its row shows it.
+        const std::string dn25
+            = threeDecimals(double(table["rows"][0]["pressure_drop"]["value"]) / units.millibarPerUnit);
+        EXPECT_NE(text.find("straight DN25: The pressure drop of " + dn25 + " " + units.drop + " is over 10 %"),
+            std::string::npos)
+            << dn25;
+        // The chart's axis title, in the SVG's text.
+        EXPECT_NE(text.find(std::string("[") + units.drop + "]</text>"), std::string::npos);
+    }
+    if (!havePoppler())
+        return;
+    // The PDF's pages say the same, the chart's axis among them.
+    const std::string pdf = output("report-units.pdf");
+    ASSERT_EQ(
+        runCalc(Arguments { "report", "--language", "hr", "--drop-unit", "psi", "--velocity-unit", "ft/s", "-o", pdf }
+            + inputs)
+            .status,
+        0);
+    const std::string pages = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    const auto& chosen = table["rows"][4]; // straight DN150, the smallest within the limits
+    ASSERT_EQ(chosen["size"], "DN150");
+    const std::string answer
+        = "Pad tlaka [psi]: " + threeDecimals(double(chosen["pressure_drop"]["value"]) / PsiInMillibar)
+        + "; Brzina strujanja na nazivnom promjeru [ft/s]: "
+        + threeDecimals(double(chosen["velocity"]["value"]) / 0.3048);
+    for (const std::string& shown : { std::string("Pad tlaka Δp [psi]"), std::string("Pad tlaka [psi]"),
+             std::string("Brzina strujanja [ft/s]"), answer })
+        EXPECT_NE(pages.find(shown), std::string::npos) << shown;
+}
+
+// Naming the model's own units changes no byte of a chart or a report.
+TEST(CalcDrawing, TheModelsUnitsNamedChangeNothing)
+{
+    const Arguments named { "--drop-unit", "mbar", "--velocity-unit", "m/s" };
+    const Arguments point { "--decimal-separator", ".", "--flow", "100", "--max-pressure-drop", "10", "Zrak", "2",
+        "15" };
+    const auto plain = runCalc(Arguments { "chart" } + point);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(runCalc(Arguments { "chart" } + named + point).out, plain.out);
+    const Arguments report { "--decimal-separator", ".", "--max-pressure-drop", "10", "Zrak", "300", "7", "15" };
+    const std::string first = output("units-plain.html");
+    const std::string second = output("units-named.html");
+    ASSERT_EQ(runCalc(Arguments { "report", "-o", first } + report).status, 0);
+    ASSERT_EQ(runCalc(Arguments { "report", "-o", second } + named + report).status, 0);
+    const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(readFile(second), date, "DATE"), std::regex_replace(readFile(first), date, "DATE"));
 }
 
 // Every number a chart or report writes takes the separator in force: with
@@ -576,6 +769,10 @@ TEST(CalcDrawing, Errors)
     const std::string missingFolder = (workFolder() / "no such folder" / "chart.svg").string();
     const ErrorCase cases[] = {
         { "unknown extension", { "chart", "-o", output("chart.txt"), "Zrak", "2", "15" }, 64, ".svg" },
+        { "unknown drop unit", { "chart", "--drop-unit", "bar", "Zrak", "2", "15" }, 64,
+            "'bar' is not a unit of pressure drop; the units are mbar, Pa, kPa, psi, inH2O, mmH2O" },
+        { "unknown velocity unit", { "report", "--velocity-unit", "km/h", "Zrak", "100", "2", "15" }, 64,
+            "'km/h' is not a unit of velocity" },
         { "report's unknown extension", { "report", "-o", output("report.svg"), "Zrak", "100", "2", "15" }, 64,
             ".pdf or .html" },
         { "missing temporary folder", { "chart", "Zrak", "2", "15" }, 2,

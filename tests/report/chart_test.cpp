@@ -285,6 +285,55 @@ TEST(ChartAxes, EndsRoundToOneTwoOrFive)
     }
 }
 
+// In another drop unit the axis ends and its decades are round in that
+// unit, not mbar's ends converted, over the same flows; every point is the
+// core's drop in mbar times the unit's factor, here from its definition.
+TEST(ChartAxes, TheDropAxisIsRoundInTheUnitShown)
+{
+    using tervalo::DropUnit;
+    constexpr double psiInPascal = 0.45359237 * 9.80665 / (0.0254 * 0.0254);
+    const struct {
+        DropUnit unit;
+        double pascalsPerUnit;
+    } units[] = { { DropUnit::Pascal, 1.0 }, { DropUnit::Kilopascal, 1000.0 }, { DropUnit::Psi, psiInPascal },
+        { DropUnit::InchWater, 25.4 * 9.80665 }, { DropUnit::MillimetreWater, 9.80665 } };
+    ChartRequest request = bothFilters();
+    request.limits.maxPressureDrop = 7.0;
+    const tervalo::report::ChartModel inMillibar = tervalo::report::buildChartModel(request);
+    for (const auto& u : units) {
+        SCOPED_TRACE(tervalo::unitName<DropUnit>(tervalo::DropUnits, u.unit));
+        request.dropUnit = u.unit;
+        const tervalo::report::ChartModel model = tervalo::report::buildChartModel(request);
+        const double factor = 100.0 / u.pascalsPerUnit;
+        for (const double end : { model.dropMin, model.dropMax }) {
+            EXPECT_EQ(tervalo::report::roundToSeries(end, tervalo::report::Rounding::Down), end);
+            EXPECT_EQ(tervalo::report::roundToSeries(end, tervalo::report::Rounding::Up), end);
+        }
+        // The axis holds the same curves and the limit: its ends lie within
+        // a step of the series of mbar's ends converted.
+        EXPECT_LE(model.dropMax, inMillibar.dropMax * factor * 2.5);
+        EXPECT_GE(model.dropMax, inMillibar.dropMax * factor / 2.5);
+        EXPECT_GE(model.dropMax, 2 * 7.0 * factor * (1 - 1e-12));
+        EXPECT_EQ(model.flowMin, inMillibar.flowMin);
+        EXPECT_EQ(model.flowMax, inMillibar.flowMax);
+        ASSERT_EQ(model.curves.size(), inMillibar.curves.size());
+        for (std::size_t i = 0; i < model.curves.size(); ++i) {
+            const auto& curve = model.curves[i];
+            const auto& reference = inMillibar.curves[i];
+            SCOPED_TRACE(tervalo::report::curveKey(curve));
+            EXPECT_DOUBLE_EQ(curve.velocityLimit.pressureDrop, reference.velocityLimit.pressureDrop * factor);
+            ASSERT_TRUE(curve.operating && reference.operating);
+            EXPECT_DOUBLE_EQ(curve.operating->point.pressureDrop, reference.operating->point.pressureDrop * factor);
+            for (const auto* points : { &curve.allowed, &curve.beyond }) {
+                for (const tervalo::report::CurvePoint& point : *points) {
+                    EXPECT_GE(point.pressureDrop, model.dropMin * (1 - 1e-12));
+                    EXPECT_LE(point.pressureDrop, model.dropMax * (1 + 1e-12));
+                }
+            }
+        }
+    }
+}
+
 // The pressure-drop axis leaves room above the velocity limits: on a chart
 // for the limits each curve's dashed part runs on to half as much flow
 // again (2.25 times the drop) or the flow axis' end; with a flow range each
