@@ -29,9 +29,13 @@ Output:
   covers every curve from about 0.1 mbar to its velocity limit unless
   --flow-range sets it; a --flow too far from the curves to share the axis
   with them is left off it, as the title says, and one where the formulas
-  fail for every size is refused. The format follows the output file's
-  extension: .svg, .pdf or .png; without -o, SVG goes to standard output.
-  No display is needed.
+  fail for every size is refused. --drop-unit and --velocity-unit show the
+  pressure drops and velocities in other units: the drop axis laid out in
+  that unit, its ends and decades round numbers there, and the limits'
+  figures converted, with three decimals (the limits are read in mbar and
+  m/s all the same). The format follows the output file's extension: .svg,
+  .pdf or .png; without -o, SVG goes to standard output. No display is
+  needed.
 
 Example:
   tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg

@@ -34,8 +34,12 @@ Output:
   with the operating point, the
   model's two formulas with their units, the caution about the pressure
   correction, and the warnings. It fits on one page for this content and
-  takes more without cutting a table. The format follows the output file's
-  extension: .pdf or .html; without -o, PDF goes to standard output.
+  takes more without cutting a table. --drop-unit and --velocity-unit show
+  every pressure drop and velocity of the tables, the answer, the warnings
+  and the chart in other units, each converted from the stored result, and
+  the inputs name them and show the limits in them beside the values as
+  read (in mbar and m/s). The format follows the output file's extension:
+  .pdf or .html; without -o, PDF goes to standard output.
   Inputs the table cannot answer (incomplete, a value that cannot be read,
   an unknown label) are reported on standard error with exit status 1.
 
