@@ -65,11 +65,12 @@ public:
     std::string velocityUnit() const { return std::string(report::velocityUnitLabel(m_chart)); }
     std::string drop(double millibar, const std::string& shown) const
     {
-        return dropConverted() ? formatResult(report::shownDrop(m_chart, millibar), m_symbol) : shown;
+        return dropConverted() ? report::shownFigure(report::shownDrop(m_chart, millibar), m_symbol) : shown;
     }
     std::string velocity(double metresPerSecond, const std::string& shown) const
     {
-        return velocityConverted() ? formatResult(report::shownVelocity(m_chart, metresPerSecond), m_symbol) : shown;
+        return velocityConverted() ? report::shownFigure(report::shownVelocity(m_chart, metresPerSecond), m_symbol)
+                                   : shown;
     }
 
 private:

@@ -17,6 +17,8 @@
 #include "core/calculator.h"
 #include "core/errors.h"
 #include "core/max_flow.h"
+#include "core/messages.h"
+#include "core/number_text.h"
 #include "core/units.h"
 #include "report/texts.h"
 
@@ -86,6 +88,12 @@ inline double shownVelocity(const ChartRequest& request, double metresPerSecond)
     } catch (const OverflowError&) {
         return metresPerSecond < 0.0 ? -HUGE_VAL : HUGE_VAL;
     }
+}
+// A figure so converted, written as results are, with three decimals; one
+// beyond the range of a double gives the core's message for it.
+inline std::string shownFigure(double value, char32_t decimalSymbol)
+{
+    return std::isfinite(value) ? formatResult(value, decimalSymbol) : std::string(OverflowMessage);
 }
 inline std::string_view dropUnitLabel(const ChartRequest& request)
 {

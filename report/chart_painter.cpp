@@ -455,7 +455,7 @@ void drawChartModel(QPainter& painter, const QRectF& rect, const ChartRequest& r
     // A limit as read where it is shown in the model's unit; converted, with
     // the results' three decimals.
     const auto limitFigure = [&](double value, double shown, bool modelUnit) {
-        return modelUnit ? number(value) : QString::fromStdString(formatResult(shown, request.decimalSymbol));
+        return modelUnit ? number(value) : QString::fromStdString(shownFigure(shown, request.decimalSymbol));
     };
     const QString velocity = limitFigure(request.limits.maxVelocity, shownVelocity(request, request.limits.maxVelocity),
         request.velocityUnit == VelocityUnit::MetrePerSecond);

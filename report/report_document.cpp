@@ -541,9 +541,8 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
     // A drop of the core as the table shows it: its own text in mbar, else
     // converted and written as results are.
     const auto dropText = [&](const PointAnswer& answer) {
-        return chart.dropUnit == DropUnit::Millibar
-            ? answer.pressureDropText
-            : formatResult(shownDrop(chart, answer.pressureDrop), decimalSymbol);
+        return chart.dropUnit == DropUnit::Millibar ? answer.pressureDropText
+                                                    : shownFigure(shownDrop(chart, answer.pressureDrop), decimalSymbol);
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> warnings; // text, sizes
     std::vector<FilterKind> seen;

@@ -469,6 +469,21 @@ TEST(CalcReport, FiguresInTheUnitsShown)
         EXPECT_NE(pages.find(shown), std::string::npos) << shown;
 }
 
+// A drop that fits a double in mbar but not in Pa says so in its cell.
+TEST(CalcReport, ADropBeyondTheRangeInTheUnitShownSaysSo)
+{
+    const std::string html = output("report-overflow.html");
+    const auto run = runCalc({ "report", "--decimal-separator", ".", "--language", "en", "--drop-unit", "Pa", "-o",
+        html, "straight", "Zrak", "1.3e154", "5", "15" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = htmlRows(readFile(html));
+    const auto dn25 = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& cells) {
+        return cells.size() == 5 && cells[1] == "DN25" && (cells[4] == "no" || cells[4].starts_with("yes"));
+    });
+    ASSERT_NE(dn25, rows.end());
+    EXPECT_EQ((*dn25)[2], "Floating point overflow");
+}
+
 // Naming the model's own units changes no byte of a chart or a report.
 TEST(CalcDrawing, TheModelsUnitsNamedChangeNothing)
 {
