@@ -1,38 +1,243 @@
 // Writes what the build makes from the core's tables:
 //
-//     tervalo_table_texts pictures FILE   the filter pictures' names, one a line
+//     tervalo_table_texts pictures FILE
+//         the filter pictures' names, one a line; a file that already holds
+//         them is left alone, so that the pictures are drawn again only when
+//         the names change
+//     tervalo_table_texts fill TEMPLATE OUTPUT CATALOGUE.ts
+//         TEMPLATE with each @@key@@ replaced by the list it names (below);
+//         the window's English catalogue gives the gases' English names
 //
-// A file that already holds the text is left alone, so that what is made from
-// it is made again only when the tables change.
+// A line that begins with @@wrap N@@ begins a paragraph (up to the next blank
+// line) that is filled again within N columns once the lists are in, so that
+// a longer list keeps the text's width.
 
 #include "core/calculator.h"
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-bool writeIfChanged(const char* path, const std::string& text)
+using tervalo::FilterRow;
+using tervalo::FilterTable;
+using tervalo::MediumRow;
+using tervalo::MediumTable;
+
+std::optional<std::string> readFile(const char* path)
 {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in && std::string(std::istreambuf_iterator<char>(in), {}) == text)
-            return true;
-    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool writeFile(const char* path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     return static_cast<bool>(out);
 }
 
+bool writeIfChanged(const char* path, const std::string& text)
+{
+    return readFile(path) == text || writeFile(path, text);
+}
+
+// "a", "a or b", "a, b or c" (or "and").
+std::string listed(const std::vector<std::string>& words, std::string_view conjunction)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && i + 1 < words.size())
+            out += ", ";
+        else if (i > 0)
+            out.append(" ").append(conjunction).append(" ");
+        out += words[i];
+    }
+    return out;
+}
+
+// "a straight" or "an angled".
+std::string withArticle(std::string_view word)
+{
+    const bool vowel = !word.empty() && std::string_view("aeiouAEIOU").find(word[0]) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ") + std::string(word);
+}
+
+// A text for the man page's roff: a backslash doubled, a letter beyond ASCII
+// as \[uXXXX].
+std::string roff(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out += byte == '\\' ? "\\\\" : std::string(1, static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        char32_t code = byte & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        char escape[16];
+        std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(code));
+        out += escape;
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// The English label of each gas from the window's catalogue, as a word in a
+// sentence ("natural gas"); a gas without one keeps its label.
+std::vector<std::string> englishGases(const std::string& catalogue)
+{
+    std::vector<std::string> names;
+    for (const MediumRow& medium : MediumTable) {
+        std::string name(medium.label);
+        const std::string source = "<source>" + name + "</source>";
+        const std::size_t at = catalogue.find(source);
+        const std::size_t open = at == std::string::npos ? at : catalogue.find("<translation>", at);
+        const std::size_t close = open == std::string::npos ? open : catalogue.find("</translation>", open);
+        if (close != std::string::npos && catalogue.find("<message>", at) > open) {
+            name = catalogue.substr(open + 13, close - open - 13);
+            if (!name.empty() && static_cast<unsigned char>(name[0]) < 0x80)
+                name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string capitalised(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::map<std::string, std::string> lists(const std::string& catalogue)
+{
+    std::vector<std::string> articled, names, ranged, ranges, media;
+    std::string pages;
+    for (const FilterRow& filter : FilterTable) {
+        const std::string name(filter.name);
+        const std::string range
+            = std::string(filter.sizes.front().label) + " to " + std::string(filter.sizes.back().label);
+        articled.push_back(withArticle(name));
+        names.push_back(name);
+        ranged.push_back(withArticle(name) + " filter (" + range + ")");
+        ranges.push_back(name + " filters from " + range);
+        std::vector<std::string> sizes;
+        for (const tervalo::SizeRow& size : filter.sizes)
+            sizes.emplace_back(size.label);
+        const bool last = &filter == &FilterTable.back();
+        pages += ".TP\n.B " + roff(filter.title) + "\nthe " + roff(name) + " filter, in the sizes "
+            + listed(sizes, "and") + (last ? "." : ";") + "\n";
+    }
+    for (const MediumRow& medium : MediumTable)
+        media.emplace_back(medium.label);
+    // The ranges are joined by commas alone: "Straight filters from DN25 to
+    // DN150, angled filters from DN25 to DN100".
+    std::string rangesText;
+    for (const std::string& range : ranges)
+        rangesText += (rangesText.empty() ? "" : ", ") + range;
+    return {
+        { "filters, a or an", listed(articled, "or") },
+        { "filters and", listed(names, "and") },
+        { "filters with their sizes, a or an", listed(ranged, "or") },
+        { "filter ranges", capitalised(rangesText) },
+        { "filter pages, roff", pages.substr(0, pages.empty() ? 0 : pages.size() - 1) },
+        { "every filter", FilterTable.size() == 2 ? "both filters" : "every filter type" },
+        { "media or, roff", roff(listed(media, "or")) },
+        { "gases in English, or", listed(englishGases(catalogue), "or") },
+        { "Gases in English, and", capitalised(listed(englishGases(catalogue), "and")) },
+    };
+}
+
+std::size_t columns(std::string_view text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The paragraph's words again, each line as full as width allows.
+std::string filled(const std::string& paragraph, std::size_t width)
+{
+    std::istringstream words(paragraph);
+    std::string out, line, word;
+    while (words >> word) {
+        if (!line.empty() && columns(line) + 1 + columns(word) > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line + "\n";
+}
+
+std::optional<std::string> fill(const std::string& text, const std::map<std::string, std::string>& values)
+{
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t open = text.find("@@", at);
+        if (open == std::string::npos) {
+            out.append(text, at);
+            break;
+        }
+        const std::size_t close = text.find("@@", open + 2);
+        if (close == std::string::npos) {
+            std::cerr << "tervalo_table_texts: an @@ without its closing @@\n";
+            return std::nullopt;
+        }
+        const std::string key = text.substr(open + 2, close - open - 2);
+        out.append(text, at, open - at);
+        if (key.starts_with("wrap ")) {
+            out += "\x01" + key.substr(5) + "\x01"; // filled below, once the lists are in
+        } else {
+            const auto value = values.find(key);
+            if (value == values.end()) {
+                std::cerr << "tervalo_table_texts: no list named @@" << key << "@@\n";
+                return std::nullopt;
+            }
+            out += value->second;
+        }
+        at = close + 2;
+    }
+    std::string result;
+    for (std::size_t at = 0;;) {
+        const std::size_t mark = out.find('\x01', at);
+        if (mark == std::string::npos) {
+            result.append(out, at);
+            return result;
+        }
+        result.append(out, at, mark - at);
+        const std::size_t markEnd = out.find('\x01', mark + 1);
+        const std::size_t width = std::stoul(out.substr(mark + 1, markEnd - mark - 1));
+        std::size_t end = out.find("\n\n", markEnd);
+        end = end == std::string::npos ? out.size() : end + 1;
+        result += filled(out.substr(markEnd + 1, end - markEnd - 1), width);
+        at = end;
+    }
+}
+
 std::string pictureNames()
 {
     std::string out;
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable)
+    for (const FilterRow& filter : FilterTable)
         out.append(filter.picture.name).append("\n");
     return out;
 }
@@ -48,6 +253,22 @@ int main(int argc, char** argv)
         std::cerr << "tervalo_table_texts: cannot write " << argv[2] << '\n';
         return 1;
     }
-    std::cerr << "usage: tervalo_table_texts pictures FILE\n";
+    if (argc == 5 && what == "fill") {
+        const auto text = readFile(argv[2]);
+        const auto catalogue = readFile(argv[4]);
+        if (!text || !catalogue) {
+            std::cerr << "tervalo_table_texts: cannot read " << (text ? argv[4] : argv[2]) << '\n';
+            return 1;
+        }
+        const auto result = fill(*text, lists(*catalogue));
+        if (!result)
+            return 1;
+        if (writeFile(argv[3], *result))
+            return 0;
+        std::cerr << "tervalo_table_texts: cannot write " << argv[3] << '\n';
+        return 1;
+    }
+    std::cerr << "usage: tervalo_table_texts pictures FILE\n"
+                 "       tervalo_table_texts fill TEMPLATE OUTPUT CATALOGUE.ts\n";
     return 64;
 }
