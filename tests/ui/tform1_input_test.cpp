@@ -201,8 +201,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, page);
         BoxRecorder boxes;
-        clickTab(*m_form, 1);
-        typeInto(this->page(FilterKind::Angled).flow, "12x");
+        clickTab(*m_form, page);
+        typeInto(this->page(tervalo::filterKindAt(page)).flow, "12x");
         clickTab(*m_form, 0);
         QCOMPARE(boxes.texts(), QStringList { Bad });
         QWidget* start = from == QLatin1String("tab strip") ? tabStripOf(*m_form) : named(qPrintable(from));
