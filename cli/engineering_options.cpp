@@ -219,40 +219,34 @@ void printWarnings(const std::vector<std::string>& warnings, std::string_view su
     }
 }
 
-void RowWarnings::add(std::string_view subject, const std::vector<std::string>& warnings)
+void RowWarnings::add(
+    std::string_view subject, const std::vector<PointWarning>& warnings, const WarningGroups::Sentence& sentence)
 {
-    ++m_rows;
-    for (const std::string& text : warnings) {
-        auto entry = std::find_if(
-            m_entries.begin(), m_entries.end(), [&text](const Entry& seen) { return seen.text == text; });
-        if (entry == m_entries.end())
-            entry = m_entries.insert(m_entries.end(), { {}, text });
-        entry->subjects.emplace_back(subject);
-    }
+    m_groups.add(subject, warnings, sentence);
 }
 
-std::string RowWarnings::subjectsOf(const Entry& entry) const
+std::string RowWarnings::subjectsOf(const WarningGroups::Group& group) const
 {
     std::string names;
-    if (static_cast<int>(entry.subjects.size()) == m_rows)
+    if (m_groups.everyRow(group))
         return names;
-    for (const std::string& subject : entry.subjects)
+    for (const std::string& subject : group.subjects)
         names.append(names.empty() ? "" : ", ").append(subject);
     return names;
 }
 
 void RowWarnings::print() const
 {
-    for (const Entry& entry : m_entries)
-        printWarnings({ entry.text }, subjectsOf(entry));
+    for (const WarningGroups::Group& group : m_groups.groups())
+        printWarnings({ group.text }, subjectsOf(group));
 }
 
 std::vector<std::string> RowWarnings::lines() const
 {
     std::vector<std::string> lines;
-    for (const Entry& entry : m_entries) {
-        const std::string subjects = subjectsOf(entry);
-        lines.push_back(subjects.empty() ? entry.text : subjects + ": " + entry.text);
+    for (const WarningGroups::Group& group : m_groups.groups()) {
+        const std::string subjects = subjectsOf(group);
+        lines.push_back(subjects.empty() ? group.text : subjects + ": " + group.text);
     }
     return lines;
 }
@@ -260,10 +254,10 @@ std::vector<std::string> RowWarnings::lines() const
 nlohmann::ordered_json RowWarnings::json() const
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Entry& entry : m_entries) {
-        const bool point = static_cast<int>(entry.subjects.size()) == m_rows;
-        list.push_back({ { "sizes", point ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.subjects) },
-            { "text", entry.text } });
+    for (const WarningGroups::Group& group : m_groups.groups()) {
+        list.push_back(
+            { { "sizes", m_groups.everyRow(group) ? nlohmann::ordered_json() : nlohmann::ordered_json(group.subjects) },
+                { "text", group.text } });
     }
     return list;
 }

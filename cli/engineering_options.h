@@ -7,6 +7,7 @@
 #include "cli/csv_options.h"
 #include "core/max_flow.h"
 #include "core/model.h"
+#include "core/warnings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,12 +140,13 @@ inline std::string_view yesNo(bool value)
     return value ? "true" : "false";
 }
 
-// Warnings gathered over the rows of a table: each text once, with every
-// subject it arose for, unless every row gave it (a pressure above the
-// filters' class concerns the point, not a size).
+// Warnings gathered over the rows of a table (WarningGroups): each text
+// once, with every subject it arose for, unless every row gave it (a
+// pressure above the filters' class concerns the point, not a size).
 class RowWarnings {
 public:
-    void add(std::string_view subject, const std::vector<std::string>& warnings);
+    void add(std::string_view subject, const std::vector<PointWarning>& warnings,
+        const WarningGroups::Sentence& sentence = warningSentence);
     void print() const;
     nlohmann::ordered_json json() const;
     // "straight DN25, angled DN25: ..." for sizes', the text alone for the
@@ -152,14 +154,9 @@ public:
     std::vector<std::string> lines() const;
 
 private:
-    struct Entry {
-        std::vector<std::string> subjects;
-        std::string text;
-    };
     // The subjects joined as a line names them; empty for the point's.
-    std::string subjectsOf(const Entry& entry) const;
-    std::vector<Entry> m_entries;
-    int m_rows = 0;
+    std::string subjectsOf(const WarningGroups::Group& group) const;
+    WarningGroups m_groups;
 };
 
 // Each warning on standard error as "tervalo-calc: warning: " and the text,

@@ -37,7 +37,8 @@ Output:
   A temperature at or below -273 °C or an absolute pressure of 0 or below,
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
-  Warnings at the largest flow go to standard error, as for the table.
+  Warnings at the largest flow go to standard error, as for the table: the
+  other model's drop at that flow among them.
   --format json prints one JSON document instead; --format csv its sizes as
   CSV, one a row (in the dialect that --output-delimiter, --crlf and --bom
   choose), and -o FILE.xlsx writes them as a workbook, numbers as numbers.
@@ -127,7 +128,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
-                pointWarnings(*pressure, row.answer.atFlow, symbol));
+                pointWarningList(*pressure, row.answer.atFlow, symbol));
         } else {
             allComputed = false;
         }

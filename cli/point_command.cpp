@@ -46,7 +46,9 @@ The working (--explain):
   extended precision, and the three values stored as doubles. Warnings go to
   standard error: a pressure drop over 10 % of the absolute pressure (the
   model treats the gas as incompressible across the filter), a pressure
-  above 6 bar. They never change a result.
+  above 6 bar, and the other model's drop (--model, in the --drop-unit) and
+  its ratio to the drop shown, where the two are more than 10 % apart. They
+  never change a result.
 
 Example:
   tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
@@ -103,8 +105,11 @@ int runPoint(const PointOptions& options)
     const bool pressureRead = !values[4].empty() && pressure.absolute.has_value();
     const double absolute = pressure.absolute.value_or(0.0);
     // Warnings go with the working: the plain point prints what the window shows.
-    const std::vector<std::string> warnings
-        = options.explain ? pointWarnings(absolute, answer, symbol) : std::vector<std::string>();
+    std::vector<std::string> warnings;
+    if (options.explain) {
+        for (const PointWarning& warning : options.shown->shown(pointWarningList(absolute, answer, symbol), symbol))
+            warnings.push_back(warningSentence(warning));
+    }
     if (options.format->json()) {
         // The gas as read, whatever label before it was refused.
         if (!ownGas && gas.relativeDensity == 0.0) {

@@ -195,13 +195,10 @@ int runReport(const ReportOptions& options)
         } else {
             request.sizing.rows.push_back({ name(row.kind), std::string(row.size), row.answer.message });
         }
-        std::vector<std::string> texts;
-        for (PointWarning warning : pointWarningList(chart.pressure, row.answer, symbol)) {
-            if (warning.kind == WarningKind::Compressible)
-                warning.pressureDropText = shown.drop(row.answer.pressureDrop, warning.pressureDropText);
-            texts.push_back(report::warningText(warning, language, shown.dropUnit()));
-        }
-        warnings.add(name(row.kind) + " " + std::string(row.size), texts);
+        warnings.add(name(row.kind) + " " + std::string(row.size), pointWarningList(chart.pressure, row.answer, symbol),
+            [&](const PointWarning& warning) {
+                return report::warningText(report::shownWarning(warning, chart, symbol), language);
+            });
     }
     request.sizing.notes.push_back(sizing.maxPressureDrop
             ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })

@@ -33,7 +33,8 @@ Output:
   least --factor times the clean one (2 unless given) or above --limit mbar
   (50 unless given); otherwise keep it. Exit status 0 for either verdict;
   inputs that give no verdict are reported on standard error, status 1.
-  Warnings for the design point go to standard error, as for the table.
+  Warnings for the design point go to standard error, as for the table:
+  the other model's clean drop among them.
   --format json prints one JSON document instead; --format csv the check as
   one CSV row with the JSON's values (in the dialect that --output-delimiter,
   --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.

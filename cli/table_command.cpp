@@ -39,8 +39,10 @@ Output:
   and -o FILE.xlsx writes them as a workbook, numbers as numbers.
   Warnings go to standard error, never changing a result: a pressure drop
   over 10 % of the absolute pressure, for the sizes where it is (the model
-  treats the gas as incompressible across the filter), and a pressure above
-  6 bar, beyond the usual class of such filters.
+  treats the gas as incompressible across the filter), a pressure above
+  6 bar, beyond the usual class of such filters, and, for each size whose
+  drop the other model (--model) puts more than 10 % apart, that model's
+  drop (in the --drop-unit) and its ratio to the drop shown.
 
 Example:
   tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
@@ -168,7 +170,7 @@ int runTableCommand(const TableOptions& options)
     if (outcome.table && pressure.absolute) {
         for (const SizingRow& row : outcome.table->rows) {
             warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
-                pointWarnings(*pressure.absolute, row.answer, symbol));
+                options.shown->shown(pointWarningList(*pressure.absolute, row.answer, symbol), symbol));
         }
     }
     if (rows) {

@@ -220,4 +220,23 @@ nlohmann::ordered_json OutputUnitOptions::json(double millibar, double metresPer
                 { "value", shownVelocity } } } };
 }
 
+std::vector<PointWarning> OutputUnitOptions::shown(std::vector<PointWarning> warnings, char32_t symbol) const
+{
+    if (m_dropName == "mbar")
+        return warnings;
+    for (PointWarning& warning : warnings) {
+        if (warning.kind != WarningKind::OtherModel)
+            continue;
+        try {
+            const std::string dropText = formatResult(drop(warning.pressureDrop), symbol);
+            warning.otherPressureDropText = formatResult(drop(warning.otherPressureDrop), symbol);
+            warning.pressureDropText = dropText;
+            warning.dropUnit = m_dropName;
+        } catch (const OverflowError&) {
+            // Beyond the unit's range: the figures stay in mbar, as computed.
+        }
+    }
+    return warnings;
+}
+
 } // namespace tervalo::cli

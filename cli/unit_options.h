@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/input_units.h"
+#include "core/warnings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,9 @@ public:
     // Both results shown in the units chosen, for a JSON document that
     // keeps the model's as well.
     nlohmann::ordered_json json(double millibar, double metresPerSecond, char32_t symbol) const;
+    // The warnings that compare drops (the other model's), those drops shown
+    // in the unit chosen as the results are.
+    std::vector<PointWarning> shown(std::vector<PointWarning> warnings, char32_t symbol) const;
 
 private:
     std::string m_dropName = "mbar";

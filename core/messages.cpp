@@ -134,4 +134,16 @@ std::string filterClassWarning(std::string_view pressureText)
         + " bar is above 6 bar, beyond the usual class of such filters.";
 }
 
+std::string otherModelWarning(std::string_view dropText, std::string_view otherDropText, std::string_view unit,
+    std::string_view factorText, PressureDropModel otherModel)
+{
+    constexpr std::string_view Window = "the window's formula";
+    constexpr std::string_view Corrected = "the usual correction for a flow at normal conditions";
+    const bool corrected = otherModel == PressureDropModel::Corrected;
+    return "The pressure drop of " + std::string(dropText) + " " + std::string(unit) + " is by "
+        + std::string(corrected ? Window : Corrected) + "; " + std::string(corrected ? Corrected : Window) + " gives "
+        + std::string(otherDropText) + " " + std::string(unit) + ", " + std::string(factorText)
+        + " times this (--model " + std::string(modelName(otherModel)) + ").";
+}
+
 } // namespace tervalo

@@ -4,6 +4,8 @@
 // error messages of number entry and of the formulas. A message is kept as
 // shown before the error display adds its closing period (withClosingPeriod).
 
+#include "core/model.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -64,6 +66,10 @@ inline constexpr std::string_view KeepElementText = "keep the element";
 std::string compressibleWarning(
     std::string_view dropText, std::string_view pressureText, std::string_view dropUnit = "mbar");
 std::string filterClassWarning(std::string_view pressureText);
+// The drop shown and the other model's for the same point, both in the unit
+// given, and the other's over the one shown.
+std::string otherModelWarning(std::string_view dropText, std::string_view otherDropText, std::string_view unit,
+    std::string_view factorText, PressureDropModel otherModel);
 
 inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
 

@@ -1,11 +1,58 @@
 #include "core/warnings.h"
 
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tervalo {
+
+namespace {
+
+// The answer's drop, when the sentence shows it, and the pressure.
+PointWarning made(WarningKind kind, const PointAnswer* drop, const std::string& pressureText)
+{
+    PointWarning warning;
+    warning.kind = kind;
+    if (drop) {
+        warning.pressureDropText = drop->pressureDropText;
+        warning.pressureDrop = drop->pressureDrop;
+    }
+    warning.pressureText = pressureText;
+    return warning;
+}
+
+// The other model's drop for the answer's point, when it parts from the
+// answer's own by more than a tenth of it.
+std::optional<PointWarning> otherModelGap(const PointAnswer& answer, char32_t decimalSymbol)
+{
+    const PressureDropModel other
+        = answer.values.model == PressureDropModel::Window ? PressureDropModel::Corrected : PressureDropModel::Window;
+    double otherDrop = 0.0;
+    try {
+        otherDrop = pressureDropUnder(other, answer);
+    } catch (const CalculationError&) {
+        return std::nullopt; // no drop of its own to compare with
+    }
+    const long double shown = answer.pressureDrop;
+    const long double apart = std::fabs(static_cast<long double>(otherDrop) - shown);
+    if (shown == 0.0L || apart * 100.0L <= OtherModelPercent * std::fabs(shown))
+        return std::nullopt;
+    const double factor = static_cast<double>(otherDrop / shown);
+    if (!std::isfinite(factor))
+        return std::nullopt;
+    PointWarning warning = made(WarningKind::OtherModel, &answer, std::string());
+    warning.otherModel = other;
+    warning.otherPressureDropText = formatResult(otherDrop, decimalSymbol);
+    warning.factorText = twoFigureText(factor, decimalSymbol);
+    warning.otherPressureDrop = otherDrop;
+    return warning;
+}
+
+} // namespace
 
 std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& answer, char32_t decimalSymbol)
 {
@@ -16,22 +63,77 @@ std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& a
     // boundary is exactly 10 % of the stored pressure.
     const long double share = static_cast<long double>(10 * CompressiblePercent) * pressure;
     if (std::fabs(static_cast<long double>(answer.pressureDrop)) > share)
-        warnings.push_back(
-            { WarningKind::Compressible, answer.pressureDropText, shortestText(pressure, decimalSymbol) });
+        warnings.push_back(made(WarningKind::Compressible, &answer, shortestText(pressure, decimalSymbol)));
     if (pressure > FilterClassPressure)
-        warnings.push_back({ WarningKind::FilterClass, std::string(), shortestText(pressure, decimalSymbol) });
+        warnings.push_back(made(WarningKind::FilterClass, nullptr, shortestText(pressure, decimalSymbol)));
+    if (auto other = otherModelGap(answer, decimalSymbol))
+        warnings.push_back(std::move(*other));
     return warnings;
+}
+
+std::string warningSentence(const PointWarning& warning)
+{
+    switch (warning.kind) {
+    case WarningKind::Compressible:
+        return compressibleWarning(warning.pressureDropText, warning.pressureText, warning.dropUnit);
+    case WarningKind::FilterClass:
+        return filterClassWarning(warning.pressureText);
+    case WarningKind::OtherModel:
+        break;
+    }
+    return otherModelWarning(warning.pressureDropText, warning.otherPressureDropText, warning.dropUnit,
+        warning.factorText, warning.otherModel);
 }
 
 std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answer, char32_t decimalSymbol)
 {
     std::vector<std::string> texts;
-    for (const PointWarning& warning : pointWarningList(pressure, answer, decimalSymbol)) {
-        texts.push_back(warning.kind == WarningKind::Compressible
-                ? compressibleWarning(warning.pressureDropText, warning.pressureText)
-                : filterClassWarning(warning.pressureText));
-    }
+    for (const PointWarning& warning : pointWarningList(pressure, answer, decimalSymbol))
+        texts.push_back(warningSentence(warning));
     return texts;
+}
+
+std::string twoFigureText(double value, char32_t decimalSymbol)
+{
+    // The C++ library rounds the exact binary value correctly: "d.de±x".
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 1).ptr;
+    const std::string scientific(buffer, end);
+    const char first = scientific[0];
+    const char second = scientific[2];
+    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+    std::string text;
+    if (exponent >= 1) {
+        text = { first, second };
+        text.append(static_cast<std::size_t>(exponent - 1), '0');
+        return text;
+    }
+    const std::string symbol = encodeDecimalSymbol(decimalSymbol);
+    if (exponent == 0)
+        return std::string(1, first) + symbol + second;
+    return "0" + symbol + std::string(static_cast<std::size_t>(-exponent - 1), '0') + first + second;
+}
+
+void WarningGroups::add(std::string_view subject, const std::vector<PointWarning>& warnings, const Sentence& sentence)
+{
+    ++m_rows;
+    for (const PointWarning& warning : warnings) {
+        const std::string text = sentence(warning);
+        auto group
+            = std::find_if(m_groups.begin(), m_groups.end(), [&text](const Group& seen) { return seen.text == text; });
+        if (group == m_groups.end()) {
+            const auto comparison = [](WarningKind kind) { return kind == WarningKind::OtherModel ? 1 : 0; };
+            const auto later = std::find_if(m_groups.begin(), m_groups.end(),
+                [&](const Group& seen) { return comparison(seen.kind) > comparison(warning.kind); });
+            group = m_groups.insert(later, { warning.kind, text, {} });
+        }
+        group->subjects.emplace_back(subject);
+    }
+}
+
+bool WarningGroups::everyRow(const Group& group) const
+{
+    return group.subjects.size() == m_rows;
 }
 
 } // namespace tervalo

@@ -99,6 +99,19 @@ inline std::string_view dropUnitLabel(const ChartRequest& request)
 {
     return unitRow<DropUnit>(DropUnits, request.dropUnit).label;
 }
+// A warning's drops, which the core gives in mbar, so converted and written,
+// and their unit named.
+inline PointWarning shownWarning(PointWarning warning, const ChartRequest& request, char32_t decimalSymbol)
+{
+    if (request.dropUnit == DropUnit::Millibar)
+        return warning;
+    if (!warning.pressureDropText.empty())
+        warning.pressureDropText = shownFigure(shownDrop(request, warning.pressureDrop), decimalSymbol);
+    if (!warning.otherPressureDropText.empty())
+        warning.otherPressureDropText = shownFigure(shownDrop(request, warning.otherPressureDrop), decimalSymbol);
+    warning.dropUnit = std::string(dropUnitLabel(request));
+    return warning;
+}
 inline std::string_view velocityUnitLabel(const ChartRequest& request)
 {
     return unitRow<VelocityUnit>(VelocityUnits, request.velocityUnit).label;

@@ -544,7 +544,7 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
         return chart.dropUnit == DropUnit::Millibar ? answer.pressureDropText
                                                     : shownFigure(shownDrop(chart, answer.pressureDrop), decimalSymbol);
     };
-    std::vector<std::pair<std::string, std::vector<std::string>>> warnings; // text, sizes
+    WarningGroups warnings;
     std::vector<FilterKind> seen;
     for (FilterKind filter : chart.filters) {
         if (std::find(seen.begin(), seen.end(), filter) != seen.end())
@@ -558,20 +558,18 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
             const std::string name = std::string(filterName(filter, chart.language));
             const std::string size(sizes[static_cast<std::size_t>(position)].label);
             std::vector<std::string> row { name, size };
-            if (answer.verdict == Verdict::Computed) {
+            // A size's fault is a row without warnings: one the point gives
+            // is said alone only when every size gives it.
+            const bool computed = answer.verdict == Verdict::Computed;
+            warnings.add(name + " " + size,
+                computed ? pointWarningList(chart.pressure, answer.atFlow, decimalSymbol) : std::vector<PointWarning>(),
+                [&](const PointWarning& warning) {
+                    return warningText(shownWarning(warning, chart, decimalSymbol), chart.language);
+                });
+            if (computed) {
                 row.push_back(answer.flowText);
                 row.push_back(std::string(bindingName(answer.binding, chart.language)));
                 row.push_back(dropText(answer.atFlow));
-                for (PointWarning warning : pointWarningList(chart.pressure, answer.atFlow, decimalSymbol)) {
-                    if (warning.kind == WarningKind::Compressible)
-                        warning.pressureDropText = dropText(answer.atFlow);
-                    const std::string text = warningText(warning, chart.language, dropUnit);
-                    auto entry = std::find_if(
-                        warnings.begin(), warnings.end(), [&](const auto& known) { return known.first == text; });
-                    if (entry == warnings.end())
-                        entry = warnings.insert(warnings.end(), { text, {} });
-                    entry->second.push_back(name + " " + size);
-                }
             } else {
                 row.push_back("-");
                 row.push_back(answer.message);
@@ -581,11 +579,11 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
     }
     // A warning once, after the sizes it holds for, or alone when it holds
     // for every size, as max-flow prints them.
-    for (const auto& [text, subjects] : warnings) {
+    for (const WarningGroups::Group& group : warnings.groups()) {
         std::string names;
-        for (const std::string& subject : subjects)
+        for (const std::string& subject : group.subjects)
             names += (names.empty() ? "" : ", ") + subject;
-        table.notes.push_back(subjects.size() == table.rows.size() ? text : fill(t.subjectWarning, { names, text }));
+        table.notes.push_back(warnings.everyRow(group) ? group.text : fill(t.subjectWarning, { names, group.text }));
     }
     return table;
 }

@@ -59,6 +59,9 @@ struct Texts {
     // The warnings; in English the core's own sentences, so these are empty.
     std::string_view compressibleWarning; // %1 drop, %2 pressure [bar], %3 the drop's unit
     std::string_view filterClassWarning; // %1 pressure [bar]
+    // %1 the drop shown, %2 the other model's, %3 the second over the first,
+    // %4 the option that asks for the other model, %5 the drops' unit
+    std::string_view byWindowWarning, byCorrectedWarning; // the drop shown by that model
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
     std::string_view formulas, symbols, cautionText;
@@ -138,6 +141,8 @@ inline constexpr Texts EnglishTexts {
     .shownUnits = "pressure drop %1, velocity %2 (the model's mbar and m/s converted)",
     .compressibleWarning = "",
     .filterClassWarning = "",
+    .byWindowWarning = "",
+    .byCorrectedWarning = "",
     .subjectWarning = "%1: %2",
     .formulas = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -234,6 +239,10 @@ inline constexpr Texts CroatianTexts {
     .compressibleWarning = "Pad tlaka od %1 %3 veći je od 10 % apsolutnog tlaka od %2 bar; model plin kroz filtar "
                            "smatra nestlačivim.",
     .filterClassWarning = "Apsolutni tlak od %1 bar veći je od 6 bar, izvan uobičajene klase takvih filtara.",
+    .byWindowWarning = "Pad tlaka od %1 %5 izračunat je formulom programa; uobičajena korekcija za protok pri "
+                       "normalnim uvjetima daje %2 %5, %3 puta toliko (%4).",
+    .byCorrectedWarning = "Pad tlaka od %1 %5 izračunat je uobičajenom korekcijom za protok pri normalnim uvjetima; "
+                          "formula programa daje %2 %5, %3 puta toliko (%4).",
     .subjectWarning = "%1: %2",
     .formulas = "pad tlaka  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "brzina     v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -318,16 +327,23 @@ inline std::string fill(std::string_view pattern, std::initializer_list<std::str
     return result;
 }
 
-// The warning's sentence; its pressure drop's text is in dropUnit.
-inline std::string warningText(const PointWarning& warning, Language language, std::string_view dropUnit = "mbar")
+// The warning's sentence, its drops in its dropUnit.
+inline std::string warningText(const PointWarning& warning, Language language)
 {
-    const bool compressible = warning.kind == WarningKind::Compressible;
     if (language == Language::English)
-        return compressible ? compressibleWarning(warning.pressureDropText, warning.pressureText, dropUnit)
-                            : filterClassWarning(warning.pressureText);
+        return warningSentence(warning);
     const Texts& t = texts(language);
-    return compressible ? fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, dropUnit })
-                        : fill(t.filterClassWarning, { warning.pressureText });
+    switch (warning.kind) {
+    case WarningKind::Compressible:
+        return fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, warning.dropUnit });
+    case WarningKind::FilterClass:
+        return fill(t.filterClassWarning, { warning.pressureText });
+    case WarningKind::OtherModel:
+        break;
+    }
+    const std::string option = "--model " + std::string(modelName(warning.otherModel));
+    return fill(warning.otherModel == PressureDropModel::Corrected ? t.byWindowWarning : t.byCorrectedWarning,
+        { warning.pressureDropText, warning.otherPressureDropText, warning.factorText, option, warning.dropUnit });
 }
 
 } // namespace tervalo::report

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,12 @@ TEST(MaxFlow, SomeSizesFault)
         const auto result
             = runCalc({ "max-flow", "--decimal-separator", ".", "--max-velocity", "400", "Zrak", c.pressure, "15" });
         EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_EQ(result.err, "");
+        // No fault for the run; the sizes computed say the usual correction's
+        // drop, far above the window's so near a vacuum.
+        std::string warning;
+        for (std::istringstream lines(result.err); std::getline(lines, warning);)
+            EXPECT_TRUE(warning.starts_with("tervalo-calc: warning: ") && warning.ends_with("(--model corrected)."))
+                << warning;
         int rows = 0;
         for (std::size_t begin = 0, stop; (stop = result.out.find('\n', begin)) != std::string::npos;
              begin = stop + 1) {
@@ -399,9 +405,10 @@ TEST(Explain, StepsEndInTheStoredResultsAndWarn)
     EXPECT_EQ(stored[1], plain["pressure_drop"]["value"].get<double>());
     EXPECT_EQ(stored[2], plain["velocity"]["value"].get<double>());
     EXPECT_EQ(explained["working"].front()["step"], "flow squared");
-    ASSERT_EQ(explained["warnings"].size(), 2u);
+    ASSERT_EQ(explained["warnings"].size(), 3u);
     EXPECT_NE(explained["warnings"][0].get<std::string>().find("over 10 %"), std::string::npos);
     EXPECT_NE(explained["warnings"][1].get<std::string>().find("above 6 bar"), std::string::npos);
+    EXPECT_NE(explained["warnings"][2].get<std::string>().find("(--model corrected)"), std::string::npos);
 
     const auto text = runCalc(concat(point, { "--explain" }));
     const auto bare = runCalc(point);
@@ -422,8 +429,9 @@ TEST(Warnings, TableNamesTheSizesAndSaysThePressureOnce)
     EXPECT_NE(
         result.err.find("tervalo-calc: warning: The absolute pressure of 7 bar is above 6 bar"), std::string::npos)
         << result.err;
-    // At 1 m³/h no size's drop comes near 10 % of the pressure.
-    const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "1", "2", "15" });
+    // At 1 m³/h no size's drop comes near 10 % of the pressure, and at
+    // 1.01325 bar and 0 °C the two models agree.
+    const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "1", "1.01325", "0" });
     EXPECT_EQ(quiet.err, "");
 }
 
@@ -459,6 +467,9 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
         int naming = 0;
         for (const json& warning : document["warnings"]) {
             const json& sizes = warning["sizes"];
+            // The other model's drops follow, one a drop as well.
+            if (warning["text"].get<std::string>().ends_with("(--model corrected)."))
+                continue;
             if (sizes.is_array() && std::find(sizes.begin(), sizes.end(), json(name)) != sizes.end()) {
                 ++naming;
                 EXPECT_TRUE(warning["text"].get<std::string>().starts_with("The pressure drop of " + drop + " mbar"))
@@ -473,6 +484,109 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
     EXPECT_NE(result.err.find("tervalo-calc: warning: " + atLimit + ": The pressure drop of 25.000 mbar is " + shared),
         std::string::npos)
         << result.err;
+}
+
+// The window's drop of straight DN50 for air at a flow, at 1.01325 bar and
+// 0 °C, as point gives it; the usual correction scales it from there.
+long double referenceDrop(const std::string& flow)
+{
+    const json point
+        = runJson({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", flow, "1.01325", "0" });
+    return point["pressure_drop"]["value"].get<double>();
+}
+
+long double corrected(long double reference, long double p, long double t)
+{
+    return reference * (1.01325L / p) * ((273.15L + t) / 273.15L);
+}
+
+std::string decimals(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    return text;
+}
+
+std::string twoFigures(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2g", static_cast<double>(value));
+    return text;
+}
+
+std::string byWindow(
+    const std::string& drop, const std::string& other, const std::string& factor, const std::string& unit = "mbar")
+{
+    return "The pressure drop of " + drop + " " + unit
+        + " is by the window's formula; the usual correction for a flow at normal conditions gives " + other + " "
+        + unit + ", " + factor + " times this (--model corrected).";
+}
+
+// Where a drop is shown and the other model's for the same point is more
+// than 10 % off it, each front says that drop and the factor, worked out here
+// from the scaling; never on standard output, and not at the point where the
+// two agree.
+TEST(Warnings, TheOtherModelsDropWhereADropIsShown)
+{
+    const long double reference = referenceDrop("100");
+    const long double usual = corrected(reference, 2.0L, 15.0L);
+    const Arguments atTwoBar { "--decimal-separator", ".", "Zrak", "100", "2", "15" };
+
+    const json plain = runJson(concat({ "table" }, atTwoBar));
+    const json& row = plain["rows"][1];
+    ASSERT_EQ(row["size"], "DN50");
+    const std::string shown = row["pressure_drop"]["text"];
+    const long double window = row["pressure_drop"]["value"].get<double>();
+    const std::string line = byWindow(shown, decimals(usual), twoFigures(usual / window));
+    const auto table = runCalc(concat({ "table" }, atTwoBar));
+    EXPECT_NE(table.err.find("tervalo-calc: warning: straight DN50: " + line + "\n"), std::string::npos) << table.err;
+    EXPECT_EQ(table.out.find("warning"), std::string::npos);
+    EXPECT_NE(std::find(plain["warnings"].begin(), plain["warnings"].end(),
+                  json({ { "sizes", { "straight DN50" } }, { "text", line } })),
+        plain["warnings"].end())
+        << plain["warnings"];
+    const auto pascal = runCalc(concat({ "table", "--drop-unit", "Pa" }, atTwoBar));
+    EXPECT_NE(pascal.err.find("straight DN50: "
+                  + byWindow(decimals(window * 100), decimals(usual * 100), twoFigures(usual / window), "Pa")),
+        std::string::npos)
+        << pascal.err;
+    EXPECT_EQ(runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "1.05", "5" }).err, "");
+
+    // point --explain, under either model: the other's figure.
+    const Arguments point { "point", "--decimal-separator", ".", "--explain", "straight", "DN50", "Zrak", "100", "2",
+        "15" };
+    EXPECT_NE(runCalc(point).err.find("tervalo-calc: warning: " + line + "\n"), std::string::npos);
+    const auto mirrored = runCalc(concat(point, { "--model", "corrected" }));
+    EXPECT_NE(mirrored.err.find("tervalo-calc: warning: The pressure drop of " + decimals(usual)
+                  + " mbar is by the usual correction for a flow at normal conditions; the window's formula gives "
+                  + shown + " mbar, " + twoFigures(window / usual) + " times this (--model window).\n"),
+        std::string::npos)
+        << mirrored.err;
+
+    // service: the clean drop at the design point.
+    const auto service
+        = runCalc({ "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" });
+    EXPECT_NE(service.err.find("tervalo-calc: warning: " + line + "\n"), std::string::npos) << service.err;
+
+    // max-flow: the drop at the largest flow; where the drop limit binds,
+    // the limit's, and so the same sentence for every such size.
+    const Arguments maxFlow { "max-flow", "--decimal-separator", ".", "--max-pressure-drop", "5", "--max-velocity", "5",
+        "Zrak", "2", "15" };
+    const json document = runJson(maxFlow);
+    const json& size = document["sizes"][1];
+    ASSERT_EQ(size["size"], "DN50");
+    ASSERT_EQ(size["binding_limit"], "pressure drop");
+    const long double atLimit = size["pressure_drop"]["value"].get<double>();
+    const long double usualAtLimit = corrected(referenceDrop(size["max_flow"]["text"]), 2.0L, 15.0L);
+    const std::string limitLine
+        = byWindow(size["pressure_drop"]["text"], decimals(usualAtLimit), twoFigures(usualAtLimit / atLimit));
+    const auto given = std::find_if(document["warnings"].begin(), document["warnings"].end(),
+        [&limitLine](const json& warning) { return warning["text"] == limitLine; });
+    ASSERT_NE(given, document["warnings"].end()) << document["warnings"];
+    const json& named = (*given)["sizes"];
+    EXPECT_NE(std::find(named.begin(), named.end(), "straight DN50"), named.end()) << named;
+    EXPECT_EQ(std::find(named.begin(), named.end(), "straight DN25"), named.end()) << named;
+    EXPECT_NE(runCalc(maxFlow).err.find(": " + limitLine + "\n"), std::string::npos);
 }
 
 // Every subcommand's document: the inputs as read, each result as its text

@@ -218,9 +218,10 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string info = capture("pdfinfo '" + pdf + "'");
     // The page is laid out for the straight and the angled filter's sizes;
-    // more types' sizes may take another page.
+    // the other model's drop for each size, in the warnings, takes a second
+    // page, and more types' sizes may take another.
     if (onlyTypes({ "straight", "angled" }))
-        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     else
         std::cout << "the filter table has other types than straight and angled: the pages not counted\n";
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
@@ -690,6 +691,50 @@ TEST(CalcReport, LargestFlowsWithTheirDropAndWarnings)
         ++warnings;
     }
     EXPECT_GE(warnings, 2);
+}
+
+// The report's warnings are the table's, the other model's drop among them,
+// in the report's language.
+TEST(CalcReport, WarnsOfTheOtherModelAsTheTableDoes)
+{
+    const Arguments point { "Zrak", "100", "2", "15" };
+    const auto table = runCalc(Arguments { "table", "--decimal-separator", "." } + point);
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::string html = output("other-model.html");
+    ASSERT_EQ(runCalc(Arguments { "report", "--decimal-separator", ".", "-o", html } + point).status, 0);
+    const std::string english = readFile(html);
+    const std::string prefix = "tervalo-calc: warning: ";
+    std::string line;
+    int others = 0;
+    for (std::istringstream in(table.err); std::getline(in, line);) {
+        ASSERT_TRUE(line.starts_with(prefix)) << line;
+        EXPECT_NE(english.find(line.substr(prefix.size())), std::string::npos) << line;
+        others += line.find("(--model corrected)") != std::string::npos;
+    }
+    // One a size: the factor is the same, the drops are not.
+    const auto sizes = nlohmann::json::parse(
+        runCalc(Arguments { "table", "--decimal-separator", ".", "--format", "json" } + point).out)["rows"];
+    EXPECT_EQ(others, static_cast<int>(sizes.size()));
+
+    // In Croatian, with the figures the table gave straight DN50.
+    const std::smatch figures = [&table] {
+        std::smatch found;
+        static const std::regex pattern(
+            "straight DN50: The pressure drop of ([0-9.]+) mbar .* gives ([0-9.]+) mbar, ([0-9.]+) times");
+        EXPECT_TRUE(std::regex_search(table.err, found, pattern)) << table.err;
+        return found;
+    }();
+    ASSERT_EQ(figures.size(), 4u);
+    const auto comma = [](std::string text) {
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
+    ASSERT_EQ(
+        runCalc(Arguments { "report", "--decimal-separator", ",", "--language", "hr", "-o", html } + point).status, 0);
+    const std::string sentence = "Pad tlaka od " + comma(figures[1]) + " mbar izračunat je formulom programa; "
+        + "uobičajena korekcija za protok pri normalnim uvjetima daje " + comma(figures[2]) + " mbar, "
+        + comma(figures[3]) + " puta toliko (--model corrected).";
+    EXPECT_NE(readFile(html).find(sentence), std::string::npos) << sentence;
 }
 
 // A report or chart saved as a case and run again from it equals the first,
