@@ -716,6 +716,20 @@ TEST(CalcReport, WarnsOfTheOtherModelAsTheTableDoes)
         runCalc(Arguments { "table", "--decimal-separator", ".", "--format", "json" } + point).out)["rows"];
     EXPECT_EQ(others, static_cast<int>(sizes.size()));
 
+    // In another drop unit, the table's figures in it.
+    const Arguments pascal { "--decimal-separator", ".", "--drop-unit", "Pa" };
+    const auto tableInPascal = runCalc(Arguments { "table" } + pascal + point);
+    ASSERT_EQ(runCalc(Arguments { "report", "-o", html } + pascal + point).status, 0);
+    const std::string inPascal = readFile(html);
+    int converted = 0;
+    for (std::istringstream in(tableInPascal.err); std::getline(in, line);) {
+        if (line.find(" Pa, ") == std::string::npos)
+            continue;
+        EXPECT_NE(inPascal.find(line.substr(prefix.size())), std::string::npos) << line;
+        ++converted;
+    }
+    EXPECT_EQ(converted, others);
+
     // In Croatian, with the figures the table gave straight DN50.
     const std::smatch figures = [&table] {
         std::smatch found;
