@@ -2,6 +2,7 @@
 
 #include "cli/csv_writer.h"
 #include "cli/locale_symbol.h"
+#include "cli/platform/system.h"
 #include "cli/point_text.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <unistd.h>
 
 namespace tervalo::cli {
 
@@ -262,16 +261,16 @@ StandardOutputFile::StandardOutputFile(const std::string& extension)
     const std::filesystem::path folder = std::filesystem::temp_directory_path(missing);
     if (missing)
         throw OutputError("cannot make a temporary file: no temporary folder (TMPDIR, or /tmp): " + missing.message());
-    std::string pattern = (folder / "tervalo-calc-XXXXXX").string() + extension;
-    if (pattern.size() > PATH_MAX)
-        throw OutputError("cannot make a temporary file: the temporary folder's name is too long");
     // No signal between making the file and being ready to remove it.
     const HeldSignals held;
-    const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
-    if (fd < 0)
-        throw OutputError(std::string("cannot make a temporary file: ") + std::strerror(errno));
-    ::close(fd);
-    m_path = pattern;
+    // In UTF-8 on every platform, as the program's paths are (string() is the
+    // ANSI code page on Windows).
+    const std::u8string name = folder.u8string();
+    m_path = platform::createPrivateTemporaryFile(std::string(name.begin(), name.end()), "tervalo-calc-", extension);
+    if (m_path.empty())
+        throw OutputError(errno == ENAMETOOLONG
+                ? std::string("cannot make a temporary file: the temporary folder's name is too long")
+                : std::string("cannot make a temporary file: ") + std::strerror(errno));
     m_removedOnSignal.emplace(m_path);
 }
 

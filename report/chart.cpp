@@ -17,22 +17,6 @@ namespace tervalo::report {
 
 namespace {
 
-bool writePng(QIODevice& device, const ChartRequest& request, const ChartModel& model)
-{
-    QImage image(request.width, request.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, nullptr);
-    }
-    // Qt's PNG writer takes the quality q as zlib's level (100 - q) * 9 / 91:
-    // 80 is level 1, which deflates the chart's flat areas about as well as
-    // the default level 6 (160 KB against 150 KB) in a third of the instructions.
-    QImageWriter writer(&device, "png");
-    writer.setQuality(80);
-    return writer.write(image);
-}
-
 bool writePdf(QIODevice& device, const ChartRequest& request, const ChartModel& model)
 {
     QPdfWriter writer(&device);
@@ -54,21 +38,37 @@ bool writePdf(QIODevice& device, const ChartRequest& request, const ChartModel& 
 
 } // namespace
 
+bool writeChartPng(QIODevice& device, const ChartRequest& request, const ChartModel& model, int scale)
+{
+    QImage image(request.width * scale, request.height * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        if (scale != 1)
+            painter.scale(scale, scale);
+        drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, nullptr);
+    }
+    // Qt's PNG writer takes the quality q as zlib's level (100 - q) * 9 / 91:
+    // 80 is level 1, which deflates the chart's flat areas about as well as
+    // the default level 6 (160 KB against 150 KB) in a third of the instructions.
+    QImageWriter writer(&device, "png");
+    writer.setQuality(80);
+    return writer.write(image);
+}
+
 void writeChart(const ChartRequest& request, const std::string& path)
 {
-    const OutputFormat format = formatOfPath(path, { OutputFormat::Svg, OutputFormat::Pdf, OutputFormat::Png });
+    const OutputFormat format = chartFormatOfPath(path);
     const ChartModel model = buildChartModel(request);
     const DrawingSession session;
     writeOutputFile(path, [&](QIODevice& device) {
         switch (format) {
         case OutputFormat::Png:
-            return writePng(device, request, model);
+            return writeChartPng(device, request, model);
         case OutputFormat::Pdf:
             return writePdf(device, request, model);
-        default: {
-            const QByteArray svg = chartSvg(request, model);
-            return device.write(svg) == svg.size();
-        }
+        default:
+            return writeChartSvg(device, request, model);
         }
     });
 }

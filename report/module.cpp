@@ -27,23 +27,23 @@ template <typename Write> void guarded(module::Failure& failure, Write write)
 } // namespace
 
 // No exception leaves the module: each is handed over as a Failure.
-extern "C" __attribute__((visibility("default"))) std::size_t tervalo_report_interface()
+extern "C" TERVALO_REPORT_ENTRY std::size_t tervalo_report_interface()
 {
     return module::Interface;
 }
 
-extern "C" __attribute__((visibility("default"))) const char* tervalo_report_version()
+extern "C" TERVALO_REPORT_ENTRY const char* tervalo_report_version()
 {
     return TERVALO_VERSION;
 }
 
-extern "C" __attribute__((visibility("default"))) void tervalo_report_write_chart(
+extern "C" TERVALO_REPORT_ENTRY void tervalo_report_write_chart(
     const ChartRequest& request, const std::string& path, module::Failure& failure)
 {
     guarded(failure, [&] { writeChart(request, path); });
 }
 
-extern "C" __attribute__((visibility("default"))) void tervalo_report_write_report(
+extern "C" TERVALO_REPORT_ENTRY void tervalo_report_write_report(
     const ReportRequest& request, const std::string& path, module::Failure& failure)
 {
     guarded(failure, [&] { writeReport(request, path); });

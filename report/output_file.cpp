@@ -1,19 +1,13 @@
 #include "report/output_file.h"
 
 #include "report/errors.h"
+#include "report/platform/output_target.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QSaveFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace tervalo::report {
@@ -64,11 +58,6 @@ OutputFormat formatOfPath(const std::string& path, std::initializer_list<OutputF
 
 namespace {
 
-[[noreturn]] void unwritable(const std::string& path, const std::string& reason)
-{
-    throw UnwritableOutputError("cannot write '" + path + "': " + reason);
-}
-
 // Into a FIFO or a device, which a renamed file would replace: the whole
 // content is made first, so that a drawing that fails writes nothing.
 void writeInto(const std::string& path, const std::function<bool(QIODevice&)>& writer)
@@ -76,37 +65,19 @@ void writeInto(const std::string& path, const std::function<bool(QIODevice&)>& w
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     if (!writer(content))
-        unwritable(path, "the drawing could not be encoded");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        unwritable(path, std::strerror(errno));
-    const QByteArray& bytes = content.data();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            ::close(fd);
-            unwritable(path, std::strerror(error));
-        }
-        done += written;
-    }
-    if (::close(fd) != 0)
-        unwritable(path, std::strerror(errno));
+        throw UnwritableOutputError("cannot write '" + path + "': the drawing could not be encoded");
+    platform::writeInPlace(path, content.data());
 }
 
 } // namespace
 
 void writeOutputFile(const std::string& path, const std::function<bool(QIODevice&)>& writer)
 {
-    // A symbolic link is followed: it is the file it names that counts.
-    struct stat target { };
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    if (platform::writtenInPlace(path)) {
         writeInto(path, writer);
         return;
     }
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    QSaveFile file(platform::qtPath(path));
     if (!file.open(QIODevice::WriteOnly))
         throw UnwritableOutputError("cannot write '" + path + "': " + file.errorString().toStdString());
     if (!writer(file)) {

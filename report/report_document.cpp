@@ -463,8 +463,7 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
         if (!block.document)
             chart.height = static_cast<int>(block.height);
     }
-    QByteArray svg = chartSvg(chart, model);
-    svg.remove(0, svg.indexOf("<svg"));
+    const QByteArray picture = chartHtmlElement(chart, model);
     const Texts& t = texts(request.chart.language);
     const QString lang = request.chart.language == Language::Croatian ? QStringLiteral("hr") : QStringLiteral("en");
     const double mm = MillimetreInPixels;
@@ -514,7 +513,7 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
             if (block.document)
                 bytes += block.html.toUtf8();
             else
-                bytes += svg;
+                bytes += picture;
             bytes += "</div>\n";
         }
         bytes += "</div>\n";

@@ -3,10 +3,8 @@
 #include "report/errors.h"
 #include "report/module.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "report/platform/module_library.h"
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,9 @@ struct Module {
     module::WriteReportFunction writeReport = nullptr;
 };
 
-std::string programFolder()
+void* symbol(void* library, const char* name, const std::string& file)
 {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        throw OutputError("cannot load the drawing module: the program's own path is unknown");
-    std::string path(buffer.data(), static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
-
-void* symbol(void* handle, const char* name, const std::string& file)
-{
-    void* address = dlsym(handle, name);
+    void* address = platform::librarySymbol(library, name);
     if (!address)
         throw OutputError("the drawing module " + file + " lacks " + name);
     return address;
@@ -42,17 +30,15 @@ const Module& loadModule()
     static Module loaded;
     if (loaded.writeChart)
         return loaded;
-    const std::string folder = programFolder();
-    const std::string candidates[]
-        = { folder + "/../libexec/tervalo/" + ModuleFileName, folder + "/../report/" + ModuleFileName };
+    const std::vector<std::string> candidates = platform::moduleCandidates();
     std::string reasons;
     for (const std::string& file : candidates) {
-        if (access(file.c_str(), F_OK) != 0)
+        if (!platform::fileExists(file))
             continue;
-        // RTLD_LOCAL: the module's copy of the core and of Qt's symbols stay its own.
-        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string reason;
+        void* handle = platform::openLibrary(file, reason);
         if (!handle) {
-            reasons += std::string("; ") + dlerror();
+            reasons += "; " + reason;
             continue;
         }
         const auto interface = reinterpret_cast<module::InterfaceFunction>(
@@ -67,8 +53,8 @@ const Module& loadModule()
             = reinterpret_cast<module::WriteChartFunction>(symbol(handle, TERVALO_REPORT_WRITE_CHART, file));
         return loaded;
     }
-    throw OutputError("cannot load the drawing module " + std::string(ModuleFileName) + " from " + candidates[0]
-        + " or " + candidates[1] + (reasons.empty() ? ": not found" : reasons));
+    throw OutputError("cannot load the drawing module " + std::string(platform::ModuleFileName) + " from "
+        + candidates[0] + " or " + candidates[1] + (reasons.empty() ? ": not found" : reasons));
 }
 
 [[noreturn]] void rethrow(const module::Failure& failure)

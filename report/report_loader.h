@@ -6,9 +6,10 @@
 // its other subcommands by the dynamic loader's work on some forty
 // libraries. This side links no Qt.
 //
-// The module is looked for, relative to the running program, in
-// ../libexec/tervalo/ (installed) and ../report/ (the build tree); never at a
-// place the environment names.
+// The module is looked for, relative to the running program, where it is
+// installed (../libexec/tervalo/ on Linux, the program's own folder on
+// Windows) and in ../report/ (the build tree); never at a place the
+// environment names.
 
 #include "report/chart.h"
 #include "report/report.h"
@@ -21,8 +22,5 @@ namespace tervalo::report {
 // the module cannot be found or loaded, or belongs to another build.
 void writeChartInModule(const ChartRequest& request, const std::string& path);
 void writeReportInModule(const ReportRequest& request, const std::string& path);
-
-// The module's file name.
-inline constexpr const char* ModuleFileName = "tervalo-report.so";
 
 } // namespace tervalo::report

@@ -8,6 +8,8 @@
 
 namespace tervalo::report {
 
+namespace {
+
 QByteArray chartSvg(const ChartRequest& request, const ChartModel& model)
 {
     QBuffer buffer;
@@ -29,6 +31,26 @@ QByteArray chartSvg(const ChartRequest& request, const ChartModel& model)
         drawChartModel(painter, QRectF(0, 0, request.width, request.height), request, model, &tags);
     }
     return applySvgTags(buffer.data(), tags);
+}
+
+} // namespace
+
+OutputFormat chartFormatOfPath(const std::string& path)
+{
+    return formatOfPath(path, { OutputFormat::Svg, OutputFormat::Pdf, OutputFormat::Png });
+}
+
+bool writeChartSvg(QIODevice& device, const ChartRequest& request, const ChartModel& model)
+{
+    const QByteArray svg = chartSvg(request, model);
+    return device.write(svg) == svg.size();
+}
+
+QByteArray chartHtmlElement(const ChartRequest& request, const ChartModel& model)
+{
+    QByteArray svg = chartSvg(request, model);
+    svg.remove(0, svg.indexOf("<svg"));
+    return svg;
 }
 
 } // namespace tervalo::report

@@ -42,6 +42,12 @@ const char* findLast(const char* bytes, char c, std::size_t size);
 // permissions a file the user makes gets; its path, or empty with errno set.
 std::string createTemporaryFile(const std::string& folder, const std::string& stem);
 
+// A new empty file in folder that only the user may open, named prefix, a
+// unique part, then extension; its path, or empty with errno set
+// (ENAMETOOLONG where the path would be too long).
+std::string createPrivateTemporaryFile(
+    const std::string& folder, const std::string& prefix, const std::string& extension);
+
 // A new file in folder, open for reading and writing, that is gone once
 // closed; null with errno set.
 std::FILE* openScratchFile(const std::string& folder);

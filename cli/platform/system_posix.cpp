@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,21 @@ std::string createTemporaryFile(const std::string& folder, const std::string& st
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return pattern;
+}
+
+std::string createPrivateTemporaryFile(
+    const std::string& folder, const std::string& prefix, const std::string& extension)
+{
+    std::string pattern = folder + "/" + prefix + "XXXXXX" + extension;
+    if (pattern.size() > PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
+    if (fd < 0)
+        return {};
     ::close(fd);
     return pattern;
 }

@@ -118,24 +118,33 @@ const char* findLast(const char* bytes, char c, std::size_t size)
     return nullptr;
 }
 
-std::string createTemporaryFile(const std::string& folder, const std::string& stem)
+// A new file takes the permissions its folder passes on, which in the
+// user's temporary folder are the user's alone: one call makes both kinds.
+std::string createPrivateTemporaryFile(
+    const std::string& folder, const std::string& prefix, const std::string& extension)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = folder + "/" + stem + "." + std::to_string(GetCurrentProcessId()) + "-"
-            + std::to_string(GetTickCount64() + attempt);
+        const std::string path = folder + "/" + prefix + std::to_string(GetCurrentProcessId()) + "-"
+            + std::to_string(GetTickCount64() + attempt) + extension;
         const HANDLE file = CreateFileW(
             wideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
             return path;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
-            errno = EACCES;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS) {
+            errno = error == ERROR_FILENAME_EXCED_RANGE ? ENAMETOOLONG : EACCES;
             return {};
         }
     }
     errno = EEXIST;
     return {};
+}
+
+std::string createTemporaryFile(const std::string& folder, const std::string& stem)
+{
+    return createPrivateTemporaryFile(folder, stem + ".", "");
 }
 
 // An open file cannot be unlinked on Windows; the system removes this one
