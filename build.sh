@@ -2,6 +2,8 @@
 # Set-up, build, run and test on Debian 12.
 #   ./build.sh run    install what is missing, build, start the calculator
 #   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh windows  install what is missing, build Qt for Windows once,
+#                     build the Windows programs, test them under wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +26,12 @@ test_packages=(
   python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine64
+)
+
+# What the Windows build and its tests under wine need besides the above.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix wine64 nsis xvfb xauth
+  dpkg-dev libgtest-dev
 )
 
 install_missing() {
@@ -96,6 +104,47 @@ windows_libraries() {
   touch "$prefix/.built"
 }
 
+# Qt's qtbase for MinGW-w64, built once from Debian's own source package into
+# a cache outside the repository; the stamp holds what it was built from, so
+# a second run builds no Qt. Without Qt's SQL, D-Bus, OpenGL, network,
+# concurrent, XML and print support, which TERVALO does not use; without
+# tablet events, because the source package leaves out their Windows
+# library. Qt's tools (moc, uic, rcc) are the system's Qt of the same
+# version. Debian's qt6-svg source cannot be had from every mirror, so there
+# is no Qt Svg for Windows (see the README).
+windows_qt_cache="$HOME/.cache/tervalo-windows-qt"
+windows_qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_HOST_PATH=/usr
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF
+  -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF
+)
+
+# windows_qt CACHE: qtbase's sources in CACHE/src, its build in
+# CACHE/build-qtbase, the Qt in CACHE/qt.
+windows_qt() {
+  local cache=$1
+  local prefix="$cache/qt"
+  local wanted="qt6-base/bookworm ${windows_qt_options[*]}"
+  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$wanted" ]; then
+    echo "== Qt for Windows: $prefix"
+    return 0
+  fi
+  enable_source_packages
+  echo "== building Qt's qtbase for Windows into $prefix ($(nproc) jobs; about 45 CPU-minutes)"
+  rm -rf "$cache/src" "$cache/build-qtbase" "$prefix"
+  mkdir -p "$cache/src"
+  (cd "$cache/src" && apt-get source -q qt6-base/bookworm >/dev/null)
+  local source
+  source=$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+  cmake -G Ninja -S "$source" -B "$cache/build-qtbase" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${windows_qt_options[@]}" >/dev/null
+  cmake --build "$cache/build-qtbase" -j "$(nproc)" >/dev/null
+  cmake --install "$cache/build-qtbase" >/dev/null
+  echo "$wanted" >"$prefix/.built"
+}
+
 build() {
   echo "== building ($1)"
   cmake --preset "$1" "${@:2}" >/dev/null
@@ -128,8 +177,16 @@ case "${1:-}" in
     echo "== fuzzing (number entry, batch CSV reader: ${FUZZ_SECONDS:-60} s each)"
     fuzz/smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
     ;;
+  windows)
+    install_missing "${packages[@]}" "${windows_packages[@]}"
+    windows_libraries
+    windows_qt "$windows_qt_cache"
+    build windows
+    echo "== testing (Windows: the window, tervalo-calc and the drawing module under wine)"
+    ctest --preset windows -j "$(nproc)"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac
