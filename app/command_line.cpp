@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "core/calculator.h"
+#include "core/messages.h"
 #include "core/version.h"
 
 #include <cerrno>
@@ -7,16 +9,26 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr std::string_view Help = R"(Usage: tervalo [--language hr|en] [QT-OPTION]...
-Open the window that sizes gas filters: for a straight or an angled filter,
-a nominal size, a gas and an operating point, it shows the pressure drop
-across the filter and the flow velocity at its nominal bore. The window
-speaks English where the user's languages put English before Croatian, and
-Croatian otherwise.
+// The help's first lines; its paragraph names the filter types.
+constexpr std::string_view Usage = "Usage: tervalo [--language hr|en] [QT-OPTION]...\n";
 
+std::string about()
+{
+    std::vector<std::string> filters;
+    for (const tervalo::FilterRow& filter : tervalo::FilterTable)
+        filters.push_back(tervalo::withArticle(filter.name));
+    return tervalo::filled("Open the window that sizes gas filters: for " + tervalo::listed(filters, "or")
+            + " filter, a nominal size, a gas and an operating point, it shows the pressure drop across the "
+              "filter and the flow velocity at its nominal bore. The window speaks English where the user's "
+              "languages put English before Croatian, and Croatian otherwise.",
+        75);
+}
+
+constexpr std::string_view Options = R"(
       --language LANG  the window's language: hr (Croatian) or en (English)
       --help           display this help and exit
       --version        output version information and exit
@@ -76,7 +88,7 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
         if (argument == "--")
             break;
         if (argument == "--help")
-            return print(Help);
+            return print(std::string(Usage) + about() + std::string(Options));
         if (argument == "--version")
             return print(tervalo::versionText("tervalo"));
         if (const auto value = languageValue(argc, argv, i); value && !languageNamed(*value)) {

@@ -1,6 +1,7 @@
 #include "cli/table_lists.h"
 
 #include "core/calculator.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,20 +9,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-// "a", "a or b", "a, b or c" (conjunction "and" alike).
-std::string listed(const std::vector<std::string>& words, std::string_view conjunction)
-{
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0 && i + 1 < words.size())
-            out += ", ";
-        else if (i > 0)
-            out.append(" ").append(conjunction).append(" ");
-        out += words[i];
-    }
-    return out;
-}
 
 bool hasSize(const FilterRow& filter, std::string_view label)
 {
@@ -139,26 +126,10 @@ std::string valueEntry(std::string_view name, std::string_view text)
     std::string out = "  ";
     out.append(name);
     out.append(out.size() < Indent ? Indent - out.size() : 1, ' ');
-    std::size_t lineStart = 0;
-    bool firstWord = true;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find(' ', begin);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view word = text.substr(begin, end - begin);
-        if (!firstWord && out.size() - lineStart + 1 + word.size() > Width) {
-            out += '\n';
-            lineStart = out.size();
-            out.append(Indent, ' ');
-        } else if (!firstWord) {
-            out += ' ';
-        }
-        out += word;
-        firstWord = false;
-        begin = end + 1;
-    }
-    return out + '\n';
+    const std::string lines = filled(text, Width - Indent);
+    for (std::size_t begin = 0, end; (end = lines.find('\n', begin)) != std::string::npos; begin = end + 1)
+        out.append(begin == 0 ? 0 : Indent, ' ').append(lines, begin, end - begin + 1);
+    return out;
 }
 
 } // namespace tervalo::cli

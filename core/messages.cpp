@@ -3,7 +3,57 @@
 #include "core/calculator.h"
 #include "core/number_text.h"
 
+#include <algorithm>
+
 namespace tervalo {
+
+std::string listed(const std::vector<std::string>& words, std::string_view conjunction)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && i + 1 < words.size())
+            out += ", ";
+        else if (i > 0)
+            out.append(" ").append(conjunction).append(" ");
+        out += words[i];
+    }
+    return out;
+}
+
+std::string withArticle(std::string_view word)
+{
+    const bool vowel = !word.empty() && std::string_view("aeiouAEIOU").find(word.front()) != std::string_view::npos;
+    return std::string(vowel ? "an " : "a ").append(word);
+}
+
+std::string filled(std::string_view text, std::size_t width)
+{
+    const auto columns = [](std::string_view part) {
+        return static_cast<std::size_t>(std::count_if(
+            part.begin(), part.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    std::string out;
+    std::size_t line = 0; // columns on the line so far
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t space = text.find_first_of(" \n", begin);
+        const std::size_t end = space == std::string_view::npos ? text.size() : space;
+        const std::string_view word = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (word.empty())
+            continue;
+        if (line > 0 && line + 1 + columns(word) > width) {
+            out += '\n';
+            line = 0;
+        }
+        if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += columns(word);
+    }
+    return out + '\n';
+}
 
 std::string quoted(std::string_view text)
 {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervalo {
 
@@ -21,6 +22,16 @@ inline constexpr std::string_view OverflowMessage = "Floating point overflow";
 
 // The text in single quotes, as every message shows a typed text.
 std::string quoted(std::string_view text);
+
+// Words as an English list: "a", "a or b", "a, b or c" (conjunction "or" or
+// "and"); the help texts list the tables' rows so.
+std::string listed(const std::vector<std::string>& words, std::string_view conjunction);
+// "a straight", "an angled": a word after its indefinite article, which a
+// vowel at its start decides.
+std::string withArticle(std::string_view word);
+// A paragraph's words, each line as full as width columns (characters, not
+// bytes) allow; the lines end in LF, the last too.
+std::string filled(std::string_view text, std::size_t width);
 
 // "'<text>' is not a valid floating point value", the text whole, NUL bytes
 // included.

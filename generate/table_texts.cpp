@@ -13,6 +13,7 @@
 // a longer list keeps the text's width.
 
 #include "core/calculator.h"
+#include "core/messages.h"
 
 #include <cctype>
 #include <cstdio>
@@ -28,10 +29,13 @@
 
 namespace {
 
+using tervalo::filled;
 using tervalo::FilterRow;
 using tervalo::FilterTable;
+using tervalo::listed;
 using tervalo::MediumRow;
 using tervalo::MediumTable;
+using tervalo::withArticle;
 
 std::optional<std::string> readFile(const char* path)
 {
@@ -52,27 +56,6 @@ bool writeFile(const char* path, const std::string& text)
 bool writeIfChanged(const char* path, const std::string& text)
 {
     return readFile(path) == text || writeFile(path, text);
-}
-
-// "a", "a or b", "a, b or c" (or "and").
-std::string listed(const std::vector<std::string>& words, std::string_view conjunction)
-{
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0 && i + 1 < words.size())
-            out += ", ";
-        else if (i > 0)
-            out.append(" ").append(conjunction).append(" ");
-        out += words[i];
-    }
-    return out;
-}
-
-// "a straight" or "an angled".
-std::string withArticle(std::string_view word)
-{
-    const bool vowel = !word.empty() && std::string_view("aeiouAEIOU").find(word[0]) != std::string_view::npos;
-    return std::string(vowel ? "an " : "a ") + std::string(word);
 }
 
 // A text for the man page's roff: a backslash doubled, a letter beyond ASCII
@@ -164,29 +147,6 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
         { "gases in English, or", listed(englishGases(catalogue), "or") },
         { "Gases in English, and", capitalised(listed(englishGases(catalogue), "and")) },
     };
-}
-
-std::size_t columns(std::string_view text)
-{
-    std::size_t n = 0;
-    for (const char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-// The paragraph's words again, each line as full as width allows.
-std::string filled(const std::string& paragraph, std::size_t width)
-{
-    std::istringstream words(paragraph);
-    std::string out, line, word;
-    while (words >> word) {
-        if (!line.empty() && columns(line) + 1 + columns(word) > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line + "\n";
 }
 
 std::optional<std::string> fill(const std::string& text, const std::map<std::string, std::string>& values)
