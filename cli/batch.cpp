@@ -35,6 +35,9 @@ namespace {
 constexpr auto& InputColumns = BatchInputColumns;
 constexpr std::size_t RequiredColumns = 6;
 
+// The flow, pressure and temperature fields as number entry stores them.
+using TypedNumbers = std::array<std::optional<double>, 3>;
+
 // A row as read and answered: what every column's function sees, so that no
 // column reads a field a second time.
 struct BatchRow {
@@ -42,6 +45,11 @@ struct BatchRow {
     const PointAnswer& answer;
     const std::optional<double>& relativeDensity; // the relative_density field as read
     const BatchSettings& settings;
+    // The answer with its results in the units shown (the answer itself in
+    // the model's), and the flow, pressure and temperature as typed where
+    // they were typed in other units (null in the model's).
+    const PointAnswer& shown;
+    const TypedNumbers* typed;
 };
 
 // Which settings make a column appear.
@@ -79,6 +87,10 @@ const double* inputNumber(const BatchRow& row, std::size_t index)
     const auto& entered = row.answer.entered;
     if (fieldAt(row, index).empty())
         return nullptr;
+    if (row.typed && index >= 3 && index <= 5) {
+        const std::optional<double>& typed = (*row.typed)[index - 3];
+        return typed ? &*typed : nullptr;
+    }
     switch (index) {
     case 3:
         return entered ? &entered->flow : nullptr;
@@ -96,14 +108,14 @@ const double* inputNumber(const BatchRow& row, std::size_t index)
 constexpr std::array<OutputColumn, 6> ResultColumns { {
     { { "pressure_drop", "Pressure drop [mbar]" }, ColumnUse::Always,
         [](const BatchRow& row, std::string&) {
-            return result(row.answer.pressureDropText, row.answer.pressureDrop, row.answer);
+            return result(row.shown.pressureDropText, row.shown.pressureDrop, row.shown);
         } },
     { { "velocity", "Velocity [m/s]" }, ColumnUse::Always,
         [](const BatchRow& row, std::string&) {
-            return result(row.answer.velocityText, row.answer.velocity, row.answer);
+            return result(row.shown.velocityText, row.shown.velocity, row.shown);
         } },
     { { "message", "Message" }, ColumnUse::Always,
-        [](const BatchRow& row, std::string&) -> Cell { return { row.answer.message }; } },
+        [](const BatchRow& row, std::string&) -> Cell { return { row.shown.message }; } },
     { { "absolute_pressure", "Absolute pressure [bar]" }, ColumnUse::WithGauge,
         [](const BatchRow& row, std::string& buffer) -> Cell {
             if (!row.answer.entered || fieldAt(row, 4).empty())
@@ -113,13 +125,13 @@ constexpr std::array<OutputColumn, 6> ResultColumns { {
         } },
     { { "within_limits", "Within limits" }, ColumnUse::WithLimits,
         [](const BatchRow& row, std::string&) -> Cell {
-            if (row.answer.verdict != Verdict::Computed)
+            if (row.shown.verdict != Verdict::Computed)
                 return {};
             return { withinLimits(row.answer, *row.settings.limits) ? "true" : "false" };
         } },
     { { "binding_limit", "Binding limit" }, ColumnUse::WithLimits,
         [](const BatchRow& row, std::string&) -> Cell {
-            if (row.answer.verdict != Verdict::Computed)
+            if (row.shown.verdict != Verdict::Computed)
                 return {};
             return { bindingLimitName(bindingLimit(row.answer, *row.settings.limits)) };
         } },
@@ -184,6 +196,31 @@ std::size_t checkHeader(CsvReader& reader)
     return fields.size();
 }
 
+// The units of the input columns as their headers name them.
+std::string_view flowMark(FlowUnit unit)
+{
+    switch (unit) {
+    case FlowUnit::Normal:
+        return "m³/h";
+    case FlowUnit::Operating:
+        return "m3/h operating";
+    default:
+        return unitRow<FlowUnit>(FlowUnits, unit).name;
+    }
+}
+
+std::string_view temperatureMark(TemperatureUnit unit)
+{
+    switch (unit) {
+    case TemperatureUnit::Celsius:
+        return "°C";
+    case TemperatureUnit::Fahrenheit:
+        return "°F";
+    default:
+        return unitRow<TemperatureUnit>(TemperatureUnits, unit).name;
+    }
+}
+
 class RowWriter {
 public:
     RowWriter(std::unique_ptr<RowOutput> output, std::size_t inputColumns, const BatchSettings& settings)
@@ -197,6 +234,8 @@ public:
         m_cells.resize(m_inputColumns + m_columns.size());
     }
 
+    // The columns that hold a value in a unit name it where it is not the
+    // model's.
     void header()
     {
         std::vector<Column> columns;
@@ -204,28 +243,37 @@ public:
             columns.push_back({ InputColumns[i], InputTitles[i] });
         for (const OutputColumn& column : m_columns)
             columns.push_back(column.column);
-        m_output->header(columns);
+        const InputUnits& units = m_settings.units;
+        const std::string pressure(unitRow<PressureUnit>(PressureUnits, units.pressure).name);
+        const ColumnUnit named[] = { { "flow", "m³/h", flowMark(units.flow) }, { "pressure", "bar", pressure },
+            { "temperature", "°C", temperatureMark(units.temperature) },
+            { "pressure_drop", "mbar", unitRow<DropUnit>(DropUnits, m_settings.dropUnit).name },
+            { "velocity", "m/s", unitRow<VelocityUnit>(VelocityUnits, m_settings.velocityUnit).name },
+            // The pressure used stays in bar: named so beside a pressure typed in another unit.
+            { "absolute_pressure", units.pressure == PressureUnit::Bar ? "bar" : "", "bar" } };
+        m_output->header(ShownColumns(columns, named).columns());
     }
 
     // The input fields, padded with empty ones or cut to the header's, and
     // the answer. A record read without quotes that has the header's fields
     // goes to the output as its text, where the output takes it so.
-    void row(const CsvReader& record, const PointAnswer& answer, const std::optional<double>& relativeDensity)
+    void row(const CsvReader& record, const PointAnswer& answer, const std::optional<double>& relativeDensity,
+        const PointAnswer& shown, const TypedNumbers* typed)
     {
         const auto fields = record.fields();
         if (!record.anyQuoted() && fields.size() == m_inputColumns && !m_numbers) {
-            const BatchRow read { fields, answer, relativeDensity, m_settings };
+            const BatchRow read { fields, answer, relativeDensity, m_settings, shown, typed };
             takeResults(read);
             if (m_output->rowFromText(record.text(), record.delimiter(), std::span(m_cells).subspan(m_inputColumns)))
                 return;
         }
-        row(fields, answer, relativeDensity);
+        row(fields, answer, relativeDensity, shown, typed);
     }
 
     void row(std::span<const std::string_view> fields, const PointAnswer& answer,
-        const std::optional<double>& relativeDensity = std::nullopt)
+        const std::optional<double>& relativeDensity, const PointAnswer& shown, const TypedNumbers* typed)
     {
-        const BatchRow read { fields, answer, relativeDensity, m_settings };
+        const BatchRow read { fields, answer, relativeDensity, m_settings, shown, typed };
         for (std::size_t i = 0; i < m_inputColumns; ++i)
             m_cells[i] = { fieldAt(read, i), m_numbers ? inputNumber(read, i) : nullptr };
         takeResults(read);
@@ -236,7 +284,7 @@ public:
     void row(std::span<const std::string_view> fields, std::string message)
     {
         m_unanswered.message = std::move(message);
-        row(fields, m_unanswered);
+        row(fields, m_unanswered, std::nullopt, m_unanswered, nullptr);
     }
 
     RowOutput& output() { return *m_output; }
@@ -316,6 +364,8 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
 {
     const char32_t decimalSymbol = settings.decimalSymbol;
     PointAnswer answer;
+    PointAnswer shown;
+    TypedNumbers typedNumbers;
     for (;;) {
         try {
             if (!reader.next())
@@ -366,19 +416,35 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             }
             relativeDensity = gas.relativeDensity;
         }
+        const TypedNumbers* typed = nullptr;
         if (settings.units.defaults()) {
             answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer, settings.model);
         } else {
+            for (std::size_t i = 0; i < typedNumbers.size(); ++i)
+                typedNumbers[i] = storedNumber(fields[3 + i], decimalSymbol);
+            typed = &typedNumbers;
             std::string flow(fields[3]), pressure(fields[4]), temperature(fields[5]);
-            convertInputs(settings.units, flow, pressure, temperature,
-                relativeDensity ? *relativeDensity : mediumDensity(fields[2]), settings.atmosphere, decimalSymbol,
-                nullptr);
-            answerTexts({ texts.filter, texts.size, texts.medium, { flow, pressure, temperature } }, relativeDensity,
-                settings.atmosphere, decimalSymbol, answer, settings.model);
+            try {
+                convertInputs(settings.units, flow, pressure, temperature,
+                    relativeDensity ? *relativeDensity : mediumDensity(fields[2]), settings.atmosphere, decimalSymbol,
+                    nullptr);
+                answerTexts({ texts.filter, texts.size, texts.medium, { flow, pressure, temperature } },
+                    relativeDensity, settings.atmosphere, decimalSymbol, answer, settings.model);
+            } catch (const UnitOverflowError& error) {
+                answer = PointAnswer {};
+                answer.verdict = Verdict::Fault;
+                answer.message = error.what();
+            }
         }
-        if (answer.verdict != Verdict::Computed)
+        const PointAnswer* result = &answer;
+        if (!settings.shownInModelUnits()) {
+            shown = answer;
+            showInUnits(shown, settings.dropUnit, settings.velocityUnit, decimalSymbol);
+            result = &shown;
+        }
+        if (result->verdict != Verdict::Computed)
             ++summary.notComputed;
-        writer.row(reader, answer, relativeDensity);
+        writer.row(reader, answer, relativeDensity, *result, typed);
     }
 }
 

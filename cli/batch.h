@@ -39,6 +39,13 @@ struct BatchSettings {
     InputUnits units;
     // The model of the pressure drops (core/model.h).
     PressureDropModel model = PressureDropModel::Window;
+    // The units the results are shown in; the limits are in the model's.
+    DropUnit dropUnit = DropUnit::Millibar;
+    VelocityUnit velocityUnit = VelocityUnit::MetrePerSecond;
+    bool shownInModelUnits() const
+    {
+        return dropUnit == DropUnit::Millibar && velocityUnit == VelocityUnit::MetrePerSecond;
+    }
 };
 
 // The columns written after the input's, in order, for these settings; none

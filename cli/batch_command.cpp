@@ -75,6 +75,17 @@ Every row:
   drop or both), as max-flow names it. Both are empty for a row not
   computed.
 
+Units:
+  --flow-unit, --pressure-unit and --temperature-unit read every row's
+  flow, pressure and temperature in other units, the fields written back
+  as typed. --drop-unit and --velocity-unit show the results in other
+  units; the limits stay in mbar and m/s, as on every subcommand. A
+  column in a unit other than the default's
+  names it in the header, "pressure_drop [psi]", "flow [kg/h]", and so does
+  absolute_pressure ("[bar]") beside a pressure in another unit; in a
+  workbook each title names its unit ("Pressure drop [psi]") and the cells
+  hold the numbers in the units named.
+
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv
 )";
@@ -87,6 +98,7 @@ struct BatchOptions {
     std::unique_ptr<RowsOutputOptions> output;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
+    std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<LimitOptions> limits;
     unsigned jobs = 0; // 0: the processors this process may run on
     std::unique_ptr<ModelOption> model;
@@ -106,6 +118,8 @@ int runBatchCommand(const BatchOptions& options)
     settings.units = options.units->units(symbol);
     if (options.limits->given())
         settings.limits = options.limits->read(symbol);
+    settings.dropUnit = options.shown->dropUnitChosen();
+    settings.velocityUnit = options.shown->velocityUnitChosen();
     settings.model = options.model->model();
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
     const std::string name = fromStdin ? "standard input" : options.files[0];
@@ -152,6 +166,7 @@ Command addBatchCommand(CLI::App* app)
     options->output = std::make_unique<RowsOutputOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->units = std::make_unique<UnitOptions>(*app);
+    options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->model = std::make_unique<ModelOption>(*app);
     app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");

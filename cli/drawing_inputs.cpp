@@ -174,8 +174,13 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     chart.gasName = inputs.gas.name.empty() ? std::string(report::texts(chart.language).ownGas) : inputs.gas.name;
     chart.relativeDensity = inputs.gas.relativeDensity;
     std::string flowOptionText = m_flowOptionText;
-    m_units->convert(m_flow == Flow::Value ? inputs.flowText : flowOptionText, inputs.pressureText,
-        inputs.temperatureText, inputs.gas.relativeDensity, inputs.atmosphere, symbol);
+    try {
+        m_units->convert(m_flow == Flow::Value ? inputs.flowText : flowOptionText, inputs.pressureText,
+            inputs.temperatureText, inputs.gas.relativeDensity, inputs.atmosphere, symbol);
+    } catch (const UnitOverflowError& error) {
+        message = error.what();
+        return std::nullopt;
+    }
     inputs.conversions = m_units->conversions();
 
     // The values in the window's order: flow, pressure, temperature.

@@ -37,19 +37,28 @@ void record(std::string& text, std::string quantity, std::string unit, std::stri
     const std::optional<long double> value = readable(text, symbol);
     if (!value)
         return;
-    std::string converted;
+    double converted = 0.0;
     try {
-        converted = shortestText(to(*value), symbol);
+        converted = to(*value);
     } catch (const OverflowError&) {
-        // Handed on as a text that number entry refuses with the same overflow.
-        converted = "1e999";
+        throw UnitOverflowError(quantity, text, unit, modelUnit);
     }
-    if (log)
-        log->push_back({ std::move(quantity), text, std::move(unit), converted, std::move(modelUnit), std::move(how) });
-    text = converted;
+    const std::string convertedText = shortestText(converted, symbol);
+    if (log) {
+        log->push_back({ std::move(quantity), text, std::move(unit), convertedText, std::move(modelUnit),
+            std::move(how), static_cast<double>(*value), converted });
+    }
+    text = convertedText;
 }
 
 } // namespace
+
+UnitOverflowError::UnitOverflowError(
+    std::string_view quantity, std::string_view typed, std::string_view unit, std::string_view modelUnit)
+    : std::runtime_error("The " + std::string(quantity) + " of " + std::string(typed) + " " + std::string(unit)
+        + " is beyond the range of numbers once converted into " + std::string(modelUnit) + ".")
+{
+}
 
 bool InputUnits::defaults() const
 {
@@ -114,6 +123,50 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
     }
     record(text, std::string(quantity), unitName<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
         [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
+}
+
+void convertDrop(
+    DropUnit unit, std::string& text, char32_t symbol, std::vector<Conversion>* log, std::string_view quantity)
+{
+    if (unit == DropUnit::Millibar)
+        return;
+    const UnitRow<DropUnit>& row = unitRow<DropUnit>(DropUnits, unit);
+    record(text, std::string(quantity), std::string(row.name), "mbar",
+        "x " + factorText(row.siPerUnit / 100.0L, symbol), symbol, log,
+        [unit](long double value) { return dropToMillibar(value, unit); });
+}
+
+std::optional<double> storedNumber(std::string_view text, char32_t symbol)
+{
+    double value = 0.0;
+    if (text.empty() || tryEnterNumber(text, symbol, value) != EntryFault::None)
+        return std::nullopt;
+    return value;
+}
+
+void showInUnits(PointAnswer& answer, DropUnit drop, VelocityUnit velocity, char32_t symbol)
+{
+    if (answer.verdict != Verdict::Computed)
+        return;
+    try {
+        const double pressureDrop = dropInUnit(answer.pressureDrop, drop);
+        const double shownVelocity = velocityInUnit(answer.velocity, velocity);
+        if (drop != DropUnit::Millibar) {
+            answer.pressureDrop = pressureDrop;
+            answer.pressureDropText = formatResult(pressureDrop, symbol);
+        }
+        if (velocity != VelocityUnit::MetrePerSecond) {
+            answer.velocity = shownVelocity;
+            answer.velocityText = formatResult(shownVelocity, symbol);
+        }
+    } catch (const OverflowError&) {
+        answer.verdict = Verdict::Fault;
+        answer.message = "The results are beyond the range of numbers in "
+            + std::string(unitRow<DropUnit>(DropUnits, drop).name) + " and "
+            + std::string(unitRow<VelocityUnit>(VelocityUnits, velocity).name) + ".";
+        answer.pressureDropText.clear();
+        answer.velocityText.clear();
+    }
 }
 
 void convertInputs(const InputUnits& units, std::string& flow, std::string& pressure, std::string& temperature,

@@ -38,7 +38,10 @@ Output:
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
   Warnings at the largest flow go to standard error, as for the table: the
-  other model's drop at that flow among them.
+  other model's drop at that flow among them. --drop-unit and
+  --velocity-unit show the results in other units, each column naming its
+  unit, and the JSON document keeps the model's results and adds the shown
+  ones; the limits stay in mbar and m/s, as on every subcommand.
   --format json prints one JSON document instead; --format csv its sizes as
   CSV, one a row (in the dialect that --output-delimiter, --crlf and --bom
   choose), and -o FILE.xlsx writes them as a workbook, numbers as numbers.
@@ -53,6 +56,7 @@ struct MaxFlowOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
+    std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<LimitOptions> limits;
     std::unique_ptr<RowsOutputOptions> rows;
@@ -78,17 +82,22 @@ int runMaxFlow(const MaxFlowOptions& options)
     std::string pressureTyped = options.values[first];
     std::string temperatureTyped = options.values[first + 1];
     std::string noFlow;
-    options.units->convert(noFlow, pressureTyped, temperatureTyped, 0.0, atmosphere, symbol);
+    std::string shared;
+    try {
+        options.units->convert(noFlow, pressureTyped, temperatureTyped, 0.0, atmosphere, symbol);
+    } catch (const UnitOverflowError& error) {
+        shared = error.what();
+    }
 
     // A fault that no size changes is reported once for the run.
-    std::string shared;
     Gas gas;
     try {
         gas = options.gas->resolve(medium, symbol);
-        if (gas.relativeDensity == 0.0)
+        if (gas.relativeDensity == 0.0 && shared.empty())
             shared = std::string(IncompleteWarning);
     } catch (const UnknownLabelError& error) {
-        shared = error.message();
+        if (shared.empty())
+            shared = error.message();
     }
     // The pressure as read, for the document's inputs whatever the fault.
     const PressureReading reading = readPressure(pressureTyped, symbol, atmosphere);
@@ -128,12 +137,17 @@ int runMaxFlow(const MaxFlowOptions& options)
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
-                pointWarningList(*pressure, row.answer.atFlow, symbol));
+                options.shown->shown(pointWarningList(*pressure, row.answer.atFlow, symbol), symbol));
         } else {
             allComputed = false;
         }
     }
     const int status = allComputed ? ExitComputed : ExitNotComputed;
+    // The results at each largest flow in the units shown, for the outputs
+    // that show them alone.
+    std::vector<Row> shownRows = rows;
+    for (Row& row : shownRows)
+        options.shown->show(row.answer.atFlow, symbol);
     if (writeRows && !shared.empty()) {
         printLine(shared, stderr);
         return status;
@@ -143,9 +157,11 @@ int runMaxFlow(const MaxFlowOptions& options)
         static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
             { "max_flow", "Max flow [m³/h]" }, { "binding_limit", "Binding limit" }, { "velocity", "Velocity [m/s]" },
             { "pressure_drop", "Pressure drop [mbar]" }, { "message", "Message" } };
+        const ColumnUnit units[] = { { "pressure_drop", "mbar", options.shown->dropUnit() },
+            { "velocity", "m/s", options.shown->velocityUnit() } };
         const auto output = options.rows->open();
-        output->header(Columns);
-        for (const Row& row : rows) {
+        output->header(ShownColumns(Columns, units).columns());
+        for (const Row& row : shownRows) {
             const MaxFlowAnswer& answer = row.answer;
             const bool computed = answer.verdict == Verdict::Computed;
             const Cell cells[] = { { row.filter->name }, { row.size->label }, { computed ? "computed" : "fault" },
@@ -174,6 +190,11 @@ int runMaxFlow(const MaxFlowOptions& options)
                 { "velocity", result(row.answer.atFlow.velocityText, row.answer.atFlow.velocity) },
                 { "pressure_drop", result(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop) },
                 { "message", computed ? nlohmann::ordered_json() : nlohmann::ordered_json(row.answer.message) } });
+            // The results in the units asked for besides the model's.
+            if (!options.shown->defaults())
+                sizes.back()["shown"] = computed
+                    ? options.shown->json(row.answer.atFlow.pressureDrop, row.answer.atFlow.velocity, symbol)
+                    : nlohmann::ordered_json();
         }
         nlohmann::ordered_json inputs {
             { "medium", textOrNull(options.gas->standsForMedium() ? gas.name : medium) },
@@ -187,7 +208,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputs) },
             { "model", options.model->name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
             { "warnings", warnings.json() } };
-        if (!options.units->defaults())
+        if (!options.units->defaults() || !options.units->conversions().empty())
             document["units"] = options.units->json();
         printJson(document);
         return status;
@@ -197,9 +218,11 @@ int runMaxFlow(const MaxFlowOptions& options)
         return status;
     }
 
+    const std::string velocityHeading = "velocity [" + options.shown->velocityUnit() + "]";
+    const std::string dropHeading = "pressure drop [" + options.shown->dropUnit() + "]";
     TextTable table({ { "filter" }, { "size" }, { "max flow [m³/h]", Align::Right }, { "binding limit" },
-        { "velocity [m/s]", Align::Right }, { "pressure drop [mbar]", Align::Right } });
-    for (const Row& row : rows) {
+        { velocityHeading, Align::Right }, { dropHeading, Align::Right } });
+    for (const Row& row : shownRows) {
         if (row.answer.verdict == Verdict::Computed) {
             table.addRow({ std::string(row.filter->name), std::string(row.size->label), row.answer.flowText,
                 std::string(bindingLimitName(row.answer.binding)), row.answer.atFlow.velocityText,
@@ -235,6 +258,7 @@ Command addMaxFlowCommand(CLI::App* app)
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
     options->units = std::make_unique<UnitOptions>(*app, UnitOptions::Flow::Without);
+    options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->rows = std::make_unique<RowsOutputOptions>(*app);

@@ -38,12 +38,15 @@ Output:
   was used. --format json prints one JSON document instead (see the README).
 
 The working (--explain):
-  After the results, every step of the two formulas in the order computed:
-  the flow squared and the resistance term, each factor of the pressure
-  drop, its divisor 273 + T and the pressure drop; the velocity's numerator
-  (4 x flow x 1.01325 x (273.15 + T)) and denominator (bore squared x
-  0.011309724 x pressure x 273.15), each partial product as held in
-  extended precision, and the three values stored as doubles. Warnings go to
+  After the results, each value typed in another unit as two rows (the
+  value as given; the factor or formula and the value in the model's unit,
+  as stored) in place of the conversion lines; then every step of the two
+  formulas in the order computed: the flow squared and the resistance term,
+  each factor of the pressure drop, its divisor 273 + T and the pressure
+  drop; the velocity's numerator (4 x flow x 1.01325 x (273.15 + T)) and
+  denominator (bore squared x 0.011309724 x pressure x 273.15), each partial
+  product as held in extended precision, and the three values stored as
+  doubles. Warnings go to
   standard error: a pressure drop over 10 % of the absolute pressure (the
   model treats the gas as incompressible across the filter), a pressure
   above 6 bar, and the other model's drop (--model, in the --drop-unit) and
@@ -98,6 +101,9 @@ int runPoint(const PointOptions& options)
     } catch (const UnknownLabelError& error) {
         answer.verdict = Verdict::Fault;
         answer.message = error.message();
+    } catch (const UnitOverflowError& error) {
+        answer.verdict = Verdict::Fault;
+        answer.message = error.what();
     }
 
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
@@ -141,6 +147,10 @@ int runPoint(const PointOptions& options)
                 : nlohmann::ordered_json();
         if (options.explain) {
             nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+            for (const ConversionStep& step : conversionSteps(options.units->conversions())) {
+                steps.push_back({ { "step", step.name }, { "unit", step.unit }, { "held", step.held },
+                    { "text", step.text }, { "value", step.value } });
+            }
             for (const FormulaStep& step : working.steps) {
                 steps.push_back({ { "step", step.name }, { "unit", step.unit },
                     { "held", step.held == FormulaStep::Held::Double ? "double" : "extended" },
@@ -152,34 +162,35 @@ int runPoint(const PointOptions& options)
         printJson(document);
         return status;
     }
-    if (answer.verdict == Verdict::Computed) {
-        if (options.shown->defaults()) {
-            printLine("Pad tlaka [mbar]: " + answer.pressureDropText);
-            printLine("Brzina strujanja na nazivnom promjeru [m/s]: " + answer.velocityText);
-        } else {
-            printLine("Pad tlaka [" + options.shown->dropUnit()
-                + "]: " + formatResult(options.shown->drop(answer.pressureDrop), symbol));
-            printLine("Brzina strujanja na nazivnom promjeru [" + options.shown->velocityUnit()
-                + "]: " + formatResult(options.shown->velocity(answer.velocity), symbol));
-        }
+    PointAnswer shown = answer;
+    options.shown->show(shown, symbol);
+    if (shown.verdict == Verdict::Computed) {
+        printLine("Pad tlaka [" + options.shown->dropUnit() + "]: " + shown.pressureDropText);
+        printLine(
+            "Brzina strujanja na nazivnom promjeru [" + options.shown->velocityUnit() + "]: " + shown.velocityText);
         if (options.pressure->gauge())
             printLine("Pressure used: " + options.pressure->describe(absolute, values[4], symbol));
-        for (const std::string& line : options.units->lines())
-            printLine(line);
+        // The working shows each conversion as its rows.
+        if (!options.explain) {
+            for (const std::string& line : options.units->lines())
+                printLine(line);
+        }
         printText(options.model->describe());
     }
     if (options.explain && !working.steps.empty()) {
         TextTable table({ { "step" }, { "value", Align::Right }, { "unit" }, { "held as" } });
+        for (const ConversionStep& step : conversionSteps(options.units->conversions()))
+            table.addRow({ step.name, step.text, step.unit, step.held == "typed" ? "as typed" : "double, stored" });
         for (const FormulaStep& step : working.steps) {
             table.addRow({ std::string(step.name), stepValueText(step, symbol), std::string(step.unit),
                 step.held == FormulaStep::Held::Double ? "double, stored" : "extended" });
         }
-        printText((answer.verdict == Verdict::Computed ? "\n" : "") + table.render());
+        printText((shown.verdict == Verdict::Computed ? "\n" : "") + table.render());
     }
-    if (answer.verdict != Verdict::Computed)
-        printLine(answer.message, stderr);
+    if (shown.verdict != Verdict::Computed)
+        printLine(shown.message, stderr);
     printWarnings(warnings, {});
-    return status;
+    return shown.verdict == Verdict::Computed ? status : ExitNotComputed;
 }
 
 } // namespace

@@ -6,17 +6,39 @@
 #include "cli/csv_writer.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervalo::cli {
 
 struct Column {
     std::string_view name; // the CSV header's, as in the JSON: "pressure_drop"
     std::string_view title; // a workbook's header, with the unit: "Pressure drop [mbar]"
+};
+
+// The columns of a run whose results are shown in other units: each column
+// named here gets the unit in its title in place of the model's ("Pressure
+// drop [psi]"), and in its CSV name too ("pressure_drop [psi]"), so that no
+// reader takes the numbers for the model's; a column in the model's unit
+// keeps its names. The names live in the object.
+struct ColumnUnit {
+    std::string_view column; // the CSV name: "pressure_drop"
+    std::string_view modelUnit; // as the title has it: "mbar"
+    std::string_view unit; // the one shown
+};
+class ShownColumns {
+public:
+    ShownColumns(std::span<const Column> columns, std::span<const ColumnUnit> units);
+    std::span<const Column> columns() const { return m_columns; }
+
+private:
+    std::deque<std::string> m_names;
+    std::vector<Column> m_columns;
 };
 
 // A cell: its text as shown, and the stored double it stands for when it is

@@ -5,6 +5,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/unit_options.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
@@ -21,8 +22,9 @@ constexpr std::string_view Footer = R"(Values:
   FILTER, SIZE and MEDIUM as for the point subcommand (MEDIUM left out when
   --relative-density or --mixture gives the gas); FLOW, PRESSURE and
   TEMPERATURE the design point; DROP the pressure drop measured across the
-  element [mbar] at MEASURED_FLOW [m³/h at normal conditions]. The measured
-  pressure and temperature are the design ones unless --measured-pressure and
+  element [mbar, or the unit of --drop-unit] at MEASURED_FLOW [m³/h at
+  normal conditions, or the unit of --flow-unit]. The measured pressure and
+  temperature are the design ones unless --measured-pressure and
   --measured-temperature say otherwise; --gauge applies to both pressures.
 
 Output:
@@ -31,8 +33,11 @@ Output:
   over 273 + T), the clean filter's drop at the design point from the model,
   their ratio, and the verdict: change the element when the scaled drop is at
   least --factor times the clean one (2 unless given) or above --limit mbar
-  (50 unless given); otherwise keep it. Exit status 0 for either verdict;
-  inputs that give no verdict are reported on standard error, status 1.
+  (50 unless given); otherwise keep it. --drop-unit shows the two drops in
+  another unit (Pa, kPa, psi, inH2O, mmH2O), in which DROP is then read, as
+  a gauge across the element shows it; --limit stays in mbar, as every
+  limit does. Exit status 0 for either verdict; inputs that give no verdict
+  are reported on standard error, status 1.
   Warnings for the design point go to standard error, as for the table:
   the other model's clean drop among them.
   --format json prints one JSON document instead; --format csv the check as
@@ -49,6 +54,7 @@ struct ServiceOptions {
     std::unique_ptr<GasOptions> gas;
     std::unique_ptr<PressureOptions> pressure;
     std::unique_ptr<UnitOptions> units;
+    std::unique_ptr<OutputUnitOptions> shown;
     std::unique_ptr<FormatOption> format;
     std::unique_ptr<ModelOption> model;
     CLI::Option* measuredPressure = nullptr;
@@ -114,13 +120,20 @@ int runService(const ServiceOptions& options)
     std::string measuredPressureText = options.measuredPressureText;
     std::string measuredTemperatureText = options.measuredTemperatureText;
     const double density = ownGas ? gas.relativeDensity : mediumDensity(values[2]);
-    options.units->convert(values[3], values[4], values[5], density, atmosphere, symbol);
-    if (measuredPressureGiven)
-        options.units->convertPressure(measuredPressureText, atmosphere, symbol, "measured pressure");
-    if (measuredTemperatureGiven)
-        options.units->convertTemperature(measuredTemperatureText, symbol, "measured temperature");
-    options.units->convertFlow(values[7], measuredPressureGiven ? measuredPressureText : values[4],
-        measuredTemperatureGiven ? measuredTemperatureText : values[5], density, atmosphere, symbol, "measured flow");
+    try {
+        options.units->convert(values[3], values[4], values[5], density, atmosphere, symbol);
+        options.units->convertDrop(values[6], options.shown->dropUnitChosen(), symbol, "measured drop");
+        if (measuredPressureGiven)
+            options.units->convertPressure(measuredPressureText, atmosphere, symbol, "measured pressure");
+        if (measuredTemperatureGiven)
+            options.units->convertTemperature(measuredTemperatureText, symbol, "measured temperature");
+        options.units->convertFlow(values[7], measuredPressureGiven ? measuredPressureText : values[4],
+            measuredTemperatureGiven ? measuredTemperatureText : values[5], density, atmosphere, symbol,
+            "measured flow");
+    } catch (const UnitOverflowError& error) {
+        if (message.empty())
+            message = error.what();
+    }
     // The values in the order given; the first that cannot be read is the fault.
     std::optional<double> design[3], measured[2];
     bool read = message.empty();
@@ -166,9 +179,24 @@ int runService(const ServiceOptions& options)
     }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are its.
-    const std::vector<std::string> warnings = answer.verdict == Verdict::Computed
-        ? pointWarnings(query.designPressure, answer.design, symbol)
-        : std::vector<std::string>();
+    std::vector<std::string> warnings;
+    if (answer.verdict == Verdict::Computed) {
+        for (const PointWarning& warning :
+            options.shown->shown(pointWarningList(query.designPressure, answer.design, symbol), symbol))
+            warnings.push_back(warningSentence(warning));
+    }
+    // The two drops in the unit shown, for the outputs that show them alone.
+    ServiceAnswer shown = answer;
+    if (shown.verdict == Verdict::Computed) {
+        try {
+            options.shown->showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
+            options.shown->showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
+        } catch (const OverflowError&) {
+            // Not a drop the unit holds: the check shows no numbers.
+            shown.verdict = Verdict::Fault;
+            shown.message = "The drops are beyond the range of numbers in " + options.shown->dropUnit() + ".";
+        }
+    }
 
     if (writeRows) {
         // The JSON's check as one row.
@@ -177,16 +205,18 @@ int runService(const ServiceOptions& options)
             { "scaled_pressure_drop", "Scaled pressure drop [mbar]" }, { "ratio", "Ratio" },
             { "factor_reached", "Factor reached" }, { "limit_exceeded", "Limit exceeded" }, { "element", "Element" },
             { "message", "Message" } };
-        const bool computed = answer.verdict == Verdict::Computed;
+        const ColumnUnit units[] = { { "clean_pressure_drop", "mbar", options.shown->dropUnit() },
+            { "scaled_pressure_drop", "mbar", options.shown->dropUnit() } };
+        const bool computed = shown.verdict == Verdict::Computed;
         const auto flag = [computed](bool value) { return computed ? yesNo(value) : std::string_view(); };
-        const Cell cells[] = { { values[0] }, { values[1] }, { verdictName(answer.verdict) },
-            resultCell(answer.design.pressureDropText, answer.design.pressureDrop, computed),
-            resultCell(answer.scaledDropText, answer.scaledDrop, computed),
-            resultCell(answer.ratioText, answer.ratio, computed), { flag(answer.factorReached) },
-            { flag(answer.limitExceeded) }, { computed ? elementVerdictText(answer.element) : std::string_view() },
-            { answer.message } };
+        const Cell cells[] = { { values[0] }, { values[1] }, { verdictName(shown.verdict) },
+            resultCell(shown.design.pressureDropText, shown.design.pressureDrop, computed),
+            resultCell(shown.scaledDropText, shown.scaledDrop, computed),
+            resultCell(shown.ratioText, shown.ratio, computed), { flag(shown.factorReached) },
+            { flag(shown.limitExceeded) }, { computed ? elementVerdictText(shown.element) : std::string_view() },
+            { shown.message } };
         const auto output = options.rows->open();
-        output->header(Columns);
+        output->header(ShownColumns(Columns, units).columns());
         output->row(cells);
         output->finish();
         printWarnings(warnings, {});
@@ -236,18 +266,33 @@ int runService(const ServiceOptions& options)
             = computed ? nlohmann::ordered_json(elementVerdictText(answer.element)) : nlohmann::ordered_json();
         document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
-        if (!options.units->defaults())
+        // The drops in the unit asked for besides the model's.
+        if (options.shown->dropUnit() != "mbar") {
+            nlohmann::ordered_json inUnit;
+            if (shown.verdict == Verdict::Computed) {
+                const auto inDropUnit = [&options](const std::string& text, double value) {
+                    return nlohmann::ordered_json { { "unit", options.shown->dropUnit() }, { "text", text },
+                        { "value", value } };
+                };
+                inUnit
+                    = { { "clean_pressure_drop", inDropUnit(shown.design.pressureDropText, shown.design.pressureDrop) },
+                          { "scaled_pressure_drop", inDropUnit(shown.scaledDropText, shown.scaledDrop) } };
+            }
+            document["shown"] = std::move(inUnit);
+        }
+        if (!options.units->defaults() || !options.units->conversions().empty())
             document["units"] = options.units->json();
         printJson(document);
         return status;
     }
-    if (answer.verdict != Verdict::Computed) {
-        printLine(answer.message, stderr);
-        return status;
+    if (shown.verdict != Verdict::Computed) {
+        printLine(shown.message, stderr);
+        return ExitNotComputed;
     }
+    const std::string unit = options.shown->dropUnit();
     std::string text;
-    text += "Clean drop at the design point [mbar]: " + answer.design.pressureDropText + "\n";
-    text += "Measured drop scaled to the design point [mbar]: " + answer.scaledDropText + "\n";
+    text += "Clean drop at the design point [" + unit + "]: " + shown.design.pressureDropText + "\n";
+    text += "Measured drop scaled to the design point [" + unit + "]: " + shown.scaledDropText + "\n";
     text += "Ratio of the scaled to the clean drop: " + answer.ratioText + "\n";
     text += "Verdict: " + std::string(elementVerdictText(answer.element));
     if (answer.factorReached && answer.limitExceeded)
@@ -290,6 +335,7 @@ Command addServiceCommand(CLI::App* app)
         ->type_name("F");
     app->add_option("--limit", options->limitText, "Change above this scaled drop [mbar] (default: 50)")
         ->type_name("MBAR");
+    options->shown = std::make_unique<OutputUnitOptions>(*app, OutputUnitOptions::Shows::Drop);
     options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
     options->rows = std::make_unique<RowsOutputOptions>(*app);
     options->model = std::make_unique<ModelOption>(*app);

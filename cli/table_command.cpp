@@ -29,7 +29,8 @@ Output:
   --max-pressure-drop is given. Limits are numbers, not negative, read like
   the fields and compared with the magnitude of the exact results (a
   velocity shown as 20.000 may still exceed 20); the summary shows them as
-  they were read, written as results are. Incomplete inputs, an unknown
+  they were read, written as results are. --drop-unit and --velocity-unit
+  show the results in other units; the limits stay in mbar and m/s. Incomplete inputs, an unknown
   medium or a field that cannot be read are reported once on standard error;
   a fault of the formulas for one size is shown in its row. A gas of one's
   own and a gauge pressure are named on lines of their own after the
@@ -61,13 +62,15 @@ struct TableOptions {
     std::unique_ptr<ModelOption> model;
 };
 
-// The JSON's rows, one a size.
-void writeTableRows(RowOutput& output, const SizingTable& table)
+// The JSON's rows, one a size, the results in the units shown.
+void writeTableRows(RowOutput& output, const SizingTable& table, const OutputUnitOptions& shown)
 {
     static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
         { "pressure_drop", "Pressure drop [mbar]" }, { "velocity", "Velocity [m/s]" }, { "message", "Message" },
         { "within_limits", "Within limits" }, { "smallest", "Smallest" } };
-    output.header(Columns);
+    const ColumnUnit units[]
+        = { { "pressure_drop", "mbar", shown.dropUnit() }, { "velocity", "m/s", shown.velocityUnit() } };
+    output.header(ShownColumns(Columns, units).columns());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const SizingRow& row = table.rows[i];
         const bool computed = row.answer.verdict == Verdict::Computed;
@@ -142,8 +145,13 @@ int runTableCommand(const TableOptions& options)
         gas = options.gas->resolve({}, symbol);
         request.relativeDensity = gas.ownRelativeDensity;
     }
-    options.units->convert(values[1], values[2], values[3], ownGas ? gas.relativeDensity : mediumDensity(values[0]),
-        request.atmosphere, symbol);
+    std::string overflow;
+    try {
+        options.units->convert(values[1], values[2], values[3], ownGas ? gas.relativeDensity : mediumDensity(values[0]),
+            request.atmosphere, symbol);
+    } catch (const UnitOverflowError& error) {
+        overflow = error.what();
+    }
     request.fields = { values[1], values[2], values[3] };
     // The summary shows the limits as read, in the results' own format.
     const FlowLimits limits = options.limits->read(symbol);
@@ -158,11 +166,21 @@ int runTableCommand(const TableOptions& options)
     request.maxVelocityText = maxVelocityShown;
     SizingOutcome outcome;
     try {
-        outcome = buildSizingTable(request);
+        if (overflow.empty())
+            outcome = buildSizingTable(request);
+        else
+            outcome.sharedMessage = overflow;
         if (!ownGas)
             gas = options.gas->resolve(request.medium, symbol);
     } catch (const UnknownLabelError& error) {
-        outcome.sharedMessage = error.message();
+        if (overflow.empty())
+            outcome.sharedMessage = error.message();
+    }
+    // The rows in the units shown, for the outputs that show them alone.
+    std::optional<SizingTable> shown = outcome.table;
+    if (shown) {
+        for (SizingRow& row : shown->rows)
+            options.shown->show(row.answer, symbol);
     }
     const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     const PressureReading pressure = readPressure(values[2], symbol, request.atmosphere);
@@ -178,14 +196,14 @@ int runTableCommand(const TableOptions& options)
             printLine(outcome.sharedMessage, stderr);
             return status;
         }
-        writeTableRows(*options.rows->open(), *outcome.table);
+        writeTableRows(*options.rows->open(), *shown, *options.shown);
         warnings.print();
         return status;
     }
     if (options.format->json()) {
         nlohmann::ordered_json document = tableJson(outcome, request, gas, values, pressure, options.pressure->gauge());
         document["warnings"] = warnings.json();
-        if (!options.units->defaults())
+        if (!options.units->defaults() || !options.units->conversions().empty())
             document["units"] = options.units->json();
         if (!options.shown->defaults() && outcome.table) {
             for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
@@ -202,20 +220,7 @@ int runTableCommand(const TableOptions& options)
         printLine(outcome.sharedMessage, stderr);
         return status;
     }
-    std::string text;
-    if (options.shown->defaults()) {
-        text = renderSizingTable(*outcome.table, request);
-    } else {
-        // The rows' results in the units asked for; the limits as typed.
-        SizingTable shown = *outcome.table;
-        for (SizingRow& row : shown.rows) {
-            if (row.answer.verdict != Verdict::Computed)
-                continue;
-            row.answer.pressureDropText = formatResult(options.shown->drop(row.answer.pressureDrop), symbol);
-            row.answer.velocityText = formatResult(options.shown->velocity(row.answer.velocity), symbol);
-        }
-        text = renderSizingTable(shown, request, options.shown->dropUnit(), options.shown->velocityUnit());
-    }
+    std::string text = renderSizingTable(*shown, request, options.shown->dropUnit(), options.shown->velocityUnit());
     if (ownGas)
         text += "Gas: " + gas.describe(symbol) + ".\n";
     if (request.atmosphere && pressure.absolute)

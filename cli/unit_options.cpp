@@ -90,22 +90,35 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
         const std::optional<long double> metres = readable(m_altitudeText, symbol);
         if (!metres)
             throw UsageError("--altitude: '" + m_altitudeText + "' is not a number of metres");
-        const double bar = atmosphereAtAltitude(*metres);
+        double bar = 0.0;
+        try {
+            bar = atmosphereAtAltitude(*metres);
+        } catch (const OverflowError&) {
+            throw UsageError(std::string("--altitude: ")
+                + UnitOverflowError("atmosphere", m_altitudeText, "m altitude", "bar").what());
+        }
         if (!(bar > 0.0))
             throw UsageError("--altitude: '" + m_altitudeText + "' is above the standard atmosphere's troposphere");
         pressure.settleAtmosphere(bar);
         m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar",
-            "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588" });
+            "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588", static_cast<double>(*metres), bar });
         return bar;
     }
     const std::optional<double> typed = pressure.atmosphere(symbol);
     if (!typed || m_units.pressure == PressureUnit::Bar || !pressure.atmosphereGiven())
         return typed;
-    const double bar = pressureToBar(*typed, m_units.pressure);
+    const std::string unit = unitName<PressureUnit>(PressureUnits, m_units.pressure);
+    double bar = 0.0;
+    try {
+        bar = pressureToBar(*typed, m_units.pressure);
+    } catch (const OverflowError&) {
+        throw UsageError(std::string("--atmosphere: ")
+            + UnitOverflowError("atmosphere", shortestText(*typed, symbol), unit, "bar").what());
+    }
     pressure.settleAtmosphere(bar);
-    m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol),
-        unitName<PressureUnit>(PressureUnits, m_units.pressure), shortestText(bar, symbol), "bar",
-        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol) });
+    m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol), unit, shortestText(bar, symbol), "bar",
+        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol), *typed,
+        bar });
     return bar;
 }
 
@@ -146,6 +159,11 @@ void UnitOptions::convertFlow(std::string& text, const std::string& pressure, co
         units(symbol), text, pressure, temperature, relativeDensity, atmosphere, symbol, &m_conversions, quantity);
 }
 
+void UnitOptions::convertDrop(std::string& text, DropUnit unit, char32_t symbol, std::string_view quantity)
+{
+    cli::convertDrop(unit, text, symbol, &m_conversions, quantity);
+}
+
 void UnitOptions::convert(std::string& flow, std::string& pressure, std::string& temperature, double relativeDensity,
     std::optional<double> atmosphere, char32_t symbol)
 {
@@ -177,13 +195,27 @@ nlohmann::ordered_json UnitOptions::json() const
         { "temperature", unitName<TemperatureUnit>(TemperatureUnits, m_units.temperature) }, { "conversions", list } };
 }
 
-OutputUnitOptions::OutputUnitOptions(CLI::App& app)
+std::vector<ConversionStep> conversionSteps(const std::vector<Conversion>& conversions)
+{
+    std::vector<ConversionStep> steps;
+    for (const Conversion& conversion : conversions) {
+        steps.push_back({ conversion.quantity + " as given", conversion.typed, conversion.typedUnit, "typed",
+            conversion.typedValue });
+        steps.push_back({ conversion.quantity + ": " + conversion.how, conversion.converted, conversion.convertedUnit,
+            "double", conversion.convertedValue });
+    }
+    return steps;
+}
+
+OutputUnitOptions::OutputUnitOptions(CLI::App& app, Shows shows)
 {
     app.add_option("--drop-unit", m_dropName,
            "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
            "conventional water columns, 9.80665 Pa per mm)")
         ->type_name("UNIT")
         ->check(unitCheck<DropUnit>(DropUnits, "pressure drop"));
+    if (shows == Shows::Drop)
+        return;
     app.add_option("--velocity-unit", m_velocityName, "The unit the velocity is shown in: m/s (default) or ft/s")
         ->type_name("UNIT")
         ->check(unitCheck<VelocityUnit>(VelocityUnits, "velocity"));
@@ -209,10 +241,29 @@ double OutputUnitOptions::velocity(double metresPerSecond) const
     return velocityInUnit(metresPerSecond, velocityUnitChosen());
 }
 
+void OutputUnitOptions::show(PointAnswer& answer, char32_t symbol) const
+{
+    showInUnits(answer, dropUnitChosen(), velocityUnitChosen(), symbol);
+}
+
+void OutputUnitOptions::showDrop(double& millibar, std::string& text, char32_t symbol) const
+{
+    if (m_dropName == "mbar")
+        return;
+    millibar = drop(millibar);
+    text = formatResult(millibar, symbol);
+}
+
 nlohmann::ordered_json OutputUnitOptions::json(double millibar, double metresPerSecond, char32_t symbol) const
 {
-    const double shownDrop = drop(millibar);
-    const double shownVelocity = velocity(metresPerSecond);
+    double shownDrop = 0.0;
+    double shownVelocity = 0.0;
+    try {
+        shownDrop = drop(millibar);
+        shownVelocity = velocity(metresPerSecond);
+    } catch (const OverflowError&) {
+        return nullptr;
+    }
     return { { "pressure_drop",
                  { { "unit", m_dropName }, { "text", formatResult(shownDrop, symbol) }, { "value", shownDrop } } },
         { "velocity",

@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/input_units.h"
+#include "core/answer.h"
 #include "core/warnings.h"
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,10 @@ public:
     void convertFlow(std::string& text, const std::string& pressure, const std::string& temperature,
         double relativeDensity, std::optional<double> atmosphere, char32_t symbol, std::string_view quantity = "flow");
 
+    // A pressure drop typed in the unit the drops are shown in (the measured
+    // drop of the service check), into mbar.
+    void convertDrop(std::string& text, DropUnit unit, char32_t symbol, std::string_view quantity);
+
     const std::vector<Conversion>& conversions() const { return m_conversions; }
     // "Flow: 100 kg/h = 77.339 m3/h at normal conditions (...)", one a line.
     std::vector<std::string> lines() const;
@@ -78,12 +83,28 @@ private:
     std::vector<Conversion> m_conversions;
 };
 
+// A conversion as rows of the working: the value as given ("pressure as
+// given", 14.5, "psi gauge", held "typed"), then the factor or formula and
+// the value in the model's unit ("pressure: x 0.06894757293168362", held
+// "double", as it is stored).
+struct ConversionStep {
+    std::string name;
+    std::string text;
+    std::string unit;
+    std::string_view held; // "typed" or "double"
+    double value = 0.0;
+};
+std::vector<ConversionStep> conversionSteps(const std::vector<Conversion>& conversions);
+
 // --drop-unit and --velocity-unit: the stored results shown in other units
 // (the model's mbar and m/s the defaults), each converted from the stored
 // double and shown in the results' format.
 class OutputUnitOptions {
 public:
-    explicit OutputUnitOptions(CLI::App& app);
+    // Shows::Drop for a subcommand that shows no velocity (--velocity-unit
+    // left out).
+    enum class Shows { DropAndVelocity, Drop };
+    explicit OutputUnitOptions(CLI::App& app, Shows shows = Shows::DropAndVelocity);
     bool defaults() const { return m_dropName == "mbar" && m_velocityName == "m/s"; }
     const std::string& dropUnit() const { return m_dropName; }
     const std::string& velocityUnit() const { return m_velocityName; }
@@ -93,6 +114,11 @@ public:
     // A stored result in the unit chosen; OverflowError beyond the double range.
     double drop(double millibar) const;
     double velocity(double metresPerSecond) const;
+    // An answer's results, values and texts, put into the units chosen, for
+    // an output that shows them alone (text, CSV, a workbook); nothing
+    // changes with the defaults or for an answer not computed.
+    void show(PointAnswer& answer, char32_t symbol) const;
+    void showDrop(double& millibar, std::string& text, char32_t symbol) const;
     // Both results shown in the units chosen, for a JSON document that
     // keeps the model's as well.
     nlohmann::ordered_json json(double millibar, double metresPerSecond, char32_t symbol) const;

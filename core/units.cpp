@@ -64,4 +64,11 @@ double velocityInUnit(double metresPerSecond, VelocityUnit unit)
         static_cast<long double>(metresPerSecond) / unitRow<VelocityUnit>(VelocityUnits, unit).siPerUnit);
 }
 
+double dropToMillibar(long double value, DropUnit unit)
+{
+    if (unit == DropUnit::Millibar)
+        return storeAsDouble(value);
+    return storeAsDouble(value * unitRow<DropUnit>(DropUnits, unit).siPerUnit / 100.0L);
+}
+
 } // namespace tervalo

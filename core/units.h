@@ -138,5 +138,8 @@ double atmosphereAtAltitude(long double metres);
 // A result in mbar or m/s shown in another unit.
 double dropInUnit(double millibar, DropUnit unit);
 double velocityInUnit(double metresPerSecond, VelocityUnit unit);
+// The other way, for a drop measured in the unit shown: the value in mbar
+// (OverflowError beyond the double range).
+double dropToMillibar(long double value, DropUnit unit);
 
 } // namespace tervalo
