@@ -5,6 +5,8 @@
     spreadsheet_test.py TOOL csv           --format csv against --format json
     spreadsheet_test.py TOOL libreoffice   a LibreOffice Calc export answered
                                            and read back by LibreOffice
+    spreadsheet_test.py TOOL units         results in other units, read by
+                                           openpyxl and LibreOffice
 """
 
 import csv
@@ -239,7 +241,81 @@ def libreoffice_tests(folder):
     check(cells[2][2] == "Zemni plin", "a text read back as text")
 
 
+def units_tests(folder):
+    """Results in other units: the titles name them, the cells hold the
+    shown numbers, as openpyxl and LibreOffice read them."""
+    units = ["--drop-unit", "psi", "--velocity-unit", "ft/s"]
+    rows = ("filter,size,medium,flow,pressure,temperature\n"
+            "straight,DN50,Zrak,100.5,200,59\n"
+            "angled,DN80,Zrak,12x,200,59\n")
+    typed = ["--pressure-unit", "kPa", "--temperature-unit", "F"]
+    path = os.path.join(folder, "batch.xlsx")
+    result = run("batch", "--decimal-separator", ".", *units, *typed, "-o", path, stdin=rows.encode())
+    check(result.returncode == 1 and result.stdout == b"", f"batch -o in other units: {result}")
+    ws = sheet(path)
+    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h]", "Pressure [kPa]", "Temperature [°F]",
+                      "Pressure drop [psi]", "Velocity [ft/s]", "Message"], 2, "batch in other units")
+    point = json.loads(run("point", "--format", "json", "--decimal-separator", ".", *units, *typed, "straight",
+                           "DN50", "Zrak", "100.5", "200", "59").stdout)
+    # The fields as typed, in their units; the results as shown.
+    number_cell(ws["E2"], 200, "batch in other units")
+    number_cell(ws["F2"], 59, "batch in other units")
+    number_cell(ws["G2"], point["shown"]["pressure_drop"]["value"], "batch in other units")
+    number_cell(ws["H2"], point["shown"]["velocity"]["value"], "batch in other units")
+    # 2 bar and 15 degC, the same drop as the model's in psi.
+    plain = json.loads(run("point", "--format", "json", "--decimal-separator", ".", "straight", "DN50", "Zrak",
+                           "100.5", "2", "15").stdout)
+    drop = plain["pressure_drop"]["value"] * 100 / 6894.757293168361
+    check(abs(ws["G2"].value - drop) < 1e-12 * drop, f"batch in other units: {ws['G2'].value} psi for {drop}")
+    check(ws["G3"].value is None and ws["I3"].value == "'12x' is not a valid floating point value.",
+          "batch in other units: a row not computed")
+
+    # Each subcommand's workbook names the units of its results.
+    cases = [
+        ("table", ["Zrak", "100", "2", "15"], ["Pressure drop [psi]", "Velocity [ft/s]"], "rows",
+         lambda row: [row["shown"]["pressure_drop"]["value"], row["shown"]["velocity"]["value"]], [4, 5]),
+        ("max-flow", ["Zrak", "2", "15"], ["Velocity [ft/s]", "Pressure drop [psi]"], "sizes",
+         lambda row: [row["shown"]["velocity"]["value"], row["shown"]["pressure_drop"]["value"]], [6, 7]),
+    ]
+    for subcommand, values, titles, key, shown_of, columns in cases:
+        path = os.path.join(folder, subcommand + ".xlsx")
+        check(run(subcommand, "--decimal-separator", ".", *units, "-o", path, *values).returncode == 0,
+              f"{subcommand} -o in other units")
+        document = json.loads(run(subcommand, "--format", "json", "--decimal-separator", ".", *units,
+                                  *values).stdout)
+        ws = sheet(path)
+        check([ws.cell(1, column).value for column in columns] == titles,
+              f"{subcommand}: titles {[ws.cell(1, column).value for column in columns]}")
+        for number, row in enumerate(document[key], start=2):
+            for column, value in zip(columns, shown_of(row)):
+                number_cell(ws.cell(number, column), value, subcommand)
+    path = os.path.join(folder, "service.xlsx")
+    check(run("service", "--decimal-separator", ".", "--drop-unit", "inH2O", "-o", path, "straight", "DN50",
+              "Zrak", "100", "2", "15", "4", "50").returncode == 0, "service -o in inH2O")
+    document = json.loads(run("service", "--format", "json", "--decimal-separator", ".", "--drop-unit", "inH2O",
+                              "straight", "DN50", "Zrak", "100", "2", "15", "4", "50").stdout)
+    ws = sheet(path)
+    check([ws["D1"].value, ws["E1"].value] == ["Clean pressure drop [inH2O]", "Scaled pressure drop [inH2O]"],
+          f"service: titles {ws['D1'].value}, {ws['E1'].value}")
+    number_cell(ws["D2"], document["shown"]["clean_pressure_drop"]["value"], "service")
+    number_cell(ws["E2"], document["shown"]["scaled_pressure_drop"]["value"], "service")
+
+    # LibreOffice reads the batch's workbook alike: saved as CSV, its
+    # header names the units and its cells are the numbers shown.
+    libreoffice(folder, "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,false,true",
+                "--outdir", "export", "batch.xlsx")
+    with open(os.path.join(folder, "export", "batch.csv"), encoding="utf-8") as exported:
+        records = list(csv.reader(exported))
+    check(records[0][4:8] == ["Pressure [kPa]", "Temperature [°F]", "Pressure drop [psi]", "Velocity [ft/s]"],
+          f"LibreOffice: header {records[0]}")
+    # Shown as the cells' format gives them in the Croatian locale.
+    shown_row = [field.replace(",", ".") for field in records[1][4:8]]
+    check(shown_row == ["200.000", "59.000", point["shown"]["pressure_drop"]["text"],
+                        point["shown"]["velocity"]["text"]], f"LibreOffice: row {records[1]}")
+
+
 with tempfile.TemporaryDirectory() as scratch:
-    {"workbook": workbook_tests, "csv": csv_tests, "libreoffice": libreoffice_tests}[sys.argv[2]](scratch)
+    {"workbook": workbook_tests, "csv": csv_tests, "libreoffice": libreoffice_tests,
+     "units": units_tests}[sys.argv[2]](scratch)
 print(f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

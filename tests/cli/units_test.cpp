@@ -186,10 +186,17 @@ TEST(Units, TheBatchConvertsEveryRowAndEchoesItsFields)
         { "batch", "--decimal-separator", ".", "--gauge", "--atmosphere", "0.9432167775670802" }, { .input = plain });
     EXPECT_EQ(ours.status, 1) << ours.err;
     EXPECT_EQ(theirs.status, 1) << theirs.err;
-    const std::vector<std::string_view> results { "pressure_drop", "velocity", "message", "absolute_pressure" };
-    EXPECT_EQ(tervalo::test::keepColumns(ours.out, results), tervalo::test::keepColumns(theirs.out, results));
-    EXPECT_EQ(tervalo::test::keepColumns(ours.out, { "flow", "pressure", "temperature" }),
-        tervalo::test::keepColumns(converted, { "flow", "pressure", "temperature" }));
+    // The header names the units typed, and the bar of the pressure used.
+    EXPECT_TRUE(ours.out.starts_with("filter,size,medium,flow [kW],pressure [mbar],temperature [°F],relative_density,"
+                                     "pressure_drop,velocity,message,absolute_pressure [bar]\n"))
+        << ours.out;
+    const auto rowsOf = [](const std::string& csv) { return csv.substr(csv.find('\n') + 1); };
+    EXPECT_EQ(rowsOf(tervalo::test::keepColumns(
+                  ours.out, { "pressure_drop", "velocity", "message", "absolute_pressure [bar]" })),
+        rowsOf(
+            tervalo::test::keepColumns(theirs.out, { "pressure_drop", "velocity", "message", "absolute_pressure" })));
+    EXPECT_EQ(rowsOf(tervalo::test::keepColumns(ours.out, { "flow [kW]", "pressure [mbar]", "temperature [°F]" })),
+        rowsOf(tervalo::test::keepColumns(converted, { "flow", "pressure", "temperature" })));
 }
 
 TEST(Units, ResultsShownInOtherUnits)
@@ -249,6 +256,196 @@ TEST(Units, ResultsShownInOtherUnits)
     EXPECT_NE(refused.err.find("'km/h' is not a unit of velocity; the units are m/s, ft/s"), std::string::npos);
 }
 
+// The fields of a CSV without quotes, by row.
+std::vector<std::vector<std::string>> recordsOf(const std::string& csv)
+{
+    std::vector<std::vector<std::string>> records;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        const std::size_t end = csv.find('\n', start);
+        std::vector<std::string>& fields = records.emplace_back();
+        std::size_t field = start;
+        for (;;) {
+            const std::size_t comma = csv.find(',', field);
+            if (comma == std::string::npos || comma > end) {
+                fields.push_back(csv.substr(field, end - field));
+                break;
+            }
+            fields.push_back(csv.substr(field, comma - field));
+            field = comma + 1;
+        }
+        start = end + 1;
+    }
+    return records;
+}
+
+TEST(Units, TheBatchShowsItsResultsInOtherUnits)
+{
+    const std::string rows = "filter,size,medium,flow,pressure,temperature\n"
+                             "straight,DN50,Zrak,100,2,15\n"
+                             "angled,DN80,Zemni plin,2512.736,11,-21.5\n"
+                             "straight,DN150,Metan,40,1.2,30\n"
+                             "straight,DN50,Zrak,12x,2,15\n";
+    const auto plain = runCalc({ "batch", "--decimal-separator", "." }, { .input = rows });
+    const auto shown = runCalc(
+        { "batch", "--decimal-separator", ".", "--drop-unit", "psi", "--velocity-unit", "ft/s" }, { .input = rows });
+    EXPECT_EQ(shown.status, plain.status);
+    const auto ours = recordsOf(shown.out);
+    const auto theirs = recordsOf(plain.out);
+    ASSERT_EQ(ours.size(), 5u) << shown.out;
+    ASSERT_EQ(theirs.size(), ours.size());
+    EXPECT_EQ(ours[0],
+        (std::vector<std::string> { "filter", "size", "medium", "flow", "pressure", "temperature",
+            "pressure_drop [psi]", "velocity [ft/s]", "message" }));
+    for (std::size_t i = 1; i < ours.size(); ++i) {
+        SCOPED_TRACE(theirs[i][3]);
+        ASSERT_EQ(ours[i].size(), theirs[i].size());
+        // The fields as typed and the message alike.
+        EXPECT_EQ(
+            std::vector(ours[i].begin(), ours[i].begin() + 6), std::vector(theirs[i].begin(), theirs[i].begin() + 6));
+        EXPECT_EQ(ours[i][8], theirs[i][8]);
+        if (theirs[i][6].empty()) {
+            EXPECT_EQ(ours[i][6] + ours[i][7], "");
+            continue;
+        }
+        // Within the last digit shown of the default run's results converted.
+        EXPECT_NEAR(std::stod(ours[i][6]), std::stod(theirs[i][6]) * 100 / 6894.757293168361, 0.001);
+        EXPECT_NEAR(std::stod(ours[i][7]), std::stod(theirs[i][7]) / 0.3048, 0.001 + 0.0005 / 0.3048);
+        EXPECT_EQ(ours[i][6].size() - ours[i][6].find('.'), 4u) << ours[i][6];
+    }
+}
+
+TEST(Units, TheLimitsStayInTheModelsUnitsAndTheMeasuredDropIsReadInTheDropUnit)
+{
+    // Each pair asks the same with the results shown in the model's units
+    // and in others: the same limits, and 1000 Pa measured are 10 mbar.
+    struct Case {
+        Arguments model, shown;
+        std::vector<std::string_view> alike; // CSV columns both give alike
+        std::string header; // the start of the shown CSV's header
+    };
+    const Case cases[] {
+        { { "max-flow", "--max-pressure-drop", "50", "--max-velocity", "15", "Zrak", "2", "15" },
+            { "max-flow", "--drop-unit", "Pa", "--velocity-unit", "ft/s", "--max-pressure-drop", "50", "--max-velocity",
+                "15", "Zrak", "2", "15" },
+            { "size", "max_flow", "binding_limit" },
+            "filter,size,verdict,max_flow,binding_limit,velocity [ft/s],pressure_drop [Pa],message\n" },
+        { { "service", "--limit", "30", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" },
+            { "service", "--drop-unit", "Pa", "--limit", "30", "straight", "DN50", "Zrak", "100", "2", "15", "1000",
+                "50" },
+            { "ratio", "factor_reached", "limit_exceeded", "element" },
+            "filter,size,verdict,clean_pressure_drop [Pa],scaled_pressure_drop [Pa],ratio," },
+        { { "table", "--max-pressure-drop", "5", "Zrak", "100", "2", "15" },
+            { "table", "--drop-unit", "kPa", "--max-pressure-drop", "5", "Zrak", "100", "2", "15" },
+            { "size", "within_limits", "smallest" }, "filter,size,verdict,pressure_drop [kPa],velocity,message," },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.shown.front());
+        const auto csv = [](const Arguments& arguments) {
+            return runCalc(concat({ arguments.front(), "--format", "csv", "--decimal-separator", "." },
+                Arguments(arguments.begin() + 1, arguments.end())));
+        };
+        const auto model = csv(entry.model);
+        const auto shown = csv(entry.shown);
+        ASSERT_EQ(model.status, 0) << model.err;
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_TRUE(shown.out.starts_with(entry.header)) << shown.out;
+        EXPECT_EQ(
+            tervalo::test::keepColumns(shown.out, entry.alike), tervalo::test::keepColumns(model.out, entry.alike));
+    }
+    // The text names the units of the results; the limits stay as typed.
+    const auto maxFlow = runCalc({ "max-flow", "--decimal-separator", ".", "--drop-unit", "Pa", "--velocity-unit",
+        "ft/s", "--max-pressure-drop", "50", "Zrak", "2", "15" });
+    EXPECT_TRUE(
+        maxFlow.out.starts_with("filter    size   max flow [m³/h]  binding limit  velocity [ft/s]  pressure drop "
+                                "[Pa]\nstraight  DN25            82.953  velocity                65.617  "
+                                "          4828.022\n"))
+        << maxFlow.out;
+    EXPECT_NE(maxFlow.out.find("Limits: velocity at most 20.000 m/s, pressure drop at most 50.000 mbar.\n"),
+        std::string::npos)
+        << maxFlow.out;
+    const auto service = runCalc({ "service", "--decimal-separator", ".", "--drop-unit", "Pa", "--limit", "30",
+        "straight", "DN50", "Zrak", "100", "2", "15", "1000", "50" });
+    EXPECT_EQ(service.out,
+        "Clean drop at the design point [Pa]: 856.875\n"
+        "Measured drop scaled to the design point [Pa]: 4000.000\n"
+        "Ratio of the scaled to the clean drop: 4.668\n"
+        "Verdict: change the element (at least 2 times the clean drop, and above 30 mbar).\n"
+        "Measured drop: 1000 Pa = 10 mbar (x 0.01).\n");
+    // The batch's limits alike.
+    const std::string rows = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n"
+                             "straight,DN80,Zrak,100,2,15\n";
+    const auto batchModel = runCalc({ "batch", "--max-pressure-drop", "5" }, { .input = rows });
+    const auto batchShown = runCalc({ "batch", "--drop-unit", "mmH2O", "--max-pressure-drop", "5" }, { .input = rows });
+    EXPECT_EQ(tervalo::test::keepColumns(batchShown.out, { "within_limits", "binding_limit" }),
+        tervalo::test::keepColumns(batchModel.out, { "within_limits", "binding_limit" }));
+    EXPECT_NE(batchModel.out.find("false"), std::string::npos);
+    EXPECT_NE(batchModel.out.find("true"), std::string::npos);
+}
+
+TEST(Units, TheWorkingShowsEachConversion)
+{
+    const Arguments point { "--decimal-separator", ".", "--explain", "--pressure-unit", "psi", "--gauge",
+        "--temperature-unit", "F", "straight", "DN50", "Zrak", "100", "14.5", "59" };
+    const auto text = runCalc(concat({ "point" }, point));
+    ASSERT_EQ(text.status, 0) << text.err;
+    // The value as given, then the factor or formula and the value stored,
+    // before the formulas' steps; the conversion lines give way to them.
+    EXPECT_NE(text.out.find("\ntemperature as given                                    59  degF          as typed\n"
+                            "temperature: (- 32) x 5/9                               15  degC          double, stored\n"
+                            "pressure as given                                     14.5  psi gauge     as typed\n"
+                            "pressure: x 0.06894757293168362         0.9997398075094124  bar gauge     double, stored\n"
+                            "flow squared "),
+        std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("Temperature: 59 degF"), std::string::npos) << text.out;
+    const auto json = runCalc(concat({ "point", "--format", "json" }, point));
+    const auto working = nlohmann::json::parse(json.out)["working"];
+    ASSERT_GT(working.size(), 4u);
+    EXPECT_EQ(working[0], nlohmann::json::parse(R"({"step": "temperature as given", "unit": "degF", "held": "typed",
+        "text": "59", "value": 59})"));
+    EXPECT_EQ(working[3]["held"], "double");
+    EXPECT_EQ(working[3]["value"], 0.9997398075094124);
+    EXPECT_EQ(working[4]["step"], "flow squared");
+}
+
+TEST(Units, AValueBeyondTheRangeOnceConvertedIsAnErrorOfItsOwn)
+{
+    // 1e300 kW at 1e-10 kWh/m3 is 1e310 m3/h; 1e308 MPa is 1e309 bar; 1e307 psi
+    // is 6.9e308 mbar.
+    const std::string flow = "The flow of 1e300 kW is beyond the range of numbers once converted into Nm3/h.";
+    const std::string pressure = "The pressure of 1e308 MPa is beyond the range of numbers once converted into bar.";
+    const Arguments kW { "--flow-unit", "kW", "--calorific-value", "1e-10" };
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string err; // contains
+        std::string input = {};
+        std::string out = {}; // contains
+    };
+    const Case cases[] {
+        { concat(concat({ "point" }, kW), { "straight", "DN50", "Zrak", "1e300", "2", "15" }), 1, flow + "\n" },
+        { concat(concat({ "table" }, kW), { "Zrak", "1e300", "2", "15" }), 1, flow + "\n" },
+        { { "max-flow", "--pressure-unit", "MPa", "Zrak", "1e308", "15" }, 1, pressure + "\n" },
+        { concat(concat({ "service" }, kW), { "straight", "DN50", "Zrak", "1e300", "2", "15", "10", "50" }), 1,
+            flow + "\n" },
+        { concat({ "batch" }, kW), 1, "",
+            "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,1e300,2,15\nstraight,DN50,Zrak,1,2,15\n",
+            "straight,DN50,Zrak,1e300,2,15,,," + flow + "\nstraight,DN50,Zrak,1,2,15," },
+        { { "service", "--drop-unit", "psi", "straight", "DN50", "Zrak", "100", "2", "15", "1e307", "50" }, 1,
+            "The measured drop of 1e307 psi is beyond the range of numbers once converted into mbar.\n" },
+        { { "point", "--gauge", "--altitude=-1e300", "straight", "DN50", "Zrak", "100", "1", "15" }, 64,
+            "--altitude: The atmosphere of -1e300 m altitude is beyond the range" },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.arguments.front());
+        const auto result = runCalc(entry.arguments, { .input = entry.input });
+        EXPECT_EQ(result.status, entry.status) << result.err;
+        EXPECT_NE(result.err.find(entry.err), std::string::npos) << result.err;
+        EXPECT_NE(result.out.find(entry.out), std::string::npos) << result.out;
+    }
+}
+
 TEST(Units, RefusedUnitsAndMissingCalorificValue)
 {
     const Arguments point { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" };
@@ -273,6 +470,19 @@ TEST(Units, RefusedUnitsAndMissingCalorificValue)
         EXPECT_EQ(result.status, 64);
         EXPECT_NE(result.err.find(entry.message), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
+    }
+    // The units shown are checked alike wherever they are taken.
+    for (const Arguments& arguments :
+        { Arguments { "batch", "--drop-unit", "atm" },
+            Arguments { "max-flow", "--drop-unit", "atm", "Zrak", "2", "15" },
+            Arguments { "service", "--drop-unit", "atm", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" } }) {
+        SCOPED_TRACE(arguments.front());
+        const auto result = runCalc(arguments);
+        EXPECT_EQ(result.status, 64);
+        EXPECT_NE(
+            result.err.find("'atm' is not a unit of pressure drop; the units are mbar, Pa, kPa, psi, inH2O, mmH2O"),
+            std::string::npos)
+            << result.err;
     }
     // An unreadable or empty value is answered as always, unconverted.
     const auto empty = runCalc({ "point", "--flow-unit", "kg/h", "straight", "DN50", "Zrak", "", "2", "15" });
