@@ -372,6 +372,12 @@ TEST(Units, TheLimitsStayInTheModelsUnitsAndTheMeasuredDropIsReadInTheDropUnit)
         "Ratio of the scaled to the clean drop: 4.668\n"
         "Verdict: change the element (at least 2 times the clean drop, and above 30 mbar).\n"
         "Measured drop: 1000 Pa = 10 mbar (x 0.01).\n");
+    // The warnings that give the other model's drop show it in the unit too.
+    EXPECT_NE(service.err.find("The pressure drop of 856.875 Pa is by the window's formula"), std::string::npos)
+        << service.err;
+    EXPECT_NE(maxFlow.err.find("straight DN25: The pressure drop of 4828.022 Pa is by the window's formula"),
+        std::string::npos)
+        << maxFlow.err;
     // The batch's limits alike.
     const std::string rows = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n"
                              "straight,DN80,Zrak,100,2,15\n";
