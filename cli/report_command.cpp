@@ -180,10 +180,12 @@ int runReport(const ReportOptions& options)
         report::fill(t.pressureDropColumn, { shown.dropUnit() }),
         report::fill(t.velocityColumn, { shown.velocityUnit() }), std::string(t.withinColumn) };
     RowWarnings warnings;
+    bool shownComputed = true; // the exit status answers for the rows shown alone
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const SizingRow& row = table.rows[i];
         if (!drawn(row.kind))
             continue;
+        shownComputed = shownComputed && row.answer.verdict == Verdict::Computed;
         const bool smallest = table.smallest[static_cast<std::size_t>(row.kind)] == i;
         if (smallest)
             request.sizing.markedRows.push_back(request.sizing.rows.size());
@@ -224,7 +226,7 @@ int runReport(const ReportOptions& options)
         [&request](const std::string& path) { report::writeReportInModule(request, path); });
     if (written != ExitComputed)
         return written;
-    return table.allComputed ? ExitComputed : ExitNotComputed;
+    return shownComputed ? ExitComputed : ExitNotComputed;
 }
 
 } // namespace

@@ -429,8 +429,8 @@ TEST(CalcReport, FiguresInTheUnitsShown)
                 }
             }
         }
-        EXPECT_EQ(sizing, 9);
-        EXPECT_EQ(flows, 9);
+        EXPECT_EQ(sizing, sizeCount());
+        EXPECT_EQ(flows, sizeCount());
         const std::string dropHeader = std::string("pressure drop [") + units.drop + "]";
         EXPECT_NE(text.find(dropHeader), std::string::npos);
         EXPECT_NE(text.find(std::string("velocity [") + units.velocity + "]"), std::string::npos);
@@ -483,6 +483,20 @@ TEST(CalcReport, ADropBeyondTheRangeInTheUnitShownSaysSo)
     });
     ASSERT_NE(dn25, rows.end());
     EXPECT_EQ((*dn25)[2], "Floating point overflow");
+}
+
+// A report of one filter type answers for the rows it shows: at 2.4e154 m³/h
+// the straight DN25's resistance term overflows, the angled DN25's does not.
+TEST(CalcReport, ExitStatusOfTheRowsShown)
+{
+    const Arguments point { "Zrak", "2.4e154", "0.001", "15" };
+    const std::string html = output("report-one-type.html");
+    const auto angled = runCalc(Arguments { "report", "--decimal-separator", ".", "-o", html, "angled" } + point);
+    EXPECT_EQ(angled.status, 0) << angled.err;
+    EXPECT_EQ(readFile(html).find("Floating point overflow"), std::string::npos);
+    const auto all = runCalc(Arguments { "report", "--decimal-separator", ".", "-o", html } + point);
+    EXPECT_EQ(all.status, 1) << all.err;
+    EXPECT_NE(readFile(html).find("Floating point overflow"), std::string::npos);
 }
 
 // Naming the model's own units changes no byte of a chart or a report.
