@@ -244,8 +244,8 @@ public:
         for (const OutputColumn& column : m_columns)
             columns.push_back(column.column);
         const InputUnits& units = m_settings.units;
-        const std::string pressure(unitRow<PressureUnit>(PressureUnits, units.pressure).name);
-        const ColumnUnit named[] = { { "flow", "m³/h", flowMark(units.flow) }, { "pressure", "bar", pressure },
+        const ColumnUnit named[] = { { "flow", "m³/h", flowMark(units.flow) },
+            { "pressure", "bar", unitRow<PressureUnit>(PressureUnits, units.pressure).name },
             { "temperature", "°C", temperatureMark(units.temperature) },
             { "pressure_drop", "mbar", unitRow<DropUnit>(DropUnits, m_settings.dropUnit).name },
             { "velocity", "m/s", unitRow<VelocityUnit>(VelocityUnits, m_settings.velocityUnit).name },
