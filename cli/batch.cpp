@@ -5,6 +5,7 @@
 #include "cli/platform/system.h"
 #include "cli/point_text.h"
 #include "cli/utf8.h"
+#include "core/calculator.h"
 #include "core/gas.h"
 #include "core/number_text.h"
 
@@ -444,6 +445,19 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
         }
         if (result->verdict != Verdict::Computed)
             ++summary.notComputed;
+        if (answer.entered) {
+            // The pressure column as typed, in the unit of the run.
+            OperatingPointCheck check;
+            check.absolutePressure = answer.entered->absolutePressure;
+            check.gauge = settings.atmosphere.has_value();
+            check.typedPressure = fields[4];
+            check.pressureUnit = unitRow<PressureUnit>(PressureUnits, settings.units.pressure).name;
+            check.temperature = answer.entered->temperature;
+            if (!relativeDensity)
+                check.shares = mediumShares(findMedium(fields[2]));
+            for (PointWarning& warning : operatingPointWarningList(check, decimalSymbol))
+                summary.warn(std::move(warning), reader.line());
+        }
         writer.row(reader, answer, relativeDensity, *result, typed);
     }
 }
@@ -763,8 +777,7 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
             carried.answer(writer, columns, summary);
         writer.output().rows(answer.rows);
         buffers.give(std::move(answer.rows));
-        summary.rows += answer.summary.rows;
-        summary.notComputed += answer.summary.notComputed;
+        summary.add(answer.summary);
         if (answer.fault) {
             writer.output().flush();
             std::rethrow_exception(answer.fault);
@@ -795,6 +808,31 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
 }
 
 } // namespace
+
+void BatchSummary::warn(PointWarning warning, long line)
+{
+    for (BatchWarning& known : warnings) {
+        if (known.first.kind == warning.kind) {
+            ++known.rows;
+            return;
+        }
+    }
+    warnings.push_back({ std::move(warning), line, 1 });
+}
+
+void BatchSummary::add(const BatchSummary& later)
+{
+    rows += later.rows;
+    notComputed += later.notComputed;
+    for (const BatchWarning& warning : later.warnings) {
+        const auto known = std::find_if(warnings.begin(), warnings.end(),
+            [&warning](const BatchWarning& seen) { return seen.first.kind == warning.first.kind; });
+        if (known == warnings.end())
+            warnings.push_back(warning);
+        else
+            known->rows += warning.rows;
+    }
+}
 
 std::vector<Column> batchResultColumns(const BatchSettings& settings)
 {

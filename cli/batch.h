@@ -6,6 +6,7 @@
 #include "cli/input_units.h"
 #include "cli/row_output.h"
 #include "core/max_flow.h"
+#include "core/warnings.h"
 
 #include <array>
 #include <cstdio>
@@ -52,9 +53,22 @@ struct BatchSettings {
 // has an input column's name.
 std::vector<Column> batchResultColumns(const BatchSettings& settings = {});
 
+// A warning of the operating point (core/warnings.h) that rows gave: the
+// first in the input's order, its line, and how many rows gave one of its
+// kind, so that a batch warns once a kind rather than once a row.
+struct BatchWarning {
+    PointWarning first;
+    long line = 0;
+    long rows = 0;
+};
+
 struct BatchSummary {
     long rows = 0;
     long notComputed = 0;
+    std::vector<BatchWarning> warnings; // in the order of their first rows
+    // Adds a part's later rows: its counts, and its warnings after these.
+    void add(const BatchSummary& later);
+    void warn(PointWarning warning, long line);
 };
 
 // Makes the output once the header has been read, from the input's dialect

@@ -86,6 +86,13 @@ Units:
   workbook each title names its unit ("Pressure drop [psi]") and the cells
   hold the numbers in the units named.
 
+Warnings:
+  On standard error once the rows are answered, once a kind for the whole
+  run, naming the first row's line and how many more gave it, never
+  changing a result: a pressure below the atmosphere without --gauge (most
+  likely a gauge pressure read as absolute), and a row whose gas (Propan,
+  Butan) condenses at its pressure and temperature.
+
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv
 )";
@@ -138,6 +145,15 @@ int runBatchCommand(const BatchOptions& options)
             input, [&options](const CsvDialect& read) { return options.output->open(read); }, settings,
             options.jobs > 0 ? options.jobs : platform::processorsAvailable());
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
+        // Once a kind for the run, at its first row, after the answers.
+        std::fflush(stdout);
+        for (const BatchWarning& warning : summary.warnings) {
+            std::string subject = "line " + std::to_string(warning.line);
+            if (warning.rows > 1)
+                subject
+                    += " and " + std::to_string(warning.rows - 1) + (warning.rows == 2 ? " more row" : " more rows");
+            printWarnings({ warningSentence(warning.first) }, subject);
+        }
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);
         printLine("tervalo-calc: " + name + ": " + error.what(), stderr);

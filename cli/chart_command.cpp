@@ -35,7 +35,9 @@ Output:
   figures converted, with three decimals (the limits are read in mbar and
   m/s all the same). The format follows the output file's extension: .svg,
   .pdf or .png; without -o, SVG goes to standard output. No display is
-  needed.
+  needed. Warnings go to standard error, never changing the chart: a
+  pressure below the atmosphere without --gauge, and a gas that condenses
+  at the point.
 
 Example:
   tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg
@@ -53,6 +55,7 @@ int runChart(const ChartOptions& options)
         printLine(message, stderr);
         return ExitNotComputed;
     }
+    printWarnings(warningSentences(inputs->warnings), {});
     return writeDocument(options.drawing->output(), ".svg",
         [&inputs](const std::string& path) { report::writeChartInModule(inputs->chart, path); });
 }

@@ -174,6 +174,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     chart.gasName = inputs.gas.name.empty() ? std::string(report::texts(chart.language).ownGas) : inputs.gas.name;
     chart.relativeDensity = inputs.gas.relativeDensity;
     std::string flowOptionText = m_flowOptionText;
+    const std::string typedPressure = inputs.pressureText;
     try {
         m_units->convert(m_flow == Flow::Value ? inputs.flowText : flowOptionText, inputs.pressureText,
             inputs.temperatureText, inputs.gas.relativeDensity, inputs.atmosphere, symbol);
@@ -215,6 +216,8 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     if (!temperature)
         return std::nullopt;
     chart.temperature = *temperature;
+    inputs.warnings = operatingPointWarnings(
+        inputs.gas, m_pressure->gauge(), chart.pressure, typedPressure, m_units->pressureUnit(), *temperature, symbol);
     // A flow to mark where the formulas fail for every size (1e300 m³/h)
     // would mark nothing; where the chart can be drawn at all, say so instead.
     if (chart.flow && m_flow == Flow::Option && chart.pressure > 0.0 && chart.temperature > -273.0) {

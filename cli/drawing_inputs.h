@@ -39,6 +39,8 @@ public:
         // The values converted from other units, each once: the texts
         // above are then in the model's units.
         std::vector<Conversion> conversions;
+        // The operating point's own warnings (core/warnings.h).
+        std::vector<PointWarning> warnings;
     };
     // Reads everything; a value that cannot be read, an unknown label or
     // incomplete inputs give the message to report on standard error

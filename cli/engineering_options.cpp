@@ -59,13 +59,16 @@ Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
             refuse(mixture ? "--mixture" : "--relative-density", reading.message);
         gas.ownRelativeDensity = reading.relativeDensity;
         gas.relativeDensity = *reading.relativeDensity;
-        if (mixture)
+        if (mixture) {
             gas.name = m_mixtureText;
+            gas.shares = mixtureShares(reading.shares, reading.unit);
+        }
         return gas;
     }
     gas.mediumPosition = readMediumPosition(medium);
     gas.name = std::string(medium);
     gas.relativeDensity = lookUpMedium(gas.mediumPosition);
+    gas.shares = mediumShares(gas.mediumPosition);
     return gas;
 }
 
@@ -125,6 +128,25 @@ std::optional<double> readField(const std::string& text, char32_t symbol, std::s
         break;
     }
     return std::nullopt;
+}
+
+std::optional<double> readValue(const std::string& text, char32_t symbol)
+{
+    std::string message;
+    return readField(text, symbol, message);
+}
+
+std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std::optional<double> absolutePressure,
+    std::string_view typedPressure, std::string_view pressureUnit, std::optional<double> temperature, char32_t symbol)
+{
+    OperatingPointCheck check;
+    check.absolutePressure = absolutePressure;
+    check.gauge = gauge;
+    check.typedPressure = typedPressure;
+    check.pressureUnit = pressureUnit;
+    check.temperature = temperature;
+    check.shares = gas.shares;
+    return operatingPointWarningList(check, symbol);
 }
 
 LimitOptions::LimitOptions(CLI::App& app)
@@ -223,6 +245,11 @@ void RowWarnings::add(
     std::string_view subject, const std::vector<PointWarning>& warnings, const WarningGroups::Sentence& sentence)
 {
     m_groups.add(subject, warnings, sentence);
+}
+
+void RowWarnings::addForPoint(const std::vector<PointWarning>& warnings, const WarningGroups::Sentence& sentence)
+{
+    m_groups.addForPoint(warnings, sentence);
 }
 
 std::string RowWarnings::subjectsOf(const WarningGroups::Group& group) const

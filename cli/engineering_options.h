@@ -7,6 +7,7 @@
 #include "cli/csv_options.h"
 #include "core/max_flow.h"
 #include "core/model.h"
+#include "core/vapour_pressure.h"
 #include "core/warnings.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,9 @@ struct Gas {
     int mediumPosition = -1; // NoPosition for the user's own
     std::optional<double> ownRelativeDensity; // set for the user's own
     double relativeDensity = 0.0; // the value that enters the formulas; 0 = none chosen
+    // Its shares of the gases that condense: a listed gas's or a mixture's;
+    // none for a relative density alone, whose make-up is not known.
+    CondensingShares shares;
 
     // "Zrak (relative density 1)", "relative density 0.62",
     // "Propan=40,Butan=60 (relative density 1.8612)".
@@ -147,6 +151,10 @@ class RowWarnings {
 public:
     void add(std::string_view subject, const std::vector<PointWarning>& warnings,
         const WarningGroups::Sentence& sentence = warningSentence);
+    // Warnings of the operating point itself, whatever the size: shown
+    // without subjects, after the rows'.
+    void addForPoint(
+        const std::vector<PointWarning>& warnings, const WarningGroups::Sentence& sentence = warningSentence);
     void print() const;
     nlohmann::ordered_json json() const;
     // "straight DN25, angled DN25: ..." for sizes', the text alone for the
@@ -158,6 +166,16 @@ private:
     std::string subjectsOf(const WarningGroups::Group& group) const;
     WarningGroups m_groups;
 };
+
+// The operating point's own warnings (core/warnings.h) for a pressure and
+// temperature as read (absolute bar, degrees Celsius; nullopt when not
+// read), the pressure shown as the user typed it in the unit given.
+std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std::optional<double> absolutePressure,
+    std::string_view typedPressure, std::string_view pressureUnit, std::optional<double> temperature, char32_t symbol);
+
+// A value as read, or nullopt for an empty text or one that number entry
+// refuses.
+std::optional<double> readValue(const std::string& text, char32_t symbol);
 
 // Each warning on standard error as "tervalo-calc: warning: " and the text,
 // after the subject when one is given ("straight DN25: ...").

@@ -38,7 +38,9 @@ Output:
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
   Warnings at the largest flow go to standard error, as for the table: the
-  other model's drop at that flow among them. --drop-unit and
+  other model's drop at that flow among them, and the point's own: a
+  pressure below the atmosphere without --gauge, a gas that condenses
+  there. --drop-unit and
   --velocity-unit show the results in other units, each column naming its
   unit, and the JSON document keeps the model's results and adds the shown
   ones; the limits stay in mbar and m/s, as on every subcommand.
@@ -81,6 +83,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     // In the model's units from here on.
     std::string pressureTyped = options.values[first];
     std::string temperatureTyped = options.values[first + 1];
+    const std::string typedPressure = pressureTyped;
     std::string noFlow;
     std::string shared;
     try {
@@ -142,6 +145,8 @@ int runMaxFlow(const MaxFlowOptions& options)
             allComputed = false;
         }
     }
+    warnings.addForPoint(operatingPointWarnings(gas, options.pressure->gauge(), pressure, typedPressure,
+        options.units->pressureUnit(), readValue(temperatureTyped, symbol), symbol));
     const int status = allComputed ? ExitComputed : ExitNotComputed;
     // The results at each largest flow in the units shown, for the outputs
     // that show them alone.
@@ -150,6 +155,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         options.shown->show(row.answer.atFlow, symbol);
     if (writeRows && !shared.empty()) {
         printLine(shared, stderr);
+        warnings.print();
         return status;
     }
     if (writeRows) {
@@ -215,6 +221,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     }
     if (!shared.empty()) {
         printLine(shared, stderr);
+        warnings.print();
         return status;
     }
 

@@ -36,6 +36,12 @@ Output:
   window's warning, and for a fault its error message, go to standard error
   with exit status 1. With --gauge a third line says which absolute pressure
   was used. --format json prints one JSON document instead (see the README).
+  Warnings go to standard error, never changing a result: an absolute
+  pressure below the atmosphere (1.01325 bar) without --gauge, a gas that
+  holds propane or butane at or beyond its dew point (saying from which
+  pressure it condenses), and an absolute pressure of 0 or below or a
+  temperature at or below -273 degrees Celsius, whose answer, the window's,
+  has no physical meaning.
 
 The working (--explain):
   After the results, each value typed in another unit as two rows (the
@@ -83,6 +89,7 @@ int runPoint(const PointOptions& options)
     const char32_t symbol = options.separator->resolve();
 
     const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
+    const std::string typedPressure = values[4];
     Working working;
     PointAnswer& answer = working.answer;
     Gas gas;
@@ -110,12 +117,22 @@ int runPoint(const PointOptions& options)
     const PressureReading pressure = readPressure(values[4], symbol, atmosphere);
     const bool pressureRead = !values[4].empty() && pressure.absolute.has_value();
     const double absolute = pressure.absolute.value_or(0.0);
-    // Warnings go with the working: the plain point prints what the window shows.
+    // The model's warnings go with the working: the plain point prints what
+    // the window shows. The point's own go with every answer, the window's
+    // kept as it is for values beyond the model's range.
     std::vector<std::string> warnings;
     if (options.explain) {
         for (const PointWarning& warning : options.shown->shown(pointWarningList(absolute, answer, symbol), symbol))
             warnings.push_back(warningSentence(warning));
     }
+    const std::optional<double> pressureValue = pressureRead ? std::optional<double>(absolute) : std::nullopt;
+    const std::optional<double> temperatureValue = readValue(values[5], symbol);
+    std::vector<PointWarning> own = outOfRangeWarningList(pressureValue, temperatureValue, symbol);
+    for (PointWarning& warning : operatingPointWarnings(gas, options.pressure->gauge(), pressureValue, typedPressure,
+             options.units->pressureUnit(), temperatureValue, symbol))
+        own.push_back(std::move(warning));
+    for (const PointWarning& warning : own)
+        warnings.push_back(warningSentence(warning));
     if (options.format->json()) {
         // The gas as read, whatever label before it was refused.
         if (!ownGas && gas.relativeDensity == 0.0) {
@@ -157,8 +174,11 @@ int runPoint(const PointOptions& options)
                     { "text", stepValueText(step, symbol) }, { "value", static_cast<double>(step.value) } });
             }
             document["working"] = std::move(steps);
-            document["warnings"] = warnings;
         }
+        // Always with the working; otherwise only when there is one, so that
+        // a point without any keeps its document.
+        if (options.explain || !warnings.empty())
+            document["warnings"] = warnings;
         printJson(document);
         return status;
     }

@@ -42,6 +42,9 @@ Output:
   .pdf or .html; without -o, PDF goes to standard output.
   Inputs the table cannot answer (incomplete, a value that cannot be read,
   an unknown label) are reported on standard error with exit status 1.
+  The point's own warnings (a pressure below the atmosphere without
+  --gauge, a gas that condenses there) are among the report's warnings and
+  go to standard error as well.
 
 Title block and language:
   --project, --item, --revision, --prepared-by, --checked-by and --note
@@ -220,7 +223,10 @@ int runReport(const ReportOptions& options)
                 shown.velocity(row.answer.velocity, row.answer.velocityText), shown.dropUnit(),
                 shown.velocityUnit() }));
     }
+    warnings.addForPoint(
+        inputs->warnings, [language](const PointWarning& warning) { return report::warningText(warning, language); });
     request.warnings = warnings.lines();
+    printWarnings(warningSentences(inputs->warnings), {});
 
     const int written = writeDocument(options.drawing->output(), ".pdf",
         [&request](const std::string& path) { report::writeReportInModule(request, path); });

@@ -39,7 +39,10 @@ Output:
   limit does. Exit status 0 for either verdict; inputs that give no verdict
   are reported on standard error, status 1.
   Warnings for the design point go to standard error, as for the table:
-  the other model's clean drop among them.
+  the other model's clean drop among them, a pressure below the atmosphere
+  without --gauge (the measured one's too) and a gas that condenses; and one
+  for a measured drop that scales to less than the clean drop: the
+  measurement or the model is off.
   --format json prints one JSON document instead; --format csv the check as
   one CSV row with the JSON's values (in the dialect that --output-delimiter,
   --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.
@@ -119,6 +122,7 @@ int runService(const ServiceOptions& options)
     const bool measuredTemperatureGiven = options.measuredTemperature->count() > 0;
     std::string measuredPressureText = options.measuredPressureText;
     std::string measuredTemperatureText = options.measuredTemperatureText;
+    const std::string typedPressure = values[4];
     const double density = ownGas ? gas.relativeDensity : mediumDensity(values[2]);
     try {
         options.units->convert(values[3], values[4], values[5], density, atmosphere, symbol);
@@ -178,7 +182,8 @@ int runService(const ServiceOptions& options)
             answer.verdict = Verdict::Incomplete;
     }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
-    // The design point is what the filter was chosen for; the warnings are its.
+    // The design point is what the filter was chosen for; the warnings are
+    // its, and the measured pressure's as given.
     std::vector<std::string> warnings;
     if (answer.verdict == Verdict::Computed) {
         for (const PointWarning& warning :
@@ -196,6 +201,26 @@ int runService(const ServiceOptions& options)
             shown.verdict = Verdict::Fault;
             shown.message = "The drops are beyond the range of numbers in " + options.shown->dropUnit() + ".";
         }
+    }
+    if (read) {
+        std::vector<PointWarning> own = operatingPointWarnings(
+            gas, options.pressure->gauge(), design[1], typedPressure, options.units->pressureUnit(), design[2], symbol);
+        if (measuredPressure) {
+            OperatingPointCheck check;
+            check.absolutePressure = measuredPressure;
+            check.gauge = options.pressure->gauge();
+            check.typedPressure = options.measuredPressureText;
+            check.pressureUnit = options.units->pressureUnit();
+            for (PointWarning& warning : operatingPointWarningList(check, symbol))
+                own.push_back(std::move(warning));
+        }
+        if (answer.verdict == Verdict::Computed) {
+            if (auto below = scaledBelowClean(answer.scaledDrop, answer.scaledDropText, answer.design.pressureDrop,
+                    answer.design.pressureDropText))
+                own.push_back(std::move(*below));
+        }
+        for (std::string& text : warningSentences(own))
+            warnings.push_back(std::move(text));
     }
 
     if (writeRows) {
@@ -287,6 +312,7 @@ int runService(const ServiceOptions& options)
     }
     if (shown.verdict != Verdict::Computed) {
         printLine(shown.message, stderr);
+        printWarnings(warnings, {});
         return ExitNotComputed;
     }
     const std::string unit = options.shown->dropUnit();

@@ -7,6 +7,7 @@
 #include "cli/sizing_table.h"
 #include "cli/table_lists.h"
 #include "cli/unit_options.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
 #include "core/warnings.h"
@@ -41,9 +42,14 @@ Output:
   Warnings go to standard error, never changing a result: a pressure drop
   over 10 % of the absolute pressure, for the sizes where it is (the model
   treats the gas as incompressible across the filter), a pressure above
-  6 bar, beyond the usual class of such filters, and, for each size whose
+  6 bar, beyond the usual class of such filters, for each size whose
   drop the other model (--model) puts more than 10 % apart, that model's
-  drop (in the --drop-unit) and its ratio to the drop shown.
+  drop (in the --drop-unit) and its ratio to the drop shown, and, once for
+  the point, a pressure below the atmosphere without --gauge and a gas that
+  condenses there. A temperature at or below -273 °C or an absolute
+  pressure of 0 or below, where the results no longer grow with the flow,
+  is an error reported once on standard error with exit status 1, as for
+  max-flow.
 
 Example:
   tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
@@ -145,6 +151,7 @@ int runTableCommand(const TableOptions& options)
         gas = options.gas->resolve({}, symbol);
         request.relativeDensity = gas.ownRelativeDensity;
     }
+    const std::string typedPressure = values[2];
     std::string overflow;
     try {
         options.units->convert(values[1], values[2], values[3], ownGas ? gas.relativeDensity : mediumDensity(values[0]),
@@ -182,8 +189,25 @@ int runTableCommand(const TableOptions& options)
         for (SizingRow& row : shown->rows)
             options.shown->show(row.answer, symbol);
     }
-    const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     const PressureReading pressure = readPressure(values[2], symbol, request.atmosphere);
+    const std::optional<double> absolute = values[2].empty() ? std::nullopt : pressure.absolute;
+    const std::optional<double> temperature = readValue(values[3], symbol);
+    // Where the results no longer grow with the flow (a drop divided by
+    // 273 + T of 0 or below, or by a pressure of 0 or below), no size is the
+    // smallest: refused as the largest flow refuses it, unless a field that
+    // cannot be read or an unknown label came first.
+    if (outcome.table || outcome.sharedMessage == IncompleteWarning) {
+        std::string_view refusal;
+        if (temperature && !(*temperature > -273.0))
+            refusal = MaxFlowTemperatureMessage;
+        else if (absolute && !(*absolute > 0.0))
+            refusal = MaxFlowPressureMessage;
+        if (!refusal.empty()) {
+            outcome.table.reset();
+            outcome.sharedMessage = std::string(refusal);
+        }
+    }
+    const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     RowWarnings warnings;
     if (outcome.table && pressure.absolute) {
         for (const SizingRow& row : outcome.table->rows) {
@@ -191,9 +215,12 @@ int runTableCommand(const TableOptions& options)
                 options.shown->shown(pointWarningList(*pressure.absolute, row.answer, symbol), symbol));
         }
     }
+    warnings.addForPoint(operatingPointWarnings(
+        gas, options.pressure->gauge(), absolute, typedPressure, options.units->pressureUnit(), temperature, symbol));
     if (rows) {
         if (!outcome.table) {
             printLine(outcome.sharedMessage, stderr);
+            warnings.print();
             return status;
         }
         writeTableRows(*options.rows->open(), *shown, *options.shown);
@@ -218,6 +245,7 @@ int runTableCommand(const TableOptions& options)
     }
     if (!outcome.table) {
         printLine(outcome.sharedMessage, stderr);
+        warnings.print();
         return status;
     }
     std::string text = renderSizingTable(*shown, request, options.shown->dropUnit(), options.shown->velocityUnit());

@@ -62,6 +62,8 @@ public:
     void convertDrop(std::string& text, DropUnit unit, char32_t symbol, std::string_view quantity);
 
     const std::vector<Conversion>& conversions() const { return m_conversions; }
+    // The unit PRESSURE is typed in, by its name ("bar", "mbar"...).
+    const std::string& pressureUnit() const { return m_pressureName; }
     // "Flow: 100 kg/h = 77.339 m3/h at normal conditions (...)", one a line.
     std::vector<std::string> lines() const;
     // The units in force and each conversion, for a JSON document.

@@ -196,4 +196,38 @@ std::string otherModelWarning(std::string_view dropText, std::string_view otherD
         + " times this (--model " + std::string(modelName(otherModel)) + ").";
 }
 
+std::string belowAtmosphereWarning(std::string_view pressureText, std::string_view unit)
+{
+    return "The absolute pressure of " + std::string(pressureText) + " " + std::string(unit)
+        + " is below the atmosphere; if it is a gauge pressure, add --gauge.";
+}
+
+std::string condensationWarning(
+    std::string_view temperatureText, std::string_view dewPressureText, std::string_view pressureText)
+{
+    return "The gas condenses at this point: at " + std::string(temperatureText) + " °C it condenses from "
+        + std::string(dewPressureText)
+        + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is "
+        + std::string(pressureText) + " bar absolute.";
+}
+
+std::string pressureNotPositiveWarning(std::string_view pressureText)
+{
+    return "The absolute pressure of " + std::string(pressureText)
+        + " bar is not above 0 bar; the answer has no physical meaning.";
+}
+
+std::string temperatureNotAboveDivisorZeroWarning(std::string_view temperatureText)
+{
+    return "The temperature of " + std::string(temperatureText)
+        + " °C is not above -273 °C, where the pressure drop's divisor 273 + T is positive; the answer has no "
+          "physical meaning.";
+}
+
+std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText)
+{
+    return "The measured drop scales to " + std::string(scaledText) + " mbar at the design point, less than the clean "
+        + "drop of " + std::string(cleanText) + " mbar: the measurement or the model is off.";
+}
+
 } // namespace tervalo

@@ -81,6 +81,13 @@ std::string filterClassWarning(std::string_view pressureText);
 // given, and the other's over the one shown.
 std::string otherModelWarning(std::string_view dropText, std::string_view otherDropText, std::string_view unit,
     std::string_view factorText, PressureDropModel otherModel);
+// The pressure as the user gave it, in its unit.
+std::string belowAtmosphereWarning(std::string_view pressureText, std::string_view unit);
+std::string condensationWarning(
+    std::string_view temperatureText, std::string_view dewPressureText, std::string_view pressureText);
+std::string pressureNotPositiveWarning(std::string_view pressureText);
+std::string temperatureNotAboveDivisorZeroWarning(std::string_view temperatureText);
+std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText);
 
 inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
 

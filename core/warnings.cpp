@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/pressure.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +12,21 @@
 namespace tervalo {
 
 namespace {
+
+std::string_view trimSpaces(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+PointWarning ofKind(WarningKind kind)
+{
+    PointWarning warning;
+    warning.kind = kind;
+    return warning;
+}
 
 // The answer's drop, when the sentence shows it, and the pressure.
 PointWarning made(WarningKind kind, const PointAnswer* drop, const std::string& pressureText)
@@ -80,6 +96,16 @@ std::string warningSentence(const PointWarning& warning)
         return filterClassWarning(warning.pressureText);
     case WarningKind::OtherModel:
         break;
+    case WarningKind::BelowAtmosphere:
+        return belowAtmosphereWarning(warning.pressureText, warning.pressureUnit);
+    case WarningKind::Condensation:
+        return condensationWarning(warning.temperatureText, warning.dewPressureText, warning.pressureText);
+    case WarningKind::PressureNotPositive:
+        return pressureNotPositiveWarning(warning.pressureText);
+    case WarningKind::TemperatureNotAboveDivisorZero:
+        return temperatureNotAboveDivisorZeroWarning(warning.temperatureText);
+    case WarningKind::ScaledBelowClean:
+        return scaledBelowCleanWarning(warning.pressureDropText, warning.cleanDropText);
     }
     return otherModelWarning(warning.pressureDropText, warning.otherPressureDropText, warning.dropUnit,
         warning.factorText, warning.otherModel);
@@ -89,6 +115,68 @@ std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answe
 {
     std::vector<std::string> texts;
     for (const PointWarning& warning : pointWarningList(pressure, answer, decimalSymbol))
+        texts.push_back(warningSentence(warning));
+    return texts;
+}
+
+std::vector<PointWarning> operatingPointWarningList(const OperatingPointCheck& check, char32_t decimalSymbol)
+{
+    std::vector<PointWarning> warnings;
+    if (!check.absolutePressure)
+        return warnings;
+    const double pressure = *check.absolutePressure;
+    // An empty field reads as 0 (the window's way) but gives no pressure.
+    if (!check.gauge && pressure < StandardAtmosphere && !trimSpaces(check.typedPressure).empty()) {
+        PointWarning warning = ofKind(WarningKind::BelowAtmosphere);
+        warning.pressureText = std::string(trimSpaces(check.typedPressure));
+        warning.pressureUnit = std::string(check.pressureUnit);
+        warnings.push_back(std::move(warning));
+    }
+    if (check.temperature && check.shares.any()) {
+        const std::optional<double> dew = dewPointPressure(check.shares, *check.temperature);
+        if (dew && pressure >= *dew) {
+            PointWarning warning = ofKind(WarningKind::Condensation);
+            warning.pressureText = shortestText(pressure, decimalSymbol);
+            warning.temperatureText = shortestText(*check.temperature, decimalSymbol);
+            warning.dewPressureText = formatResult(*dew, decimalSymbol);
+            warnings.push_back(std::move(warning));
+        }
+    }
+    return warnings;
+}
+
+std::vector<PointWarning> outOfRangeWarningList(
+    std::optional<double> absolutePressure, std::optional<double> temperature, char32_t decimalSymbol)
+{
+    std::vector<PointWarning> warnings;
+    if (absolutePressure && !(*absolutePressure > 0.0)) {
+        PointWarning warning = ofKind(WarningKind::PressureNotPositive);
+        warning.pressureText = shortestText(*absolutePressure, decimalSymbol);
+        warnings.push_back(std::move(warning));
+    }
+    if (temperature && !(*temperature > -273.0)) {
+        PointWarning warning = ofKind(WarningKind::TemperatureNotAboveDivisorZero);
+        warning.temperatureText = shortestText(*temperature, decimalSymbol);
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
+std::optional<PointWarning> scaledBelowClean(
+    double scaledDrop, std::string_view scaledText, double cleanDrop, std::string_view cleanText)
+{
+    if (!(scaledDrop < cleanDrop))
+        return std::nullopt;
+    PointWarning warning = ofKind(WarningKind::ScaledBelowClean);
+    warning.pressureDropText = std::string(scaledText);
+    warning.cleanDropText = std::string(cleanText);
+    return warning;
+}
+
+std::vector<std::string> warningSentences(const std::vector<PointWarning>& warnings)
+{
+    std::vector<std::string> texts;
+    for (const PointWarning& warning : warnings)
         texts.push_back(warningSentence(warning));
     return texts;
 }
@@ -131,9 +219,18 @@ void WarningGroups::add(std::string_view subject, const std::vector<PointWarning
     }
 }
 
+void WarningGroups::addForPoint(const std::vector<PointWarning>& warnings, const Sentence& sentence)
+{
+    for (const PointWarning& warning : warnings) {
+        std::string text = sentence(warning);
+        if (std::none_of(m_groups.begin(), m_groups.end(), [&text](const Group& seen) { return seen.text == text; }))
+            m_groups.push_back({ warning.kind, std::move(text), {}, true });
+    }
+}
+
 bool WarningGroups::everyRow(const Group& group) const
 {
-    return group.subjects.size() == m_rows;
+    return group.point || group.subjects.size() == m_rows;
 }
 
 } // namespace tervalo

@@ -62,6 +62,8 @@ struct Texts {
     // %1 the drop shown, %2 the other model's, %3 the second over the first,
     // %4 the option that asks for the other model, %5 the drops' unit
     std::string_view byWindowWarning, byCorrectedWarning; // the drop shown by that model
+    std::string_view belowAtmosphereWarning; // %1 pressure as given, %2 its unit
+    std::string_view condensationWarning; // %1 temperature [°C], %2 dew-point pressure, %3 pressure [bar]
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
     std::string_view formulas, symbols, cautionText;
@@ -143,6 +145,8 @@ inline constexpr Texts EnglishTexts {
     .filterClassWarning = "",
     .byWindowWarning = "",
     .byCorrectedWarning = "",
+    .belowAtmosphereWarning = "",
+    .condensationWarning = "",
     .subjectWarning = "%1: %2",
     .formulas = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -243,6 +247,9 @@ inline constexpr Texts CroatianTexts {
                        "normalnim uvjetima daje %2 %5, %3 puta toliko (%4).",
     .byCorrectedWarning = "Pad tlaka od %1 %5 izračunat je uobičajenom korekcijom za protok pri normalnim uvjetima; "
                           "formula programa daje %2 %5, %3 puta toliko (%4).",
+    .belowAtmosphereWarning = "Apsolutni tlak od %1 %2 niži je od atmosferskog; ako je to pretlak, dodajte --gauge.",
+    .condensationWarning = "Plin se na ovoj točki ukapljuje: pri %1 °C ukapljuje se od %2 bar apsolutno (njegovo "
+                           "rosište, propan i butan kao idealna smjesa), a tlak je %3 bar apsolutno.",
     .subjectWarning = "%1: %2",
     .formulas = "pad tlaka  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "brzina     v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -338,8 +345,15 @@ inline std::string warningText(const PointWarning& warning, Language language)
         return fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, warning.dropUnit });
     case WarningKind::FilterClass:
         return fill(t.filterClassWarning, { warning.pressureText });
+    case WarningKind::BelowAtmosphere:
+        return fill(t.belowAtmosphereWarning, { warning.pressureText, warning.pressureUnit });
+    case WarningKind::Condensation:
+        return fill(t.condensationWarning, { warning.temperatureText, warning.dewPressureText, warning.pressureText });
     case WarningKind::OtherModel:
         break;
+    default:
+        // The others never reach a drawing.
+        return warningSentence(warning);
     }
     const std::string option = "--model " + std::string(modelName(warning.otherModel));
     return fill(warning.otherModel == PressureDropModel::Corrected ? t.byWindowWarning : t.byCorrectedWarning,

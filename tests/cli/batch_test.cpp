@@ -62,7 +62,13 @@ TEST_P(KnownPoints, ReproducedByteForByte)
     const auto result
         = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { .input = input });
     EXPECT_TRUE(keepColumns(result.out, AnswerColumns) == expected) << "the output differs from " << GetParam().name;
-    EXPECT_EQ(result.err, "");
+    // The points' warnings, once a kind for the whole file.
+    std::size_t warnings = 0;
+    for (std::size_t begin = 0, stop; (stop = result.err.find('\n', begin)) != std::string::npos; begin = stop + 1) {
+        EXPECT_EQ(result.err.compare(begin, 28, "tervalo-calc: warning: line "), 0) << result.err;
+        ++warnings;
+    }
+    EXPECT_EQ(warnings, 2u) << result.err;
     EXPECT_EQ(result.status, 1); // the files hold incomplete and faulty points
 }
 

@@ -60,8 +60,21 @@ const FieldSet Points[] = {
     { "100", "", "15" }, // incomplete
 };
 
+// The lines of a text but those that hold the part.
+std::string withoutLines(const std::string& text, std::string_view part)
+{
+    std::string kept;
+    for (std::size_t begin = 0, stop; (stop = text.find('\n', begin)) != std::string::npos; begin = stop + 1) {
+        const std::string line = text.substr(begin, stop + 1 - begin);
+        if (line.find(part) == std::string::npos)
+            kept += line;
+    }
+    return kept;
+}
+
 // Each listed gas's relative density, given as --relative-density or as a
-// mixture of the gas alone, gives the very texts and statuses of the gas.
+// mixture of the gas alone, gives the very texts and statuses of the gas;
+// only a density, whose make-up is not known, never warns that it condenses.
 TEST(OwnGas, TheListedGasesByTheirDensities)
 {
     for (const tervalo::MediumRow& medium : tervalo::MediumTable) {
@@ -77,7 +90,8 @@ TEST(OwnGas, TheListedGasesByTheirDensities)
                 const auto given = runCalc(
                     concat(concat(concat({ "point", "--decimal-separator", "." }, own), { "angled", "DN80" }), fields));
                 EXPECT_EQ(given.out, listed.out);
-                EXPECT_EQ(given.err, listed.err);
+                EXPECT_EQ(given.err,
+                    own[0] == "--mixture" ? listed.err : withoutLines(listed.err, "The gas condenses at this point"));
                 EXPECT_EQ(given.status, listed.status);
             }
             const auto table = runCalc(concat({ "table", "--decimal-separator", ".", name }, fields));
@@ -303,11 +317,19 @@ TEST(MaxFlow, SomeSizesFault)
             = runCalc({ "max-flow", "--decimal-separator", ".", "--max-velocity", "400", "Zrak", c.pressure, "15" });
         EXPECT_EQ(result.status, 1) << result.err;
         // No fault for the run; the sizes computed say the usual correction's
-        // drop, far above the window's so near a vacuum.
+        // drop, far above the window's so near a vacuum, and the point that
+        // its pressure is below the atmosphere.
+        const std::string below = std::string("tervalo-calc: warning: The absolute pressure of ") + c.pressure
+            + " bar is below the atmosphere; if it is a gauge pressure, add --gauge.";
         std::string warning;
-        for (std::istringstream lines(result.err); std::getline(lines, warning);)
-            EXPECT_TRUE(warning.starts_with("tervalo-calc: warning: ") && warning.ends_with("(--model corrected)."))
+        int belowSeen = 0;
+        for (std::istringstream lines(result.err); std::getline(lines, warning);) {
+            belowSeen += warning == below;
+            EXPECT_TRUE(warning == below
+                || (warning.starts_with("tervalo-calc: warning: ") && warning.ends_with("(--model corrected).")))
                 << warning;
+        }
+        EXPECT_EQ(belowSeen, 1) << result.err;
         int rows = 0;
         for (std::size_t begin = 0, stop; (stop = result.out.find('\n', begin)) != std::string::npos;
              begin = stop + 1) {
@@ -405,17 +427,19 @@ TEST(Explain, StepsEndInTheStoredResultsAndWarn)
     EXPECT_EQ(stored[1], plain["pressure_drop"]["value"].get<double>());
     EXPECT_EQ(stored[2], plain["velocity"]["value"].get<double>());
     EXPECT_EQ(explained["working"].front()["step"], "flow squared");
-    ASSERT_EQ(explained["warnings"].size(), 3u);
+    ASSERT_EQ(explained["warnings"].size(), 4u);
     EXPECT_NE(explained["warnings"][0].get<std::string>().find("over 10 %"), std::string::npos);
     EXPECT_NE(explained["warnings"][1].get<std::string>().find("above 6 bar"), std::string::npos);
     EXPECT_NE(explained["warnings"][2].get<std::string>().find("(--model corrected)"), std::string::npos);
+    // Butane at 7 bar and 15 °C is beyond its dew point, with or without the working.
+    EXPECT_NE(explained["warnings"][3].get<std::string>().find("condenses"), std::string::npos);
 
     const auto text = runCalc(concat(point, { "--explain" }));
     const auto bare = runCalc(point);
     EXPECT_TRUE(text.out.starts_with(bare.out + "\n")) << text.out;
     EXPECT_NE(text.out.find("velocity: numerator ÷ denominator"), std::string::npos);
     EXPECT_NE(text.err.find("tervalo-calc: warning: "), std::string::npos);
-    EXPECT_EQ(bare.err, "");
+    EXPECT_EQ(bare.err, "tervalo-calc: warning: " + explained["warnings"][3].get<std::string>() + "\n");
 }
 
 // A table's warnings name the sizes they concern; one the point gives every
@@ -484,6 +508,10 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
     EXPECT_NE(result.err.find("tervalo-calc: warning: " + atLimit + ": The pressure drop of 25.000 mbar is " + shared),
         std::string::npos)
         << result.err;
+    // The point's own warning, after the sizes', for no size in particular.
+    EXPECT_EQ(document["warnings"].back()["sizes"], json());
+    EXPECT_TRUE(document["warnings"].back()["text"].get<std::string>().ends_with(
+        "below the atmosphere; if it is a gauge pressure, add --gauge."));
 }
 
 // The window's drop of straight DN50 for air at a flow, at 1.01325 bar and
@@ -660,7 +688,10 @@ TEST(Model, EverySubcommandTakesIt)
         tervalo::test::keepColumns(tervalo::test::batchHeader(6), tervalo::test::AnswerColumns)
             + "straight,DN50,Zrak,100,2,15,2.448,6.249,\n"
               "angled,DN80,Zemni plin,100,0.5,60,0.960,13.001,\n");
-    EXPECT_EQ(batch.err, "tervalo-calc: " + named);
+    EXPECT_EQ(batch.err,
+        "tervalo-calc: " + named
+            + "tervalo-calc: warning: line 3: The absolute pressure of 0.5 bar is below the atmosphere; if it is a "
+              "gauge pressure, add --gauge.\n");
     // A file answered by threads takes the model as a pipe does.
     const tervalo::test::TemporaryFile file(rows);
     EXPECT_EQ(runCalc({ "batch", "--decimal-separator", ".", "--model", "corrected", "--jobs", "2", file.path() }).out,

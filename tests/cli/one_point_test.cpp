@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnePoint,
             "", "Floating point overflow.\n", 1 },
         PointCase { "NegativeValueAsArgument",
             { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "-273" }, "",
-            "Floating point division by zero.\n", 1 },
+            "Floating point division by zero.\ntervalo-calc: warning: The temperature of -273 °C is not above -273 °C, "
+            "where the pressure drop's divisor 273 + T is positive; the answer has no physical meaning.\n",
+            1 },
         PointCase { "NoAngledDN150", { "--decimal-separator", ".", "angled", "DN150", "Zrak", "100", "2", "15" }, "",
             "'DN150' is not a size of the angled filter; its sizes are "
                 + tervalo::test::sizeList(tervalo::FilterKind::Angled) + ".\n",

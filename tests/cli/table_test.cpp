@@ -291,7 +291,7 @@ struct AtLimitCase {
     const char* option; // --max-velocity or --max-pressure-drop
     tervalo::FilterKind kind;
     const char* size; // the size whose result is the limit; DN25 before it exceeds it
-    const char* pressure; // of the point Zrak 100 PRESSURE 15; a negative one gives negative results
+    const char* flow; // of the point Zrak FLOW 2 15; a negative one gives a negative velocity
 };
 
 double storedResult(const AtLimitCase& c)
@@ -299,7 +299,7 @@ double storedResult(const AtLimitCase& c)
     tervalo::CalculatorState state;
     state.selectSize(c.kind, tervalo::findSize(c.kind, c.size));
     state.selectMedium(tervalo::findMedium("Zrak"));
-    const tervalo::FieldTexts fields { "100", c.pressure, "15" };
+    const tervalo::FieldTexts fields { c.flow, "2", "15" };
     state.takeInFields(fields, U'.');
     state.UpdateResistanceTerm();
     EXPECT_EQ(state.calculate(tervalo::completeness(fields)), tervalo::Verdict::Computed);
@@ -320,7 +320,7 @@ TEST_P(TableAtLimit, ResultEqualToTheLimitIsWithin)
     std::vector<std::string> arguments { "--table", "--decimal-separator", ".", c.option, limit };
     if (std::string_view(c.option) == "--max-pressure-drop")
         arguments.insert(arguments.end(), { "--max-velocity", "1000" });
-    arguments.insert(arguments.end(), { "Zrak", "100", c.pressure, "15" });
+    arguments.insert(arguments.end(), { "Zrak", c.flow, "2", "15" });
     const auto result = runCalc(arguments);
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string kind = kindName(c.kind);
@@ -343,10 +343,9 @@ TEST_P(TableAtLimit, ResultEqualToTheLimitIsWithin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableAtLimit,
-    testing::Values(AtLimitCase { "Velocity", "--max-velocity", tervalo::FilterKind::Straight, "DN50", "2" },
-        AtLimitCase { "PressureDrop", "--max-pressure-drop", tervalo::FilterKind::Angled, "DN50", "2" },
-        AtLimitCase { "NegativeVelocity", "--max-velocity", tervalo::FilterKind::Angled, "DN50", "-2" },
-        AtLimitCase { "NegativePressureDrop", "--max-pressure-drop", tervalo::FilterKind::Straight, "DN50", "-2" }),
+    testing::Values(AtLimitCase { "Velocity", "--max-velocity", tervalo::FilterKind::Straight, "DN50", "100" },
+        AtLimitCase { "PressureDrop", "--max-pressure-drop", tervalo::FilterKind::Angled, "DN50", "100" },
+        AtLimitCase { "NegativeVelocity", "--max-velocity", tervalo::FilterKind::Angled, "DN50", "-100" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Table, FaultOfOneSizeStaysInItsRow)

@@ -2,6 +2,7 @@
 
 #include "core/answer.h"
 #include "core/calculator.h"
+#include "core/pressure.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,73 @@ TEST(Warnings, GroupsPutTheOtherModelLast)
         { WarningKind::FilterClass, "every row" }, { WarningKind::Compressible, "straight DN50" },
         { WarningKind::OtherModel, "straight DN25" }, { WarningKind::OtherModel, "straight DN50" } };
     EXPECT_EQ(seen, expected);
+}
+
+std::vector<tervalo::WarningKind> kinds(const std::vector<tervalo::PointWarning>& warnings)
+{
+    std::vector<tervalo::WarningKind> result;
+    for (const tervalo::PointWarning& warning : warnings)
+        result.push_back(warning.kind);
+    return result;
+}
+
+// The point's own warnings at their boundaries: the atmosphere's double and
+// the dew point's exactly give none, one double beyond them does.
+TEST(Warnings, OfTheOperatingPointAtTheirBoundaries)
+{
+    using tervalo::WarningKind;
+    const double atmosphere = tervalo::StandardAtmosphere;
+    const double dew = *tervalo::dewPointPressure({ 0.4L, 0.6L }, 15.0);
+    const tervalo::CondensingShares blend { 0.4L, 0.6L };
+    const struct {
+        const char* name;
+        double pressure;
+        bool gauge;
+        const char* typed;
+        tervalo::CondensingShares shares;
+        std::vector<WarningKind> warnings;
+    } table[] = {
+        { "at the atmosphere", atmosphere, false, "1.01325", {}, {} },
+        { "just below it", std::nextafter(atmosphere, 0.0), false, "1.0132499", {}, { WarningKind::BelowAtmosphere } },
+        { "below it as gauge", 0.5, true, "0.5", {}, {} },
+        { "an empty field", 0.0, false, " ", {}, {} },
+        { "at the dew point", dew, false, "x", blend, { WarningKind::Condensation } },
+        { "just short of it", std::nextafter(dew, 0.0), false, "x", blend, {} },
+        { "butane below the atmosphere", 0.2, false, "0.2", { 0.0L, 1.0L }, { WarningKind::BelowAtmosphere } },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        tervalo::OperatingPointCheck check;
+        check.absolutePressure = row.pressure;
+        check.gauge = row.gauge;
+        check.typedPressure = row.typed;
+        check.temperature = 15.0;
+        check.shares = row.shares;
+        EXPECT_EQ(kinds(tervalo::operatingPointWarningList(check, U'.')), row.warnings);
+    }
+    tervalo::OperatingPointCheck cold;
+    cold.absolutePressure = 0.5;
+    cold.typedPressure = " 0,5 ";
+    cold.pressureUnit = "bar";
+    cold.temperature = -20.0;
+    cold.shares = { 0.0L, 1.0L };
+    const auto warnings = tervalo::warningSentences(tervalo::operatingPointWarningList(cold, U','));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+        "The absolute pressure of 0,5 bar is below the atmosphere; if it is a gauge pressure, add --gauge.");
+    EXPECT_TRUE(warnings[1].starts_with("The gas condenses at this point: at -20 °C it condenses from 0,"))
+        << warnings[1];
+
+    const double belowZero = std::nextafter(-273.0, -274.0);
+    EXPECT_EQ(kinds(tervalo::outOfRangeWarningList(0.0, -273.0, U'.')),
+        (std::vector { WarningKind::PressureNotPositive, WarningKind::TemperatureNotAboveDivisorZero }));
+    EXPECT_EQ(kinds(tervalo::outOfRangeWarningList(-1.0, belowZero, U'.')),
+        (std::vector { WarningKind::PressureNotPositive, WarningKind::TemperatureNotAboveDivisorZero }));
+    EXPECT_TRUE(tervalo::outOfRangeWarningList(4.9e-324, std::nextafter(-273.0, 0.0), U'.').empty());
+    EXPECT_TRUE(tervalo::outOfRangeWarningList(std::nullopt, std::nullopt, U'.').empty());
+
+    EXPECT_FALSE(tervalo::scaledBelowClean(8.569, "8.569", 8.569, "8.569").has_value());
+    EXPECT_TRUE(tervalo::scaledBelowClean(std::nextafter(8.569, 0.0), "8.569", 8.569, "8.569").has_value());
 }
 
 } // namespace

@@ -48,12 +48,13 @@ listed() {
 alternatives() { # PREFIX
     grep -- "^$1" | sort -u | paste -sd '|'
 }
-filters=$("$calc" point --decimal-separator . NotAFilter DN50 Zrak 1 1 1 2>&1 | listed)
-media=$("$calc" point --decimal-separator . straight DN50 NotAMedium 1 1 1 2>&1 | listed)
+# The point's values are above the atmosphere, so that no warning follows the message.
+filters=$("$calc" point --decimal-separator . NotAFilter DN50 Zrak 1 2 1 2>&1 | listed)
+media=$("$calc" point --decimal-separator . straight DN50 NotAMedium 1 2 1 2>&1 | listed)
 sizes() { # FILTER; every filter's for one not known
     local filter
     if [[ $'\n'$filters$'\n' == *$'\n'$1$'\n'* ]]; then
-        "$calc" point --decimal-separator . "$1" NotASize Zrak 1 1 1 2>&1 | listed
+        "$calc" point --decimal-separator . "$1" NotASize Zrak 1 2 1 2>&1 | listed
     else
         for filter in $filters; do sizes "$filter"; done
     fi
