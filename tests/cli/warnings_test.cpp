@@ -41,10 +41,11 @@ bool holds(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// The drawing module is there in the builds that have Qt.
+// chart and report are there in the builds whose drawing module is (those
+// with Qt).
 bool canDraw()
 {
-    return !holds(runCalc({ "chart", "Zrak", "2", "15" }).err, "drawing module");
+    return runCalc({ "chart", "--decimal-separator", ".", "Zrak", "2", "15" }).status == 0;
 }
 
 // Where the results no longer grow with the flow, the table names no
