@@ -1,5 +1,6 @@
 #include "report/gui_session.h"
 
+#include "fonts/carried_fonts.h"
 #include "report/errors.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ void ensureGuiApplication()
     previousHandler = qInstallMessageHandler(quietHandler);
     // Never destroyed: at exit, Qt's own global objects may already be gone.
     new QGuiApplication(argc, argv);
+    registerCarriedFonts();
 }
 
 DrawingSession::DrawingSession() : m_threadsBefore(threadCount())

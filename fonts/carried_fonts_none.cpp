@@ -1,0 +1,5 @@
+#include "fonts/carried_fonts.h"
+
+void registerCarriedFonts()
+{
+}
