@@ -1,10 +1,8 @@
 #include "ui/platform/application.h"
 
 #include "core/errors.h"
-#include "ui/platform/decimal_symbol.h"
 #include "ui/platform/error_box.h"
 
-#include <QLocale>
 #include <QPushButton>
 #include <QWidget>
 
@@ -17,9 +15,9 @@ constexpr std::string_view UnknownErrorMessage = "An unknown error occurred";
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), m_title(titleFromFileName(applicationFilePath())),
-      m_decimalSymbol(decimalSymbolOf(QLocale()))
+    : QApplication(argc, argv), m_title(titleFromFileName(applicationFilePath())), m_decimalSymbol(userDecimalSymbol())
 {
+    installNativeEventFilter(&m_regionalSettings);
     // No applicationDisplayName: under xcb Qt appends it to every window's
     // caption, and the main window's caption must stay exactly its own.
 }
@@ -94,7 +92,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 bool Application::event(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        m_decimalSymbol = decimalSymbolOf(QLocale());
+        m_decimalSymbol = userDecimalSymbol();
     return QApplication::event(event);
 }
 

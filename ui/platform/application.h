@@ -15,6 +15,8 @@
 //     ...
 //     return application.run();
 
+#include "ui/platform/regional_settings.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringView>
@@ -48,9 +50,11 @@ public:
     // titleFromFileName of this executable: the error box's caption.
     QString title() const { return m_title; }
 
-    // The first character of the user's decimal point, read at start-up and
-    // again whenever the application receives QEvent::LocaleChange. Number
-    // entry and result text take it as their argument.
+    // The first character of the user's decimal symbol (userDecimalSymbol in
+    // regional_settings.h), read at start-up and again whenever the
+    // application receives QEvent::LocaleChange, which on Windows a change of
+    // the Region settings posts. Number entry and result text take it as
+    // their argument.
     char32_t decimalSymbol() const { return m_decimalSymbol; }
 
     // Creates a window of class Form, owned by the application and deleted
@@ -106,6 +110,7 @@ private:
 
     QString m_title;
     char32_t m_decimalSymbol;
+    RegionalSettingsFilter m_regionalSettings;
     std::vector<std::unique_ptr<QWidget>> m_forms;
 };
 
