@@ -14,7 +14,11 @@ threads=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread
 export WINEPATH="${WINEPATH:+$WINEPATH;}$runtime;$threads"
 mkdir -p "$prefix"
 if [ ! -f "$prefix/system.reg" ]; then
-  flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w'
+  # Without a display, wine's null driver: a window program's windows are
+  # made, and take their messages, but are shown nowhere.
+  flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1;
+    /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d x11,null /f >/dev/null 2>&1; }
+    /usr/lib/wine/wineserver -w'
 fi
 # The first program of a wine session starts wine's own services, which
 # inherit its standard output and error and keep them open long after it

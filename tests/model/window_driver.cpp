@@ -1,5 +1,6 @@
 #include "window_driver.h"
 
+#include "tests/platform/user_locale.h"
 #include "ui/tform1.h"
 
 #include <QAbstractItemView>
@@ -72,9 +73,7 @@ std::string expectedErrorCaption()
 
 void setDecimalSymbol(char32_t symbol)
 {
-    QLocale::setDefault(symbol == U',' ? QLocale(QLocale::Croatian, QLocale::Croatia) : QLocale::c());
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
+    tervalo::test::announceUserLocale(symbol == U',' ? QLocale(QLocale::Croatian, QLocale::Croatia) : QLocale::c());
 }
 
 WindowDriver::WindowDriver()

@@ -4,6 +4,7 @@
 
 #include "core/answer.h"
 #include "core/calculator.h"
+#include "tests/platform/user_locale.h"
 #include "tests/ui/event_support.h"
 
 #include <QLocale>
@@ -34,9 +35,7 @@ enum Action { TabOutOfField, EnterInField, PickSize, SwitchPage, ClickButton, Sp
 // A change of the regional settings, as the system announces it.
 void announceLocale(const QLocale& locale)
 {
-    QLocale::setDefault(locale);
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
+    tervalo::test::announceUserLocale(locale);
 }
 
 } // namespace
