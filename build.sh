@@ -114,7 +114,8 @@ windows_libraries() {
 # is no Qt Svg for Windows (see the README).
 windows_qt_cache="$HOME/.cache/tervalo-windows-qt"
 windows_qt_options=(
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_HOST_PATH=/usr
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF
