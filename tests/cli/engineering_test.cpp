@@ -578,7 +578,10 @@ TEST(Warnings, TheOtherModelsDropWhereADropIsShown)
                   + byWindow(decimals(window * 100), decimals(usual * 100), twoFigures(usual / window), "Pa")),
         std::string::npos)
         << pascal.err;
-    EXPECT_EQ(runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "1.05", "5" }).err, "");
+    // Where the models agree within 10 % no size has the other's figure (a
+    // size's drop may still warn of its own).
+    EXPECT_EQ(runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "1.05", "5" }).err.find("window's formula"),
+        std::string::npos);
 
     // point --explain, under either model: the other's figure.
     const Arguments point { "point", "--decimal-separator", ".", "--explain", "straight", "DN50", "Zrak", "100", "2",

@@ -117,7 +117,8 @@ ReportRequest airReport()
         { "flow", "100 m³/h at normal conditions" }, { "pressure", "2 bar absolute" }, { "temperature", "15 °C" },
         { "limits", "velocity 20 m/s, pressure drop 5 mbar" } };
     request.sizing.header = { "filter", "size", "pressure drop [mbar]", "velocity [m/s]", "within limits" };
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+    for (const FilterKind kind : request.chart.filters) {
+        const tervalo::FilterRow& filter = tervalo::filterRow(kind);
         bool chosen = false;
         for (int position = 0; position < static_cast<int>(filter.sizes.size()); ++position) {
             const tervalo::PointAnswer answer
