@@ -275,6 +275,32 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     EXPECT_NE(readFile(html).find("korigiranim modelom"), std::string::npos);
 }
 
+// The point's own warnings are among the report's, in its language, and on
+// standard error in English; a pressure the report is asked for as gauge
+// is not below the atmosphere.
+TEST(CalcReport, ThePointsOwnWarningsInItsLanguage)
+{
+    const std::string html = output("report-warnings.html");
+    const auto run = runCalc({ "report", "--decimal-separator", ".", "--language", "hr", "--pressure-unit", "mbar",
+        "-o", html, "Butan", "100", "900", "-20" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = readFile(html);
+    EXPECT_NE(text.find("Apsolutni tlak od 900 mbar niži je od atmosferskog; ako je to pretlak, dodajte --gauge."),
+        std::string::npos);
+    EXPECT_NE(text.find("Plin se na ovoj točki ukapljuje: pri -20 °C ukapljuje se od "), std::string::npos);
+    EXPECT_NE(run.err.find("tervalo-calc: warning: The absolute pressure of 900 mbar is below the atmosphere; if it "
+                           "is a gauge pressure, add --gauge.\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("tervalo-calc: warning: The gas condenses at this point: at -20 °C"), std::string::npos)
+        << run.err;
+    const auto gauge = runCalc({ "report", "--decimal-separator", ".", "--language", "hr", "--gauge", "-o", html,
+        "Zrak", "100", "0.5", "15" });
+    ASSERT_EQ(gauge.status, 0) << gauge.err;
+    EXPECT_EQ(readFile(html).find("atmosferskog"), std::string::npos);
+    EXPECT_EQ(gauge.err.find("below the atmosphere"), std::string::npos);
+}
+
 // Values in other units draw the same chart and answer the same report,
 // which shows each conversion among its inputs.
 TEST(CalcDrawing, OtherUnitsDrawTheSamePoint)
