@@ -2,7 +2,7 @@
 
 #include "ui/platform/regional_settings.h"
 
-#include <QAbstractEventDispatcher>
+#include <QWidget>
 
 #include <windows.h>
 
@@ -18,15 +18,13 @@ void setRegionalDecimal(const wchar_t* symbol)
     QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
 }
 
-// The message that Windows sends every top-level window on a change of the
-// Region settings, as Qt hands it to the native event filters installed.
+// The message as Region in the Control Panel sends it, to every top-level
+// window of every program.
 void announce(const wchar_t* section)
 {
-    MSG message {};
-    message.message = WM_SETTINGCHANGE;
-    message.lParam = reinterpret_cast<LPARAM>(section);
-    qintptr result = 0;
-    QVERIFY(!QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result));
+    DWORD_PTR answer = 0;
+    QVERIFY(SendMessageTimeoutW(
+        HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG, 5000, &answer));
     // The change it posts.
     QCoreApplication::sendPostedEvents();
 }
@@ -66,6 +64,10 @@ private slots:
     void readAgainWhenWindowsAnnouncesTheChange()
     {
         Application* application = Application::instance();
+        // A window of the program's for the message to reach, as the window's.
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         setRegionalDecimal(L".");
         announce(L"intl");
         QCOMPARE(uint(application->decimalSymbol()), uint(U'.'));
