@@ -2,6 +2,7 @@
 
 #include "core/answer.h"
 #include "core/messages.h"
+#include "core/model.h"
 #include "core/number_text.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,9 @@ std::string textOf(std::uint64_t thousandths, const std::string& symbol)
 
 PointAnswer answerAt(const MaxFlowQuery& query, const std::string& flowText, char32_t symbol)
 {
-    return tervalo::answerValues({ query.filter, query.sizePosition, query.relativeDensity,
-                                     tervalo::enterNumber(flowText, symbol), query.pressure, query.temperature },
+    return tervalo::answerValues(
+        { query.filter, query.sizePosition, query.relativeDensity, tervalo::enterNumber(flowText, symbol),
+            query.pressure, query.temperature, query.model },
         symbol);
 }
 
@@ -104,7 +106,7 @@ struct Gas {
 
 TEST(MaxFlow, WithinAtTheFlowAndExceedingAtOneThousandthMoreAcrossATableOfPoints)
 {
-    // The five listed gases and two of one's own; pressures from a tenth of
+    // Under both models: the five listed gases and two of one's own; pressures from a tenth of
     // the atmosphere to 16 bar; temperatures from just above -273 to 80 C;
     // without a pressure-drop limit (the velocity binds) and with limits that
     // bind at large and small sizes.
@@ -114,30 +116,32 @@ TEST(MaxFlow, WithinAtTheFlowAndExceedingAtOneThousandthMoreAcrossATableOfPoints
     const double temperatures[] = { -272.5, -20.0, 15.0, 80.0 };
     const std::optional<double> dropLimits[] = { std::nullopt, 50.0, 5.0, 0.2 };
     const double velocityLimits[] = { 20.0, 7.5 };
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
-        for (std::size_t size = 0; size < filter.sizes.size(); ++size) {
-            for (const Gas& gas : gases) {
-                for (const double pressure : pressures) {
-                    for (const double temperature : temperatures) {
-                        for (const auto& dropLimit : dropLimits) {
-                            for (const double velocityLimit : velocityLimits) {
-                                const MaxFlowQuery query { filter.kind, static_cast<int>(size), gas.relativeDensity,
-                                    pressure, temperature, { velocityLimit, dropLimit } };
-                                SCOPED_TRACE(std::string(filter.name) + " " + std::string(filter.sizes[size].label)
-                                    + " " + gas.name + " p=" + std::to_string(pressure)
-                                    + " T=" + std::to_string(temperature)
-                                    + " dp<=" + (dropLimit ? std::to_string(*dropLimit) : "none")
-                                    + " v<=" + std::to_string(velocityLimit));
-                                expectLargestFlow(query, U'.');
-                                if (::testing::Test::HasFatalFailure())
-                                    return;
+    for (const tervalo::ModelRow& modelRow : tervalo::ModelTable)
+        for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+            for (std::size_t size = 0; size < filter.sizes.size(); ++size) {
+                for (const Gas& gas : gases) {
+                    for (const double pressure : pressures) {
+                        for (const double temperature : temperatures) {
+                            for (const auto& dropLimit : dropLimits) {
+                                for (const double velocityLimit : velocityLimits) {
+                                    MaxFlowQuery query { filter.kind, static_cast<int>(size), gas.relativeDensity,
+                                        pressure, temperature, { velocityLimit, dropLimit } };
+                                    query.model = modelRow.model;
+                                    SCOPED_TRACE(std::string(modelRow.name) + " " + std::string(filter.name) + " "
+                                        + std::string(filter.sizes[size].label) + " " + gas.name
+                                        + " p=" + std::to_string(pressure) + " T=" + std::to_string(temperature)
+                                        + " dp<=" + (dropLimit ? std::to_string(*dropLimit) : "none")
+                                        + " v<=" + std::to_string(velocityLimit));
+                                    expectLargestFlow(query, U'.');
+                                    if (::testing::Test::HasFatalFailure())
+                                        return;
+                                }
                             }
                         }
                     }
                 }
             }
         }
-    }
 }
 
 TEST(MaxFlow, TheTextCarriesTheDecimalSymbol)

@@ -2,6 +2,7 @@
 
 #include "core/answer.h"
 #include "core/messages.h"
+#include "core/model.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using tervalo::Verdict;
 double modelDrop(const ServiceQuery& query, double flow, double pressure, double temperature)
 {
     const auto answer = tervalo::answerValues(
-        { query.filter, query.sizePosition, query.relativeDensity, flow, pressure, temperature }, U'.');
+        { query.filter, query.sizePosition, query.relativeDensity, flow, pressure, temperature, query.model }, U'.');
     EXPECT_EQ(answer.verdict, Verdict::Computed);
     return answer.pressureDrop;
 }
@@ -38,34 +39,36 @@ TEST(Service, TheModelsOwnDropAtTheMeasuredPointScalesToRatioOne)
         std::optional<double> temperature;
     } measuredPoints[] = { { 1.0, {}, {} }, { 0.5, {}, {} }, { 0.3, {}, {} }, { 1.7, {}, {} }, { 0.8, 1.3, {} },
         { 0.6, {}, -10.0 }, { 0.45, 4.2, 55.0 } };
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
-        for (std::size_t size = 0; size < filter.sizes.size(); ++size) {
-            for (const auto& point : measuredPoints) {
-                ServiceQuery query;
-                query.filter = filter.kind;
-                query.sizePosition = static_cast<int>(size);
-                query.relativeDensity = 0.6;
-                query.designFlow = 80.0 * (size + 1);
-                query.designPressure = 2.5;
-                query.designTemperature = 15.0;
-                query.measuredFlow = query.designFlow * point.flowShare;
-                query.measuredPressure = point.pressure;
-                query.measuredTemperature = point.temperature;
-                query.limit = 1e6;
-                query.measuredDrop = modelDrop(
-                    query, query.measuredFlow, point.pressure.value_or(2.5), point.temperature.value_or(15.0));
-                SCOPED_TRACE(std::string(filter.name) + " " + std::string(filter.sizes[size].label) + " share "
-                    + std::to_string(point.flowShare));
-                const ServiceAnswer answer = tervalo::checkService(query, U'.');
-                ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
-                EXPECT_EQ(answer.ratioText, "1.000");
-                EXPECT_NEAR(answer.ratio, 1.0, 1e-15);
-                EXPECT_EQ(answer.scaledDropText, answer.design.pressureDropText);
-                EXPECT_EQ(answer.element, ElementVerdict::Keep);
-                EXPECT_EQ(answer.message, "");
+    for (const tervalo::ModelRow& modelRow : tervalo::ModelTable)
+        for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+            for (std::size_t size = 0; size < filter.sizes.size(); ++size) {
+                for (const auto& point : measuredPoints) {
+                    ServiceQuery query;
+                    query.model = modelRow.model;
+                    query.filter = filter.kind;
+                    query.sizePosition = static_cast<int>(size);
+                    query.relativeDensity = 0.6;
+                    query.designFlow = 80.0 * (size + 1);
+                    query.designPressure = 2.5;
+                    query.designTemperature = 15.0;
+                    query.measuredFlow = query.designFlow * point.flowShare;
+                    query.measuredPressure = point.pressure;
+                    query.measuredTemperature = point.temperature;
+                    query.limit = 1e6;
+                    query.measuredDrop = modelDrop(
+                        query, query.measuredFlow, point.pressure.value_or(2.5), point.temperature.value_or(15.0));
+                    SCOPED_TRACE(std::string(modelRow.name) + " " + std::string(filter.name) + " "
+                        + std::string(filter.sizes[size].label) + " share " + std::to_string(point.flowShare));
+                    const ServiceAnswer answer = tervalo::checkService(query, U'.');
+                    ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
+                    EXPECT_EQ(answer.ratioText, "1.000");
+                    EXPECT_NEAR(answer.ratio, 1.0, 1e-15);
+                    EXPECT_EQ(answer.scaledDropText, answer.design.pressureDropText);
+                    EXPECT_EQ(answer.element, ElementVerdict::Keep);
+                    EXPECT_EQ(answer.message, "");
+                }
             }
         }
-    }
 }
 
 // The drop goes as flow squared times pressure over 273 + T; halving the
@@ -81,14 +84,18 @@ TEST(Service, AMeasuredDropScalesByFlowSquaredPressureAndTemperature)
         double measuredDrop;
         const char* scaled;
         const char* comma;
+        // The corrected model's drop goes as flow squared times (273.15 + T)
+        // over pressure: a measurement at twice the pressure scales up, and
+        // one at 273 C scales by 273.15 / 546.15.
+        const char* corrected;
     } table[] = {
-        { "10 mbar at half the flow", 100, 2, 15, 50, {}, {}, 10, "40.000", "40,000" },
-        { "10 mbar at half another flow", 37.5, 1.01325, -20, 18.75, {}, {}, 10, "40.000", "40,000" },
-        { "at a quarter of the flow", 400, 3, 40, 100, {}, {}, 2.5, "40.000", "40,000" },
-        { "at twice the pressure", 100, 2, 15, 100, 4.0, {}, 10, "5.000", "5,000" },
-        { "at twice the divisor 273 + T", 100, 2, 0, 100, {}, 273.0, 10, "20.000", "20,000" },
-        { "all three", 100, 2, 0, 50, 1.0, 273.0, 10, "160.000", "160,000" },
-        { "nothing measured", 100, 2, 15, 50, {}, {}, 0, "0.000", "0,000" },
+        { "10 mbar at half the flow", 100, 2, 15, 50, {}, {}, 10, "40.000", "40,000", "40.000" },
+        { "10 mbar at half another flow", 37.5, 1.01325, -20, 18.75, {}, {}, 10, "40.000", "40,000", "40.000" },
+        { "at a quarter of the flow", 400, 3, 40, 100, {}, {}, 2.5, "40.000", "40,000", "40.000" },
+        { "at twice the pressure", 100, 2, 15, 100, 4.0, {}, 10, "5.000", "5,000", "20.000" },
+        { "at twice the divisor 273 + T", 100, 2, 0, 100, {}, 273.0, 10, "20.000", "20,000", "5.001" },
+        { "all three", 100, 2, 0, 50, 1.0, 273.0, 10, "160.000", "160,000", "10.003" },
+        { "nothing measured", 100, 2, 15, 50, {}, {}, 0, "0.000", "0,000", "0.000" },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -107,6 +114,10 @@ TEST(Service, AMeasuredDropScalesByFlowSquaredPressureAndTemperature)
         ASSERT_EQ(answer.verdict, Verdict::Computed) << answer.message;
         EXPECT_EQ(answer.scaledDropText, row.scaled);
         EXPECT_EQ(tervalo::checkService(query, U',').scaledDropText, row.comma);
+        query.model = tervalo::PressureDropModel::Corrected;
+        const ServiceAnswer corrected = tervalo::checkService(query, U'.');
+        ASSERT_EQ(corrected.verdict, Verdict::Computed) << corrected.message;
+        EXPECT_EQ(corrected.scaledDropText, row.corrected);
     }
 }
 
