@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The Windows installer and zip, tried as a user would: the installer run
+# silently in a wine prefix made for the test, both programs started from
+# where it put them, then the uninstaller, after which the prefix must hold
+# no file and no registry value of ours.
+#
+#   windows_package_test.sh SETUP.exe ZIP [SCREENSHOT.png]
+#
+# Needs an X display for the window (run it under tests/x_server.sh). With
+# SCREENSHOT.png, the screen with the installed window on it is kept there.
+# No WINEPATH reaches the programs: every library they load comes from the
+# program folder or from the system's own.
+set -uo pipefail
+setup=$(realpath "$1") zip=$(realpath "$2") screenshot=${3:+$(realpath "$3")}
+: "${DISPLAY:?windows_package_test.sh needs an X display (tests/x_server.sh)}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/windows-package.XXXXXX") || exit 1
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH
+wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
+cleanup() {
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+# wine's own programs end their lines with CR LF
+run() { "$wine" "$@" 2>>"$work/wine.log" | tr -d '\r'; }
+# Every program of the prefix ended, so that the next one starts a new
+# session, which takes its environment (PATH) from the registry again.
+settle() { "$wineserver" -w; }
+
+# What the prefix holds of files and of the registry keys an installer
+# writes to, but for the values wine and the shell change on their own.
+snapshot() {
+  (cd "$WINEPREFIX" && find . -path ./dosdevices -prune -o -print | LC_ALL=C sort) >"$1.files"
+  {
+    run reg query 'HKCU\Environment' /s
+    run reg query 'HKCU\Software' /s
+    run reg query 'HKLM\Software' /s
+  } >"$1.registry"
+}
+
+echo "== a fresh wine prefix in $WINEPREFIX"
+"$wine" wineboot -i >/dev/null 2>&1
+# A PATH of the user's own, with a variable in it, which the installer adds
+# to and the uninstaller must give back as it was.
+run reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d '%USERPROFILE%\bin;C:\tools' /f >/dev/null
+settle
+snapshot "$work/before"
+
+echo "== installing silently: $(basename "$setup") /S"
+"$wine" "$setup" /S 2>>"$work/wine.log" || fail "the installer ended with status $?"
+settle
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TERVALO'
+location=$(run reg query "$uninstall_key" /v InstallLocation | sed -n 's/.*REG_SZ[[:space:]]*//p')
+[ -n "$location" ] || {
+  fail "no InstallLocation under $uninstall_key"
+  exit 1
+}
+folder=$(run winepath -u "$location")
+echo "   installed into $location"
+for file in tervalo.exe tervalo-calc.exe uninstall.exe tervalo.ico platforms/qwindows.dll; do
+  [ -f "$folder/$file" ] || fail "$file is not in $location"
+done
+profile=$(run winepath -u "$(run cmd /c echo %APPDATA%)")
+link="$profile/Microsoft/Windows/Start Menu/Programs/TERVALO.lnk"
+if [ ! -f "$link" ]; then
+  fail "no Start-menu entry ($link)"
+elif ! strings -e l "$link" | grep -q -F "$location\\tervalo.ico"; then
+  fail "the Start-menu entry does not take the installed icon"
+fi
+run reg query 'HKCU\Environment' /v Path | grep -q -i -F "$location" \
+  || fail "the program folder is not on the user's PATH"
+
+echo "== the zip holds the files the installer installed"
+mkdir "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+sums() { (cd "$1" && find . -type f ! -path ./uninstall.exe -exec sha256sum {} + | LC_ALL=C sort -k2); }
+diff <(sums "$work/zip"/tervalo-*) <(sums "$folder") >&2 || fail "the zip's files and the installed ones differ"
+
+echo "== tervalo-calc from a command prompt, found on PATH"
+expected=$'Pad tlaka [mbar]: 8.569\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249'
+answer=$(run cmd /c 'cd /d %USERPROFILE% && tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15')
+[ "$answer" = "$expected" ] || fail "the worked example gave \"$answer\""
+settle
+
+echo "== a chart and a report"
+out=$work/out
+mkdir "$out"
+calc="$folder/tervalo-calc.exe"
+run "$calc" chart --flow 100 straight Zrak 2 15 -o "$(run winepath -w "$out/chart.svg")" >&2 \
+  || fail "chart ended with an error"
+python3 - "$out/chart.svg" <<'EOF' || fail "the chart is no SVG with the DN50 curve"
+import sys, xml.etree.ElementTree as tree
+ids = {element.get("id") for element in tree.parse(sys.argv[1]).iter()}
+sys.exit(0 if "curve-DN50-straight" in ids and "operating-DN50-straight" in ids else 1)
+EOF
+run "$calc" report --decimal-separator . straight Zrak 100 2 15 -o "$(run winepath -w "$out/report.pdf")" >&2 \
+  || fail "report ended with an error"
+if pages=$(pdfinfo "$out/report.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') && [ "${pages:-0}" -ge 1 ]; then
+  pdftotext "$out/report.pdf" - | grep -q -F '8.569' || fail "the report does not give DN50's pressure drop 8.569"
+else
+  fail "the report is no PDF"
+fi
+settle
+
+echo "== the window"
+"$wine" "$folder/tervalo.exe" 2>>"$work/wine.log" &
+window=$!
+shown=
+for _ in $(seq 120); do
+  if xwininfo -root -tree 2>/dev/null | grep -q -F 'TERVALO .::. v1.0'; then
+    shown=1
+    break
+  fi
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.5
+done
+if [ -z "$shown" ]; then
+  fail "the window did not open"
+else
+  sleep 2 # its first paint
+  [ -n "$screenshot" ] && import -window root "$screenshot"
+  run taskkill /im tervalo.exe >/dev/null
+fi
+for _ in $(seq 40); do
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$window" 2>/dev/null; then
+  fail "the window did not close when asked"
+  kill "$window"
+fi
+wait "$window" 2>/dev/null
+settle
+
+echo "== uninstalling silently"
+"$wine" "$folder/uninstall.exe" /S 2>>"$work/wine.log" || fail "the uninstaller ended with status $?"
+settle
+# The uninstaller runs from a copy of itself in Temp, which Windows deletes
+# at the next restart, as the copy asks it to: restart.
+"$wine" wineboot -r >/dev/null 2>&1
+settle
+snapshot "$work/after"
+diff "$work/before.files" "$work/after.files" >&2 || fail "files left behind or taken (above: < before, > after)"
+diff "$work/before.registry" "$work/after.registry" >&2 || fail "registry changed (above: < before, > after)"
+grep -i -l tervalo "$WINEPREFIX"/*.reg >&2 && fail "the registry still names tervalo (above)"
+
+if [ $failures -gt 0 ]; then
+  echo "== $failures failures; wine said:" >&2
+  tail -n 30 "$work/wine.log" >&2
+  exit 1
+fi
+echo "== the installer, both programs, the zip and the uninstaller work"
