@@ -2,7 +2,7 @@
 # Lays TERVALO out for Windows and packs the folder twice: as an installer
 # (makensis, tervalo.nsi beside this script) and as a zip.
 #
-#   make_package.sh OUT_DIR VERSION ICON_DIR SEARCH_DIRS FILE...
+#   make_package.sh OUT_DIR VERSION SEARCH_DIRS FILE...
 #
 # Each FILE goes into the program folder, or with FOLDER=FILE into that
 # folder of it (the Qt plugins: platforms=.../qwindows.dll). The DLLs that
@@ -13,14 +13,15 @@
 # one that wine provides, which stands for Windows' here), or the package is
 # refused. Every program and library is copied without its debugging
 # information.
-# ICON_DIR holds the icon as NxN/tervalo.png; it becomes tervalo.ico.
+# The files include tervalo.exe and tervalo.ico, which the Start-menu entry
+# and the uninstall entry take.
 # Writes OUT_DIR/tervalo-VERSION-win64-setup.exe and
 # OUT_DIR/tervalo-VERSION-win64.zip (whose one folder, tervalo-VERSION,
 # holds the files the installer installs, its uninstaller aside).
 set -euo pipefail
 mkdir -p "$1"
-out_dir=$(cd "$1" && pwd) version=$2 icon_dir=$3 search_dirs=$4
-shift 4
+out_dir=$(cd "$1" && pwd) version=$2 search_dirs=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 strip=${STRIP:-x86_64-w64-mingw32-strip}
@@ -32,7 +33,11 @@ stage=$work/$name
 rm -rf "$work"
 mkdir -p "$stage"
 
-imports() { "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
+imports() {
+  case $1 in
+    *.exe | *.dll) "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' ;;
+  esac
+}
 
 # The DLL of that name (Windows compares names without case) in SEARCH_DIRS.
 find_dll() {
@@ -51,7 +56,10 @@ for argument in "$@"; do
   folder=. file=$argument
   if [[ $argument == *=* ]]; then folder=${argument%%=*} file=${argument#*=}; fi
   mkdir -p "$stage/$folder"
-  "$strip" --strip-unneeded -o "$stage/$folder/$(basename "$file")" "$file"
+  case $file in
+    *.exe | *.dll) "$strip" --strip-unneeded -o "$stage/$folder/$(basename "$file")" "$file" ;;
+    *) cp "$file" "$stage/$folder/" ;;
+  esac
   [ "$folder" = . ] && placed[$(basename "$file" | tr '[:upper:]' '[:lower:]')]=1
   pending+=("$stage/$folder/$(basename "$file")")
 done
@@ -74,11 +82,6 @@ while [ ${#pending[@]} -gt 0 ]; do
     fi
   done < <(imports "$file")
 done
-
-# The icon in every size drawn; 256 pixels as PNG inside, as Windows keeps it.
-icons=()
-for size in 16 24 32 48 64 128; do icons+=("$icon_dir/${size}x$size/tervalo.png"); done
-icotool -c -o "$stage/tervalo.ico" "${icons[@]}" -r "$icon_dir/256x256/tervalo.png"
 
 # The installer's list of files, and the uninstaller's, deepest first.
 files=$work/files.nsh unfiles=$work/unfiles.nsh

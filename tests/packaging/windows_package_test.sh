@@ -7,7 +7,7 @@
 #   windows_package_test.sh SETUP.exe ZIP [SCREENSHOT.png]
 #
 # Needs an X display for the window (run it under tests/x_server.sh). With
-# SCREENSHOT.png, the screen with the installed window on it is kept there.
+# SCREENSHOT.png, the installed window's picture, in Croatian, is kept there.
 # No WINEPATH reaches the programs: every library they load comes from the
 # program folder or from the system's own.
 set -uo pipefail
@@ -112,22 +112,22 @@ fi
 settle
 
 echo "== the window"
-"$wine" "$folder/tervalo.exe" 2>>"$work/wine.log" &
+"$wine" "$folder/tervalo.exe" --language hr 2>>"$work/wine.log" &
 window=$!
-shown=
+id=
 for _ in $(seq 120); do
-  if xwininfo -root -tree 2>/dev/null | grep -q -F 'TERVALO .::. v1.0'; then
-    shown=1
-    break
-  fi
+  id=$(xwininfo -root -tree 2>/dev/null | grep -F '"SOLVANK .::. TERVALO .::. v1.0"' | awk '{print $1; exit}')
+  [ -n "$id" ] && break
   kill -0 "$window" 2>/dev/null || break
   sleep 0.5
 done
-if [ -z "$shown" ]; then
+if [ -z "$id" ]; then
   fail "the window did not open"
 else
   sleep 2 # its first paint
-  [ -n "$screenshot" ] && import -window root "$screenshot"
+  if [ -n "$screenshot" ]; then
+    xwd -id "$id" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot" || fail "no screenshot"
+  fi
   run taskkill /im tervalo.exe >/dev/null
 fi
 for _ in $(seq 40); do
