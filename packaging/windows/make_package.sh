@@ -66,7 +66,9 @@ done
 while [ ${#pending[@]} -gt 0 ]; do
   file=${pending[0]}
   pending=("${pending[@]:1}")
+  list=$(imports "$file")
   while read -r dll; do
+    [ -n "$dll" ] || continue
     key=$(printf '%s' "$dll" | tr '[:upper:]' '[:lower:]')
     [ -n "${placed[$key]:-}" ] && continue
     if found=$(find_dll "$dll"); then
@@ -80,7 +82,7 @@ while [ ${#pending[@]} -gt 0 ]; do
       echo "make_package.sh: $(basename "$file") imports $dll, found neither in $search_dirs nor among the system's libraries" >&2
       exit 1
     fi
-  done < <(imports "$file")
+  done <<<"$list"
 done
 
 # The installer's list of files, and the uninstaller's, deepest first.
