@@ -95,17 +95,18 @@ echo "== a chart and a report"
 out=$work/out
 mkdir "$out"
 calc="$folder/tervalo-calc.exe"
-run "$calc" chart --flow 100 straight Zrak 2 15 -o "$(run winepath -w "$out/chart.svg")" >&2 \
+run "$calc" chart --flow 100 straight Zrak 2 15 -o "$(run winepath -w "$out/chart.png")" >&2 \
   || fail "chart ended with an error"
-python3 - "$out/chart.svg" <<'EOF' || fail "the chart is no SVG with the DN50 curve"
-import sys, xml.etree.ElementTree as tree
-ids = {element.get("id") for element in tree.parse(sys.argv[1]).iter()}
-sys.exit(0 if "curve-DN50-straight" in ids and "operating-DN50-straight" in ids else 1)
-EOF
-run "$calc" report --decimal-separator . straight Zrak 100 2 15 -o "$(run winepath -w "$out/report.pdf")" >&2 \
+# a drawing, not an empty canvas: a picture of the chart's size in many colours
+size=$(pngtopnm "$out/chart.png" 2>/dev/null | pnmfile | sed -n 's/.*, \([0-9]* by [0-9]*\) .*/\1/p')
+colours=$(pngtopnm "$out/chart.png" 2>/dev/null | ppmhist -noheader | wc -l)
+[ "$size" = "1000 by 700" ] && [ "$colours" -gt 100 ] \
+  || fail "the chart is no 1000 by 700 drawing (${size:-no PNG}, $colours colours)"
+run "$calc" report --language en --decimal-separator . straight Zrak 100 2 15 -o "$(run winepath -w "$out/report.pdf")" >&2 \
   || fail "report ended with an error"
 if pages=$(pdfinfo "$out/report.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') && [ "${pages:-0}" -ge 1 ]; then
-  pdftotext "$out/report.pdf" - | grep -q -F '8.569' || fail "the report does not give DN50's pressure drop 8.569"
+  pdftotext "$out/report.pdf" - | grep -q -F 'straight DN50, the smallest size within the limits: Pad tlaka [mbar]: 8.569; Brzina strujanja na nazivnom promjeru [m/s]: 6.249' \
+    || fail "the report does not give DN50's answer"
 else
   fail "the report is no PDF"
 fi
