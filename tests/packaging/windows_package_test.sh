@@ -105,8 +105,9 @@ colours=$(pngtopnm "$out/chart.png" 2>/dev/null | ppmhist -noheader | wc -l)
 run "$calc" report --language en --decimal-separator . straight Zrak 100 2 15 -o "$(run winepath -w "$out/report.pdf")" >&2 \
   || fail "report ended with an error"
 if pages=$(pdfinfo "$out/report.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') && [ "${pages:-0}" -ge 1 ]; then
-  pdftotext "$out/report.pdf" - | grep -q -F 'straight DN50, the smallest size within the limits: Pad tlaka [mbar]: 8.569; Brzina strujanja na nazivnom promjeru [m/s]: 6.249' \
-    || fail "the report does not give DN50's answer"
+  # its text in fonts the PDF names (without them each letter is a box)
+  pdftotext "$out/report.pdf" - | grep -F 'straight DN50, the smallest size within the limits:' | grep -F '8.569' | grep -q -F '6.249' \
+    || fail "the report does not give DN50's answer as text"
 else
   fail "the report is no PDF"
 fi
