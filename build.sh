@@ -32,6 +32,7 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix wine64 nsis xvfb xauth
   dpkg-dev libgtest-dev
+  icoutils zip unzip x11-utils x11-apps netpbm poppler-utils
 )
 
 install_missing() {
@@ -146,6 +147,20 @@ windows_qt() {
   echo "$wanted" >"$prefix/.built"
 }
 
+# The installer and the zip of the Windows build (nsis, icoutils' icotool,
+# zip), then tried under wine on a virtual X server: installed into a wine
+# prefix of their own, both programs run, uninstalled (unzip, xwininfo,
+# xwd and netpbm for the window's picture, poppler's pdftotext).
+windows_package() {
+  local version
+  version=$(sed -n 's/^project(tervalo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  echo "== packing (Windows installer and zip)"
+  cmake --build --preset windows --target windows-package
+  echo "== testing (Windows installer and zip under wine)"
+  tests/x_server.sh tests/packaging/windows_package_test.sh "build-windows/tervalo-$version-win64-setup.exe" \
+    "build-windows/tervalo-$version-win64.zip" build-windows/installed-window.png
+}
+
 build() {
   echo "== building ($1)"
   cmake --preset "$1" "${@:2}" >/dev/null
@@ -185,6 +200,7 @@ case "${1:-}" in
     build windows
     echo "== testing (Windows: the window, tervalo-calc and the drawing module under wine)"
     ctest --preset windows -j "$(nproc)"
+    windows_package
     ;;
   *)
     echo "usage: $0 run|test|windows" >&2
