@@ -40,8 +40,10 @@ TEST(Batch, AnInterruptedWorkbookLeavesNoTemporaryFile)
         };
         CoProcess calc({ "batch", "--decimal-separator", ".", "-o", (folder / "rows.xlsx").string() });
         ASSERT_TRUE(calc.write(Header + Row + Row));
-        // The workbook's files appear once the header is read.
-        for (int i = 0; i < 500 && entries().empty(); ++i)
+        // The workbook's files appear once the header is read: awaited for a
+        // minute, which a loaded machine under the sanitizers can need.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (entries().empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         EXPECT_FALSE(entries().empty());
         EXPECT_EQ(calc.endWith(signal), signal);

@@ -410,24 +410,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchRecordSize,
 
 // A co-process: each row is written only after the answer to the one before
 // has been read back, so a tool that waits for more input never answers.
+// Each answer is awaited for a minute: a tool that waits never answers at
+// all, while a loaded machine (or wine starting a program) can take seconds.
 TEST(Batch, AnswersEachRowBeforeTheNextArrives)
 {
     using namespace std::chrono_literals;
+    constexpr auto Patience = 60s;
     CoProcess calc({ "--batch", "--decimal-separator", "." });
     ASSERT_TRUE(calc.write(Header));
-    ASSERT_EQ(calc.readLine(5s), OutputHeader);
+    ASSERT_EQ(calc.readLine(Patience), OutputHeader);
     ASSERT_TRUE(calc.write(Row));
-    ASSERT_EQ(answeredLine(calc.readLine(5s)), Answer);
+    ASSERT_EQ(answeredLine(calc.readLine(Patience)), Answer);
     // A row in two pieces, the first ending inside a quoted field.
     ASSERT_TRUE(calc.write("angled,DN50,\"Zr"));
     std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(calc.write("ak\",100,2,15\r\n"));
-    ASSERT_EQ(answeredLine(calc.readLine(5s)), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
+    ASSERT_EQ(answeredLine(calc.readLine(Patience)), "angled,DN50,Zrak,100,2,15,4.987,6.249,\n");
     // A blank line is answered once the line after it shows it is no end.
     ASSERT_TRUE(calc.write("\n"));
     ASSERT_TRUE(calc.write(Row));
-    ASSERT_EQ(answeredLine(calc.readLine(5s)), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
-    ASSERT_EQ(answeredLine(calc.readLine(5s)), Answer);
+    ASSERT_EQ(answeredLine(calc.readLine(Patience)), ",,,,,,,,Line 4 is blank; a row has 6 fields.\n");
+    ASSERT_EQ(answeredLine(calc.readLine(Patience)), Answer);
     EXPECT_EQ(calc.finish(), 1); // the blank line is a row not computed
 }
 

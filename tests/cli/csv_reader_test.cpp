@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -152,8 +153,9 @@ TEST(Reader, ByteOrderMarkAtTheStartIsSkipped)
 // as its line end is there, and calls the wait handler only before a read
 // that would wait. On a file it never waits. The handler writes the rest of
 // the input; should the reader wait without calling it, a second thread
-// writes the rest after two seconds, so that the test fails instead of
-// hanging.
+// writes the rest after a minute, so that the test fails instead of
+// hanging. The rest is written once, by whichever comes first: a guard of a
+// few seconds could fire on a loaded machine before the reader first waits.
 TEST(Reader, WaitsOnlyWhenNoInputIsReady)
 {
     using namespace std::chrono_literals;
@@ -162,13 +164,16 @@ TEST(Reader, WaitsOnlyWhenNoInputIsReady)
     const std::string first = "a,b\nc";
     ASSERT_EQ(write(pipeEnds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
     std::promise<void> restWritten;
+    std::once_flag restOnce;
     const auto writeRest = [&] {
-        EXPECT_EQ(write(pipeEnds[1], ",d\n", 3), 3);
-        close(pipeEnds[1]);
-        restWritten.set_value();
+        std::call_once(restOnce, [&] {
+            EXPECT_EQ(write(pipeEnds[1], ",d\n", 3), 3);
+            close(pipeEnds[1]);
+            restWritten.set_value();
+        });
     };
     std::thread fallback([&, written = restWritten.get_future()] {
-        if (written.wait_for(2s) == std::future_status::timeout)
+        if (written.wait_for(60s) == std::future_status::timeout)
             writeRest();
     });
     CsvReader reader(pipeEnds[0]);
