@@ -57,3 +57,13 @@ case "$number" in
 esac
 
 DISPLAY=:$number "$@"
+status=$?
+# A failure that may be the server's: what it said, and whether it still runs.
+if [ $status -ne 0 ]; then
+  kill -0 "$server" 2>/dev/null || echo "x_server.sh: Xvfb on :$number has ended" >&2
+  if [ -s "$work/server.log" ]; then
+    echo "x_server.sh: Xvfb on :$number said:" >&2
+    cat "$work/server.log" >&2
+  fi
+fi
+exit $status
