@@ -19,11 +19,27 @@ using tervalo::test::readFile;
 using tervalo::test::runCalc;
 using Arguments = std::vector<std::string>;
 
+// The cases are saved in a folder of this process's own, emptied on first
+// use (a process of an earlier run may have had the same id and left it) and
+// removed at exit, so that no test reads a case another run saved.
 std::string casePath(const std::string& name)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("tervalo-case-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    struct Folder {
+        std::filesystem::path path
+            = std::filesystem::temp_directory_path() / ("tervalo-case-test-" + std::to_string(::getpid()));
+        Folder()
+        {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return (folder.path / name).string();
 }
 
 ProcessOptions inLocale(const char* locale)
