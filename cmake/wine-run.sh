@@ -29,4 +29,21 @@ if ! ls /tmp/wine-*/"$server"/socket /tmp/.wine-"$(id -u)"/"$server"/socket >/de
   /usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 || true
   /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
-exec /usr/lib/wine/wine64 "$@"
+# Now and then, on a busy machine about once in several hundred starts,
+# wine64 itself ends at once with status 1, having run nothing and written
+# nothing. Every program run here writes something when it fails (a test
+# program its results), so an end with neither output nor success is that,
+# and the program is started once more, saying so.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2; do
+  status=0
+  /usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || status=$?
+  if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -eq 2 ]; then
+    break
+  fi
+  echo "wine-run.sh: wine64 ended with status $status and wrote nothing; starting it once more" >&2
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"
