@@ -382,9 +382,9 @@ def load_drawings(paths):
     same way (a test build's own filter type), by name."""
     pictures = {picture[0]: picture for picture in PICTURES}
     for path in paths:
-        spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         pictures.update({picture[0]: picture for picture in module.PICTURES})
     return pictures
 

@@ -70,4 +70,14 @@ std::string keepColumns(std::string_view csv, const std::vector<std::string_view
     return text;
 }
 
+std::optional<std::string> CoProcess::takePendingLine()
+{
+    const std::size_t end = m_pending.find('\n');
+    if (end == std::string::npos)
+        return std::nullopt;
+    std::string line = m_pending.substr(0, end + 1);
+    m_pending.erase(0, end + 1);
+    return line;
+}
+
 } // namespace tervalo::test

@@ -58,6 +58,9 @@ public:
     int endWith(int signal);
 
 private:
+    // The first whole line read already, taken out of m_pending, if there is one.
+    std::optional<std::string> takePendingLine();
+
     struct Child; // the platform's process and pipe handles
     std::unique_ptr<Child> m_child;
     std::string m_pending;

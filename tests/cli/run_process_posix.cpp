@@ -166,12 +166,8 @@ std::optional<std::string> CoProcess::readLine(std::chrono::milliseconds timeout
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const std::size_t end = m_pending.find('\n');
-        if (end != std::string::npos) {
-            std::string line = m_pending.substr(0, end + 1);
-            m_pending.erase(0, end + 1);
+        if (auto line = takePendingLine())
             return line;
-        }
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)

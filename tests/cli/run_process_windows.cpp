@@ -223,12 +223,8 @@ std::optional<std::string> CoProcess::readLine(std::chrono::milliseconds timeout
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const std::size_t end = m_pending.find('\n');
-        if (end != std::string::npos) {
-            std::string line = m_pending.substr(0, end + 1);
-            m_pending.erase(0, end + 1);
+        if (auto line = takePendingLine())
             return line;
-        }
         DWORD available = 0;
         if (!PeekNamedPipe(m_child->output, nullptr, 0, nullptr, &available, nullptr))
             return std::nullopt;
