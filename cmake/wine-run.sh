@@ -25,7 +25,15 @@ fi
 # ends: whoever reads them would wait. So a session starts with a program of
 # its own, its output nowhere, and stays a while after the last program.
 server=server-$(printf '%x-%x' "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
-if ! ls /tmp/wine-*/"$server"/socket /tmp/.wine-"$(id -u)"/"$server"/socket >/dev/null 2>&1; then
+# Its socket is in a folder of /tmp that wine names; a session runs while
+# any of them holds one.
+running=
+for socket in /tmp/wine-*/"$server"/socket /tmp/.wine-"$(id -u)"/"$server"/socket; do
+  if [ -S "$socket" ]; then
+    running=yes
+  fi
+done
+if [ -z "$running" ]; then
   /usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 || true
   /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
