@@ -24,6 +24,12 @@
 static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
     "long double must be the x87 80-bit format");
 
+// Marks a table's text that the window shows in the user's language: it is
+// the text itself, and lupdate, told that the marker is QT_TRANSLATE_NOOP,
+// reads the table's rows into the window's catalogue (ui/CMakeLists.txt), the
+// context keeping apart the same text in two tables.
+#define TERVALO_TABLE_TEXT(context, text) text
+
 namespace tervalo {
 
 // Which filter type is active; equals the index of the window's page and of
@@ -58,11 +64,11 @@ inline constexpr std::array<SizeRow, 4> AngledSizeTable { {
 } };
 
 inline constexpr std::array<MediumRow, 5> MediumTable { {
-    { "Zrak", 1.0 },
-    { "Zemni plin", 0.6 },
-    { "Metan", 0.55 },
-    { "Propan", 1.562 },
-    { "Butan", 2.091 },
+    { TERVALO_TABLE_TEXT("MediumTable", "Zrak"), 1.0 },
+    { TERVALO_TABLE_TEXT("MediumTable", "Zemni plin"), 0.6 },
+    { TERVALO_TABLE_TEXT("MediumTable", "Metan"), 0.55 },
+    { TERVALO_TABLE_TEXT("MediumTable", "Propan"), 1.562 },
+    { TERVALO_TABLE_TEXT("MediumTable", "Butan"), 2.091 },
 } };
 
 // Where a filter's page shows its picture: the picture's name, which is the
@@ -106,10 +112,10 @@ template <std::size_t N> constexpr std::array<FilterRow, N> numbered(std::array<
 }
 
 inline constexpr auto FilterTable = numbered(std::to_array<FilterRow>({
-    { FilterKind::Straight, "straight", StraightSizeTable, "Filtar TRV ravni", { "filter_straight", 305, 39, 72, 114 },
-        "TRV ravni" },
-    { FilterKind::Angled, "angled", AngledSizeTable, "Filtar MOLK kutni", { "filter_angled", 307, 39, 88, 105 },
-        "MOLK kutni" },
+    { FilterKind::Straight, "straight", StraightSizeTable, TERVALO_TABLE_TEXT("FilterTable", "Filtar TRV ravni"),
+        { "filter_straight", 305, 39, 72, 114 }, "TRV ravni" },
+    { FilterKind::Angled, "angled", AngledSizeTable, TERVALO_TABLE_TEXT("FilterTable", "Filtar MOLK kutni"),
+        { "filter_angled", 307, 39, 88, 105 }, "MOLK kutni" },
 #ifdef TERVALO_EXTRA_FILTER
     TERVALO_EXTRA_FILTER_ROW,
 #endif

@@ -6,7 +6,14 @@
 //         the names change
 //     tervalo_table_texts fill TEMPLATE OUTPUT CATALOGUE.ts
 //         TEMPLATE with each @@key@@ replaced by the list it names (below);
-//         the window's English catalogue gives the gases' English names
+//         the window's English catalogue gives the English names of the
+//         gases and of the filter types
+//     tervalo_table_texts check|update CATALOGUE.ts FILE...
+//         the parts of a Markdown FILE marked
+//             <!-- tables: key -->the list<!-- end -->
+//         compared with the lists they name (check: each that differs is
+//         named, exit status 1), or written again with them (update); the
+//         line breaks inside a part do not count
 //
 // A line that begins with @@wrap N@@ begins a paragraph (up to the next blank
 // line) that is filled again within N columns once the lists are in, so that
@@ -82,22 +89,47 @@ std::string roff(std::string_view text)
     return out;
 }
 
+// The text that a context of the window's catalogue gives a source text, or
+// nothing where it has no finished translation. The catalogue is lupdate's
+// XML, one element a line, the texts escaped as lupdate escapes them.
+std::optional<std::string> english(const std::string& catalogue, std::string_view context, std::string_view source)
+{
+    const auto escaped = [](std::string_view text) {
+        std::string out;
+        for (const char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        return out;
+    };
+    const std::size_t start = catalogue.find("<name>" + escaped(context) + "</name>");
+    const std::size_t end = catalogue.find("</context>", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return std::nullopt;
+    const std::size_t at = catalogue.find("<source>" + escaped(source) + "</source>", start);
+    const std::size_t close = catalogue.find("</message>", at);
+    if (at > end || close == std::string::npos)
+        return std::nullopt;
+    const std::string_view open = "<translation>";
+    const std::size_t from = catalogue.find(open, at);
+    const std::size_t to = catalogue.find("</translation>", from);
+    if (from > close || to > close)
+        return std::nullopt;
+    std::string text = catalogue.substr(from + open.size(), to - from - open.size());
+    constexpr std::string_view entities[][2] = { { "&lt;", "<" }, { "&gt;", ">" }, { "&amp;", "&" } };
+    for (const auto& [entity, letter] : entities)
+        for (std::size_t k = text.find(entity); k != std::string::npos; k = text.find(entity, k + 1))
+            text.replace(k, entity.size(), letter);
+    return text;
+}
+
 // The English label of each gas from the window's catalogue, as a word in a
 // sentence ("natural gas"); a gas without one keeps its label.
 std::vector<std::string> englishGases(const std::string& catalogue)
 {
     std::vector<std::string> names;
     for (const MediumRow& medium : MediumTable) {
-        std::string name(medium.label);
-        const std::string source = "<source>" + name + "</source>";
-        const std::size_t at = catalogue.find(source);
-        const std::size_t open = at == std::string::npos ? at : catalogue.find("<translation>", at);
-        const std::size_t close = open == std::string::npos ? open : catalogue.find("</translation>", open);
-        if (close != std::string::npos && catalogue.find("<message>", at) > open) {
-            name = catalogue.substr(open + 13, close - open - 13);
-            if (!name.empty() && static_cast<unsigned char>(name[0]) < 0x80)
-                name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        }
+        std::string name = english(catalogue, "MediumTable", medium.label).value_or(std::string(medium.label));
+        if (name != medium.label && !name.empty() && static_cast<unsigned char>(name[0]) < 0x80)
+            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
         names.push_back(name);
     }
     return names;
@@ -110,9 +142,18 @@ std::string capitalised(std::string text)
     return text;
 }
 
+// Words joined by commas alone.
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& word : words)
+        out += (out.empty() ? "" : ", ") + word;
+    return out;
+}
+
 std::map<std::string, std::string> lists(const std::string& catalogue)
 {
-    std::vector<std::string> articled, names, ranged, ranges, media;
+    std::vector<std::string> articled, names, ranged, titled, codes, indices, ranges, media;
     std::string pages;
     for (const FilterRow& filter : FilterTable) {
         const std::string name(filter.name);
@@ -121,6 +162,11 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
         articled.push_back(withArticle(name));
         names.push_back(name);
         ranged.push_back(withArticle(name) + " filter (" + range + ")");
+        titled.push_back(
+            withArticle(english(catalogue, "FilterTable", filter.title).value_or(std::string(filter.title))) + " ("
+            + range + ")");
+        codes.push_back("`" + name + "`");
+        indices.push_back("`" + std::to_string(static_cast<int>(filter.kind)) + "`");
         ranges.push_back(name + " filters from " + range);
         std::vector<std::string> sizes;
         for (const tervalo::SizeRow& size : filter.sizes)
@@ -133,13 +179,13 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
         media.emplace_back(medium.label);
     // The ranges are joined by commas alone: "Straight filters from DN25 to
     // DN150, angled filters from DN25 to DN100".
-    std::string rangesText;
-    for (const std::string& range : ranges)
-        rangesText += (rangesText.empty() ? "" : ", ") + range;
+    const std::string rangesText = joined(ranges);
     return {
         { "filters, a or an", listed(articled, "or") },
         { "filters and", listed(names, "and") },
         { "filters with their sizes, a or an", listed(ranged, "or") },
+        { "filter titles in English with their sizes, a or an", listed(titled, "or") },
+        { "filters as typed, or", listed(codes, "or") + " (or " + joined(indices) + ")" },
         { "filter ranges", capitalised(rangesText) },
         { "filter pages, roff", pages.substr(0, pages.empty() ? 0 : pages.size() - 1) },
         { "every filter", FilterTable.size() == 2 ? "both filters" : "every filter type" },
@@ -194,6 +240,96 @@ std::optional<std::string> fill(const std::string& text, const std::map<std::str
     }
 }
 
+// A Markdown text's parts that hold a list, between <!-- tables: key --> and
+// <!-- end -->.
+struct ListPart {
+    std::string key;
+    std::size_t begin; // the list's first byte
+    std::size_t end; // one past its last
+};
+
+constexpr std::string_view PartOpen = "<!-- tables: ";
+constexpr std::string_view PartOpenEnd = " -->";
+constexpr std::string_view PartClose = "<!-- end -->";
+
+std::optional<std::vector<ListPart>> listParts(const std::string& text, const char* path)
+{
+    std::vector<ListPart> parts;
+    for (std::size_t at = text.find(PartOpen); at != std::string::npos; at = text.find(PartOpen, at)) {
+        const std::size_t keyEnd = text.find(PartOpenEnd, at);
+        const std::size_t close = keyEnd == std::string::npos ? keyEnd : text.find(PartClose, keyEnd);
+        if (close == std::string::npos || text.find(PartOpen, at + 1) < close) {
+            std::cerr << "tervalo_table_texts: " << path << ": a " << PartOpen << "... --> without its " << PartClose
+                      << '\n';
+            return std::nullopt;
+        }
+        const std::size_t begin = keyEnd + PartOpenEnd.size();
+        parts.push_back({ text.substr(at + PartOpen.size(), keyEnd - at - PartOpen.size()), begin, close });
+        at = close + PartClose.size();
+    }
+    return parts;
+}
+
+// Every run of spaces and line breaks as one space: a list may be broken
+// across lines.
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!space)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+enum class PartAction { Check, Update };
+
+// Checks the marked parts of a file against the lists, or writes the file
+// again with the lists in them; false for a part that differs (checking), an
+// unknown key or a file that cannot be read or written.
+bool compareParts(const char* path, const std::map<std::string, std::string>& values, PartAction action)
+{
+    const auto text = readFile(path);
+    if (!text) {
+        std::cerr << "tervalo_table_texts: cannot read " << path << '\n';
+        return false;
+    }
+    const auto parts = listParts(*text, path);
+    if (!parts)
+        return false;
+    bool agrees = true;
+    std::string written;
+    std::size_t at = 0;
+    for (const ListPart& part : *parts) {
+        const auto value = values.find(part.key);
+        if (value == values.end()) {
+            std::cerr << "tervalo_table_texts: " << path << ": no list named \"" << part.key << "\"\n";
+            return false;
+        }
+        const std::string_view shown = std::string_view(*text).substr(part.begin, part.end - part.begin);
+        written.append(*text, at, part.begin - at);
+        written.append(oneLine(shown) == value->second ? std::string(shown) : value->second);
+        at = part.end;
+        if (action == PartAction::Check && oneLine(shown) != value->second) {
+            std::cerr << path << ": the list \"" << part.key << "\" reads \"" << oneLine(shown)
+                      << "\", and the tables give \"" << value->second
+                      << "\" (the update_table_lists target writes it)\n";
+            agrees = false;
+        }
+    }
+    written.append(*text, at);
+    if (action == PartAction::Update && !writeIfChanged(path, written)) {
+        std::cerr << "tervalo_table_texts: cannot write " << path << '\n';
+        return false;
+    }
+    return agrees;
+}
+
 std::string pictureNames()
 {
     std::string out;
@@ -228,7 +364,20 @@ int main(int argc, char** argv)
         std::cerr << "tervalo_table_texts: cannot write " << argv[3] << '\n';
         return 1;
     }
+    if (argc >= 4 && (what == "check" || what == "update")) {
+        const auto catalogue = readFile(argv[2]);
+        if (!catalogue) {
+            std::cerr << "tervalo_table_texts: cannot read " << argv[2] << '\n';
+            return 1;
+        }
+        const auto values = lists(*catalogue);
+        bool agrees = true;
+        for (int i = 3; i < argc; ++i)
+            agrees = compareParts(argv[i], values, what == "check" ? PartAction::Check : PartAction::Update) && agrees;
+        return agrees ? 0 : 1;
+    }
     std::cerr << "usage: tervalo_table_texts pictures FILE\n"
-                 "       tervalo_table_texts fill TEMPLATE OUTPUT CATALOGUE.ts\n";
+                 "       tervalo_table_texts fill TEMPLATE OUTPUT CATALOGUE.ts\n"
+                 "       tervalo_table_texts check|update CATALOGUE.ts FILE...\n";
     return 64;
 }

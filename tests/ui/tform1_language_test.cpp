@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QTranslator>
 
+#include <string>
 #include <string_view>
 
 using tervalo::ui::Language;
@@ -86,6 +87,23 @@ QStringList rowsOf(const QComboBox* list)
     for (int i = 0; i < list->count(); ++i)
         rows << list->itemText(i);
     return rows;
+}
+
+// The gas list in a language: the rows above as written, and a row past them
+// as the table labels it, in English as the catalogue translates it.
+QStringList gasesIn(Language language)
+{
+    const int english = language == Language::English ? 1 : 0;
+    QStringList gases;
+    for (std::size_t row = 0; row < tervalo::MediumTable.size(); ++row) {
+        const std::string label(tervalo::MediumTable[row].label);
+        if (row < static_cast<std::size_t>(Gases[english].size()))
+            gases << Gases[english][static_cast<qsizetype>(row)];
+        else
+            gases << (english ? QCoreApplication::translate("MediumTable", label.c_str())
+                              : QString::fromStdString(label));
+    }
+    return gases;
 }
 
 QString titleInTable(int page)
@@ -182,7 +200,7 @@ private slots:
                 onPage(page, "pressure")->accessibleDescription(), QString::fromUtf8(PressureDescription[english]));
             QCOMPARE(onPage(page, "flow")->accessibleDescription(), QStringLiteral("m³/h"));
             QCOMPARE(onPage(page, "temperature")->accessibleDescription(), QStringLiteral("°C"));
-            QCOMPARE(rowsOf(onPage<QComboBox>(page, "mediumList")), Gases[english]);
+            QCOMPARE(rowsOf(onPage<QComboBox>(page, "mediumList")), gasesIn(language));
             const QString title = page < 2 ? QString::fromUtf8(Titles[page][english]) : titleInTable(page);
             QCOMPARE(pages()->tabText(page), title);
             QCOMPARE(onPage(page, "picture")->accessibleName(), title);
