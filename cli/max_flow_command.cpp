@@ -2,9 +2,9 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/help_footers.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
-#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "cli/unit_options.h"
 #include "core/max_flow.h"
@@ -19,38 +19,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-constexpr std::string_view Footer = R"(Values:
-  MEDIUM       as for the point subcommand; left out when --relative-density
-               or --mixture gives the gas.
-  PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
-               Celsius, read as the point subcommand reads them.
-
-Output:
-  For every size of {every filter type}, the largest flow with three decimals
-  [m³/h at normal conditions] whose velocity and pressure drop, as the
-  point subcommand computes them for that flow, are within the limits (the
-  magnitudes of the exact results compared, a value at the limit within it),
-  and the limit that binds: 0.001 m³/h more exceeds it. The velocity limit
-  is 20 m/s unless --max-velocity is given; a pressure-drop limit applies
-  only when --max-pressure-drop is given. The results at that flow follow.
-  A temperature at or below -273 °C or an absolute pressure of 0 or below,
-  where the results no longer grow with the flow, is an error reported once
-  on standard error with exit status 1; so is a value that cannot be read.
-  Warnings at the largest flow go to standard error, as for the table: the
-  other model's drop at that flow among them, and the point's own: a
-  pressure below the atmosphere without --gauge, a gas that condenses
-  there. --drop-unit and
-  --velocity-unit show the results in other units, each column naming its
-  unit, and the JSON document keeps the model's results and adds the shown
-  ones; the limits stay in mbar and m/s, as on every subcommand.
-  --format json prints one JSON document instead; --format csv its sizes as
-  CSV, one a row (in the dialect that --output-delimiter, --crlf and --bom
-  choose), and -o FILE.xlsx writes them as a workbook, numbers as numbers.
-
-Example:
-  tervalo-calc max-flow --max-pressure-drop 50 Zrak 2 15
-)";
 
 struct MaxFlowOptions {
     std::vector<std::string> values;
@@ -260,7 +228,7 @@ int runMaxFlow(const MaxFlowOptions& options)
 Command addMaxFlowCommand(CLI::App* app)
 {
     auto options = std::make_shared<MaxFlowOptions>();
-    app->footer(withFilterTypes(Footer));
+    app->footer(maxFlowFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

@@ -2,9 +2,9 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/help_footers.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
-#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "cli/unit_options.h"
 #include "core/number_text.h"
@@ -17,51 +17,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-// After the values that list the tables' rows.
-constexpr std::string_view FooterRest = R"(  FLOW         m3/h at normal conditions, PRESSURE bar absolute, TEMPERATURE
-               degrees Celsius: texts as typed into the window's fields, empty
-               for an empty field. A number is digits with the decimal
-               separator and an optional exponent (1e3); spaces around it are
-               ignored; no thousands separators. Put -- before the values when
-               one begins with '-' and then no digit, such as -.5.
-               --flow-unit, --pressure-unit and --temperature-unit read them
-               in other units, converted once into these.
-
-  With --relative-density or --mixture, MEDIUM is left out: five values.
-
-Output:
-  Prints "Pad tlaka [mbar]: " and "Brzina strujanja na nazivnom promjeru [m/s]: "
-  each with its result, as the window shows them. For incomplete inputs the
-  window's warning, and for a fault its error message, go to standard error
-  with exit status 1. With --gauge a third line says which absolute pressure
-  was used. --format json prints one JSON document instead (see the README).
-  Warnings go to standard error, never changing a result: an absolute
-  pressure below the atmosphere (1.01325 bar) without --gauge, a gas that
-  holds propane or butane at or beyond its dew point (saying from which
-  pressure it condenses), and an absolute pressure of 0 or below or a
-  temperature at or below -273 degrees Celsius, whose answer, the window's,
-  has no physical meaning.
-
-The working (--explain):
-  After the results, each value typed in another unit as two rows (the
-  value as given; the factor or formula and the value in the model's unit,
-  as stored) in place of the conversion lines; then every step of the two
-  formulas in the order computed: the flow squared and the resistance term,
-  each factor of the pressure drop, its divisor 273 + T and the pressure
-  drop; the velocity's numerator (4 x flow x 1.01325 x (273.15 + T)) and
-  denominator (bore squared x 0.011309724 x pressure x 273.15), each partial
-  product as held in extended precision, and the three values stored as
-  doubles. Warnings go to
-  standard error: a pressure drop over 10 % of the absolute pressure (the
-  model treats the gas as incompressible across the filter), a pressure
-  above 6 bar, and the other model's drop (--model, in the --drop-unit) and
-  its ratio to the drop shown, where the two are more than 10 % apart. They
-  never change a result.
-
-Example:
-  tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
-)";
 
 struct PointOptions {
     std::vector<std::string> values;
@@ -218,13 +173,7 @@ int runPoint(const PointOptions& options)
 Command addPointCommand(CLI::App* app)
 {
     auto options = std::make_shared<PointOptions>();
-    app->footer("Values:\n" + valueEntry("FILTER", filterNames() + " (" + filterIndices() + " also do).")
-        + valueEntry("SIZE", "a size as listed for the filter: " + sizeChoices() + "; empty (\"\") for none chosen.")
-        + valueEntry("MEDIUM",
-            mediumNames()
-                + ", exactly so; empty for none chosen. A size or medium not in these lists is an error that "
-                  "names the valid ones.")
-        + std::string(FooterRest));
+    app->footer(pointFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

@@ -3,9 +3,9 @@
 
 #include "cli/commands.h"
 #include "cli/drawing_inputs.h"
+#include "cli/help_footers.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
-#include "cli/table_lists.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
@@ -17,44 +17,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-// After the filter's entry, which lists the filter types.
-constexpr std::string_view FooterRest = R"(  MEDIUM       as for the point subcommand; left out when --relative-density
-               or --mixture gives the gas.
-  FLOW, PRESSURE and TEMPERATURE as for the point subcommand (PRESSURE bar
-  gauge with --gauge).
-
-Output:
-  One document, A4 portrait: the program's name and version, the date, the
-  inputs as read (with the gas's relative density and the pressure the
-  model was given), the answer of the smallest size within the limits (in
-  Croatian as the point subcommand prints it), the sizing table as the
-  table subcommand has it with the chosen sizes marked and the limits, the
-  largest flow per size as max-flow gives it with its warnings, the chart
-  with the operating point, the
-  model's two formulas with their units, the caution about the pressure
-  correction, and the warnings. It fits on one page for this content and
-  takes more without cutting a table. --drop-unit and --velocity-unit show
-  every pressure drop and velocity of the tables, the answer, the warnings
-  and the chart in other units, each converted from the stored result, and
-  the inputs name them and show the limits in them beside the values as
-  read (in mbar and m/s). The format follows the output file's extension:
-  .pdf or .html; without -o, PDF goes to standard output.
-  Inputs the table cannot answer (incomplete, a value that cannot be read,
-  an unknown label) are reported on standard error with exit status 1.
-  The point's own warnings (a pressure below the atmosphere without
-  --gauge, a gas that condenses there) are among the report's warnings and
-  go to standard error as well.
-
-Title block and language:
-  --project, --item, --revision, --prepared-by, --checked-by and --note
-  fill a title block on the first page, each when given; every page has a
-  header with the project, item and revision and "page N of M". Every text
-  is in one language (--language), every number with one decimal separator.
-
-Example:
-  tervalo-calc report --flow-range 10:1000 Zrak 100 2 15 -o report.pdf
-)";
 
 // The results and limits as the report shows them: in the model's mbar and
 // m/s as the table has them, or each converted from the stored double into
@@ -240,8 +202,7 @@ int runReport(const ReportOptions& options)
 Command addReportCommand(CLI::App* app)
 {
     auto options = std::make_shared<ReportOptions>();
-    app->footer("Values:\n" + valueEntry("FILTER", filterNames() + ", or left out for " + everyFilterOf() + ".")
-        + std::string(FooterRest));
+    app->footer(reportFooter());
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
     report::TitleBlock& block = options->titleBlock;
     const struct {

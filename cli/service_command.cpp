@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/help_footers.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/unit_options.h"
@@ -17,39 +18,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-constexpr std::string_view Footer = R"(Values:
-  FILTER, SIZE and MEDIUM as for the point subcommand (MEDIUM left out when
-  --relative-density or --mixture gives the gas); FLOW, PRESSURE and
-  TEMPERATURE the design point; DROP the pressure drop measured across the
-  element [mbar, or the unit of --drop-unit] at MEASURED_FLOW [m³/h at
-  normal conditions, or the unit of --flow-unit]. The measured pressure and
-  temperature are the design ones unless --measured-pressure and
-  --measured-temperature say otherwise; --gauge applies to both pressures.
-
-Output:
-  The measured drop scaled to the design point by the model's own dependence
-  on flow, pressure and temperature (as the flow squared, times the pressure,
-  over 273 + T), the clean filter's drop at the design point from the model,
-  their ratio, and the verdict: change the element when the scaled drop is at
-  least --factor times the clean one (2 unless given) or above --limit mbar
-  (50 unless given); otherwise keep it. --drop-unit shows the two drops in
-  another unit (Pa, kPa, psi, inH2O, mmH2O), in which DROP is then read, as
-  a gauge across the element shows it; --limit stays in mbar, as every
-  limit does. Exit status 0 for either verdict; inputs that give no verdict
-  are reported on standard error, status 1.
-  Warnings for the design point go to standard error, as for the table:
-  the other model's clean drop among them, a pressure below the atmosphere
-  without --gauge (the measured one's too) and a gas that condenses; and one
-  for a measured drop that scales to less than the clean drop: the
-  measurement or the model is off.
-  --format json prints one JSON document instead; --format csv the check as
-  one CSV row with the JSON's values (in the dialect that --output-delimiter,
-  --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.
-
-Example:
-  tervalo-calc service straight DN50 Zrak 100 2 15 10 50
-)";
 
 struct ServiceOptions {
     std::vector<std::string> values;
@@ -346,7 +314,7 @@ int runService(const ServiceOptions& options)
 Command addServiceCommand(CLI::App* app)
 {
     auto options = std::make_shared<ServiceOptions>();
-    app->footer(std::string(Footer));
+    app->footer(serviceFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

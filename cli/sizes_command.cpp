@@ -2,8 +2,8 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/help_footers.h"
 #include "cli/point_json.h"
-#include "cli/table_lists.h"
 #include "cli/text_table.h"
 #include "core/calculator.h"
 #include "core/model.h"
@@ -14,21 +14,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-constexpr std::string_view Footer = R"(Output:
-  Every size of {every filter type}: its bore [mm], the coefficient zeta
-  that the model holds for it (the pressure drop is zeta x Q^2 x d x p x
-  2.7 / (273 + T) mbar), and the dimensionless loss coefficient K on the
-  nominal bore that this amounts to at 1.01325 bar absolute and 0 °C:
-  dp = K x rho x v^2 / 2, rho = 1.293 kg/m³ times the relative density, v
-  the velocity at the nominal bore. K is the same for every gas and flow, so
-  a size can be held against a maker's figure; under --model corrected the
-  drop at any other point is K x rho x v^2 / 2 with the density and the
-  velocity there. --format json prints one JSON document instead.
-
-Example:
-  tervalo-calc sizes --decimal-separator .
-)";
 
 struct SizesOptions {
     std::unique_ptr<SeparatorOption> separator;
@@ -72,7 +57,7 @@ int runSizes(const SizesOptions& options)
 Command addSizesCommand(CLI::App* app)
 {
     auto options = std::make_shared<SizesOptions>();
-    app->footer(withFilterTypes(Footer));
+    app->footer(sizesFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     return { app, [options] { return runSizes(*options); } };

@@ -2,10 +2,10 @@
 
 #include "cli/commands.h"
 #include "cli/engineering_options.h"
+#include "cli/help_footers.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
-#include "cli/table_lists.h"
 #include "cli/unit_options.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -17,43 +17,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-constexpr std::string_view Footer = R"(Values:
-  MEDIUM, FLOW, PRESSURE and TEMPERATURE as for the point subcommand; MEDIUM
-  is left out when --relative-density or --mixture gives the gas.
-
-Output:
-  Computes the point for every size of {every filter type}, in aligned columns,
-  and marks for each type the smallest size whose pressure drop and velocity
-  are within the limits, or says that none is. The velocity limit is 20 m/s
-  unless --max-velocity is given; there is no pressure-drop limit unless
-  --max-pressure-drop is given. Limits are numbers, not negative, read like
-  the fields and compared with the magnitude of the exact results (a
-  velocity shown as 20.000 may still exceed 20); the summary shows them as
-  they were read, written as results are. --drop-unit and --velocity-unit
-  show the results in other units; the limits stay in mbar and m/s. Incomplete inputs, an unknown
-  medium or a field that cannot be read are reported once on standard error;
-  a fault of the formulas for one size is shown in its row. A gas of one's
-  own and a gauge pressure are named on lines of their own after the
-  summary. --format json prints one JSON document instead (see the README);
-  --format csv prints the JSON's rows as CSV, one a size, the results as
-  shown (in the dialect that --output-delimiter, --crlf and --bom choose),
-  and -o FILE.xlsx writes them as a workbook, numbers as numbers.
-  Warnings go to standard error, never changing a result: a pressure drop
-  over 10 % of the absolute pressure, for the sizes where it is (the model
-  treats the gas as incompressible across the filter), a pressure above
-  6 bar, beyond the usual class of such filters, for each size whose
-  drop the other model (--model) puts more than 10 % apart, that model's
-  drop (in the --drop-unit) and its ratio to the drop shown, and, once for
-  the point, a pressure below the atmosphere without --gauge and a gas that
-  condenses there. A temperature at or below -273 °C or an absolute
-  pressure of 0 or below, where the results no longer grow with the flow,
-  is an error reported once on standard error with exit status 1, as for
-  max-flow.
-
-Example:
-  tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
-)";
 
 struct TableOptions {
     std::vector<std::string> values;
@@ -266,7 +229,7 @@ int runTableCommand(const TableOptions& options)
 Command addTableCommand(CLI::App* app)
 {
     auto options = std::make_shared<TableOptions>();
-    app->footer(withFilterTypes(Footer));
+    app->footer(tableFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->gas = std::make_unique<GasOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);

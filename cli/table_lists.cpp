@@ -44,15 +44,6 @@ std::string everyFilterType()
     return FilterTable.size() == 2 ? "both filter types" : "every filter type";
 }
 
-std::string withFilterTypes(std::string_view text)
-{
-    constexpr std::string_view Placeholder = "{every filter type}";
-    std::string out(text);
-    for (std::size_t at = out.find(Placeholder); at != std::string::npos; at = out.find(Placeholder, at))
-        out.replace(at, Placeholder.size(), everyFilterType());
-    return out;
-}
-
 std::string sizeChoices()
 {
     // Every label once, in the order the tables first list it.

@@ -23,10 +23,6 @@ std::string sizeChoices();
 // "Zrak, Zemni plin, Metan, Propan or Butan": every medium's label.
 std::string mediumNames();
 
-// text with each "{every filter type}" replaced by everyFilterType(), which
-// is as long for two types as for more, so that no line is wrapped anew.
-std::string withFilterTypes(std::string_view text);
-
 // One value's entry in a help's list of values: two spaces, the name in a
 // column of 13, the text wrapped under it within 78 columns.
 std::string valueEntry(std::string_view name, std::string_view text);

@@ -10,17 +10,18 @@
 // This header needs no Qt.
 
 #include "core/calculator.h"
+#include "core/catalogue.h"
 #include "core/max_flow.h"
 #include "core/messages.h"
 #include "core/warnings.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace tervalo::report {
 
-enum class Language { English, Croatian };
+using tervalo::fill;
+using tervalo::Language;
 
 struct Texts {
     // The document.
@@ -313,25 +314,6 @@ inline std::string_view bindingName(BindingLimit binding, Language language)
         break;
     }
     return t.bindingBoth;
-}
-
-// The pattern with %1, %2... replaced by the arguments in order; a % before
-// anything else stays.
-inline std::string fill(std::string_view pattern, std::initializer_list<std::string_view> arguments)
-{
-    std::string result;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (index < arguments.size()) {
-                result += *(arguments.begin() + index);
-                ++i;
-                continue;
-            }
-        }
-        result += pattern[i];
-    }
-    return result;
 }
 
 // The warning's sentence, its drops in its dropUnit.
