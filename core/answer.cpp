@@ -19,6 +19,7 @@ void clear(PointAnswer& answer)
     answer.velocity = 0.0;
     answer.message.clear();
     answer.entered.reset();
+    answer.inputs.reset();
     answer.values = {};
 }
 
@@ -65,7 +66,17 @@ void finish(CalculatorState& state, const PointValues& asked, FieldCompleteness 
     answer.velocityText = formatResult(state.Velocity, decimalSymbol);
 }
 
+FieldsRead fieldsRead(const FieldEntries& entries, std::optional<double> atmosphere)
+{
+    return { entries.flow.value, pressureValue(entries.pressure.value, atmosphere), entries.temperature.value };
+}
+
 } // namespace
+
+FieldsRead readFields(const FieldTexts& fields, char32_t decimalSymbol, std::optional<double> atmosphere)
+{
+    return fieldsRead(readFieldEntries(fields, decimalSymbol), atmosphere);
+}
 
 void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer)
 {
@@ -79,7 +90,13 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
         state.RelativeDensity = *point.relativeDensity;
     else
         state.selectMedium(point.mediumPosition);
-    if (const FieldFault fault = state.enterFields(point.fields, decimalSymbol)) {
+    const FieldEntries entries = readFieldEntries(point.fields, decimalSymbol);
+    InputsRead& inputs = answer.inputs.emplace();
+    inputs.filter = point.filter;
+    inputs.sizePosition = point.sizePosition;
+    inputs.relativeDensity = state.RelativeDensity;
+    inputs.fields = fieldsRead(entries, point.atmosphere);
+    if (const FieldFault fault = state.enterFields(point.fields, entries)) {
         answer.faultStage = FaultStage::Entry;
         answer.message = fault.message();
         return;
@@ -89,13 +106,12 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
     // stays empty (its pressure 0) for the gate. An overflow of the sum is
     // the pressure field's overflow, reported after the fields' own faults.
     if (point.atmosphere && !point.fields.pressure.empty()) {
-        try {
-            state.Pressure = absoluteFromGauge(state.Pressure, *point.atmosphere);
-        } catch (const OverflowError&) {
+        if (!inputs.fields.pressure.absolute) {
             answer.faultStage = FaultStage::Entry;
             answer.message = FieldFault { FieldFault::Kind::Overflow, point.fields.pressure }.message();
             return;
         }
+        state.Pressure = *inputs.fields.pressure.absolute;
     }
     answer.entered = EnteredFields { state.Flow, typedPressure, state.Temperature, state.Pressure };
     PointValues asked;
@@ -121,6 +137,8 @@ void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer&
     state.Flow = point.flow;
     state.Pressure = point.pressure;
     state.Temperature = point.temperature;
+    answer.inputs = InputsRead { point.filter, point.sizePosition, point.relativeDensity,
+        { point.flow, { point.pressure, std::nullopt, point.pressure }, point.temperature } };
     finish(state, point, FieldCompleteness::Complete, decimalSymbol, answer, observer);
 }
 

@@ -6,6 +6,7 @@
 // benchmarks all ask it, so that they cannot drift apart.
 
 #include "core/calculator.h"
+#include "core/pressure.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,27 @@ struct EnteredFields {
     double pressure = 0.0; // as typed: gauge when the point's pressure is
     double temperature = 0.0;
     double absolutePressure = 0.0; // what enters the formulas
+};
+
+// Each field read on its own by number entry, whatever the others held:
+// unset for an empty field or one that entry refused.
+struct FieldsRead {
+    std::optional<double> flow;
+    PressureValue pressure; // and how it was made absolute
+    std::optional<double> temperature;
+};
+
+// The fields read as answerPoint reads them, for a front that shows them
+// where no point was answered (a label that names no row).
+FieldsRead readFields(const FieldTexts& fields, char32_t decimalSymbol, std::optional<double> atmosphere);
+
+// What a point's answer was worked out from: the size and the gas that
+// entered, and the fields as read.
+struct InputsRead {
+    FilterKind filter = FilterKind::Straight;
+    int sizePosition = NoPosition;
+    double relativeDensity = 0.0; // the medium's or the user's own; 0 = no medium chosen
+    FieldsRead fields;
 };
 
 // A point whose numbers are already read (a chart's flows, a search for the
@@ -52,6 +74,11 @@ struct PointAnswer {
     // absolute), so that a front shows them as numbers without reading them
     // again.
     std::optional<EnteredFields> entered;
+    // Set whatever the verdict, a fault of entry included, so that a front
+    // shows and checks what was read (a warning, a JSON input, the pressure
+    // used and how a gauge one was made absolute) without reading a text
+    // again.
+    std::optional<InputsRead> inputs;
     // The numbers that entered the formulas (the pressure absolute) and the
     // model of pressureDrop; set when computed.
     PointValues values;

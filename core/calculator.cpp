@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace tervalo {
@@ -118,14 +119,38 @@ std::string FieldFault::message() const
     return {};
 }
 
+FieldEntry readFieldEntry(std::string_view text, char32_t decimalSymbol)
+{
+    FieldEntry entry;
+    double value = 0.0;
+    if (!text.empty()) {
+        entry.fault = tryEnterNumber(text, decimalSymbol, value);
+        if (entry.fault == EntryFault::None)
+            entry.value = value;
+    }
+    return entry;
+}
+
+FieldEntries readFieldEntries(const FieldTexts& fields, char32_t decimalSymbol)
+{
+    return { readFieldEntry(fields.flow, decimalSymbol), readFieldEntry(fields.pressure, decimalSymbol),
+        readFieldEntry(fields.temperature, decimalSymbol) };
+}
+
 FieldFault CalculatorState::enterFields(const FieldTexts& fields, char32_t decimalSymbol)
 {
-    for (const auto& [text, value] : { std::pair { fields.flow, &Flow }, std::pair { fields.pressure, &Pressure },
-             std::pair { fields.temperature, &Temperature } }) {
-        if (text.empty())
-            continue;
-        switch (tryEnterNumber(text, decimalSymbol, *value)) {
+    return enterFields(fields, readFieldEntries(fields, decimalSymbol));
+}
+
+FieldFault CalculatorState::enterFields(const FieldTexts& fields, const FieldEntries& entries)
+{
+    for (const auto& [text, entry, value] : { std::tuple { fields.flow, &entries.flow, &Flow },
+             std::tuple { fields.pressure, &entries.pressure, &Pressure },
+             std::tuple { fields.temperature, &entries.temperature, &Temperature } }) {
+        switch (entry->fault) {
         case EntryFault::None:
+            if (entry->value)
+                *value = *entry->value;
             break;
         case EntryFault::Unreadable:
             return { FieldFault::Kind::Unreadable, text };

@@ -12,6 +12,7 @@
 // digit of every result depends on it, so nothing else is accepted.
 
 #include "core/model.h"
+#include "core/number_text.h"
 
 #include <array>
 #include <cstdint>
@@ -174,6 +175,24 @@ struct FieldFault {
     std::string message() const;
 };
 
+// A field as number entry reads it on its own, whatever the fields before it
+// held.
+struct FieldEntry {
+    EntryFault fault = EntryFault::None;
+    std::optional<double> value; // set when read; never for an empty field
+};
+
+FieldEntry readFieldEntry(std::string_view text, char32_t decimalSymbol);
+
+// The three fields of a page, each read once.
+struct FieldEntries {
+    FieldEntry flow;
+    FieldEntry pressure;
+    FieldEntry temperature;
+};
+
+FieldEntries readFieldEntries(const FieldTexts& fields, char32_t decimalSymbol);
+
 // One value of the formulas as it is held, reported in the order computed:
 // an extended partial result, or a value stored as a double (the resistance
 // term, the pressure drop, the velocity).
@@ -219,6 +238,8 @@ struct CalculatorState {
     void takeInFields(const FieldTexts& fields, char32_t decimalSymbol);
     // takeInFields without throwing: the same values stored, the fault returned.
     FieldFault enterFields(const FieldTexts& fields, char32_t decimalSymbol);
+    // The same from the fields already read (readFieldEntries of fields).
+    FieldFault enterFields(const FieldTexts& fields, const FieldEntries& entries);
 
     // ResistanceTerm := (Flow * Flow) * LossCoefficient. On overflow the old
     // term stays and OverflowError is thrown. An observer sees its steps.

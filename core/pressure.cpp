@@ -37,6 +37,19 @@ double absoluteFromGauge(double gauge, double atmosphere)
     return storeAsDouble(static_cast<long double>(gauge) + static_cast<long double>(atmosphere));
 }
 
+PressureValue pressureValue(std::optional<double> typed, std::optional<double> atmosphere)
+{
+    PressureValue value { typed, atmosphere, typed };
+    if (typed && atmosphere) {
+        try {
+            value.absolute = absoluteFromGauge(*typed, *atmosphere);
+        } catch (const OverflowError&) {
+            value.absolute.reset();
+        }
+    }
+    return value;
+}
+
 PressureReading readPressure(std::string_view text, char32_t decimalSymbol, std::optional<double> atmosphere)
 {
     double value = 0.0;

@@ -26,6 +26,20 @@ struct PressureReading {
     std::string message; // closing period included; empty when read
 };
 
+// A pressure field's value as read, and how the absolute pressure was
+// reached from it: for a gauge pressure, the atmosphere added.
+struct PressureValue {
+    std::optional<double> typed; // bar as typed, gauge when atmosphere is set; unset when empty or refused
+    std::optional<double> atmosphere; // bar; set for a gauge pressure
+    // The pressure that enters the formulas; unset when typed is, or when
+    // the gauge sum overflows.
+    std::optional<double> absolute;
+};
+
+// The value of a field already read (unset for an empty or refused field),
+// made absolute with the atmosphere when one is given.
+PressureValue pressureValue(std::optional<double> typed, std::optional<double> atmosphere);
+
 // A pressure field read by number entry, as absolute bar, or as gauge bar
 // when an atmosphere is given. Either may be zero or negative here; the
 // calculation's gate and the callers' own checks judge them.

@@ -45,7 +45,87 @@ std::string_view inputFault(const ServiceQuery& query, double measuredPressure, 
     return {};
 }
 
+// Reads a value unless an earlier one stopped the reading's message; each
+// value is read on its own all the same.
+class ValueReader {
+public:
+    ValueReader(ServiceValuesRead& read, char32_t decimalSymbol) : m_read(read), m_decimalSymbol(decimalSymbol) { }
+
+    std::optional<double> value(std::string_view text)
+    {
+        const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
+        note(text, entry);
+        return entry.value;
+    }
+
+    PressureValue pressure(std::string_view text, std::optional<double> atmosphere)
+    {
+        const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
+        note(text, entry);
+        PressureValue value = pressureValue(entry.value, atmosphere);
+        // A gauge sum beyond the doubles is the field's overflow.
+        if (entry.value && !value.absolute)
+            note(text, { EntryFault::Overflow, std::nullopt });
+        return value;
+    }
+
+private:
+    void note(std::string_view text, const FieldEntry& entry)
+    {
+        if (!m_read.message.empty())
+            return;
+        if (text.empty())
+            m_read.message = IncompleteWarning;
+        else if (entry.fault == EntryFault::Unreadable)
+            m_read.message = FieldFault { FieldFault::Kind::Unreadable, text }.message();
+        else if (entry.fault == EntryFault::Overflow)
+            m_read.message = FieldFault { FieldFault::Kind::Overflow, text }.message();
+    }
+
+    ServiceValuesRead& m_read;
+    char32_t m_decimalSymbol;
+};
+
 } // namespace
+
+ServiceValuesRead readServiceValues(const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol)
+{
+    ServiceValuesRead read;
+    ValueReader reader(read, decimalSymbol);
+    read.designFlow = reader.value(texts.designFlow);
+    read.designPressure = reader.pressure(texts.designPressure, atmosphere);
+    read.designTemperature = reader.value(texts.designTemperature);
+    read.measuredDrop = reader.value(texts.measuredDrop);
+    read.measuredFlow = reader.value(texts.measuredFlow);
+    if (texts.measuredPressure)
+        read.measuredPressure = reader.pressure(*texts.measuredPressure, atmosphere);
+    if (texts.measuredTemperature)
+        read.measuredTemperature = reader.value(*texts.measuredTemperature);
+    return read;
+}
+
+ServiceAnswer checkService(
+    ServiceQuery query, const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol)
+{
+    ServiceValuesRead read = readServiceValues(texts, atmosphere, decimalSymbol);
+    ServiceAnswer answer;
+    if (read.complete()) {
+        query.designFlow = *read.designFlow;
+        query.designPressure = *read.designPressure.absolute;
+        query.designTemperature = *read.designTemperature;
+        query.measuredDrop = *read.measuredDrop;
+        query.measuredFlow = *read.measuredFlow;
+        query.measuredPressure = read.measuredPressure.absolute;
+        query.measuredTemperature = read.measuredTemperature;
+        answer = checkService(query, decimalSymbol);
+    } else {
+        // Values left out are incomplete, as for a point, not a fault.
+        answer.message = read.message;
+        answer.verdict = read.message == IncompleteWarning ? Verdict::Incomplete : Verdict::Fault;
+    }
+    answer.read = std::move(read);
+    return answer;
+}
 
 ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol)
 {

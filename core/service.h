@@ -13,9 +13,11 @@
 
 #include "core/answer.h"
 #include "core/calculator.h"
+#include "core/pressure.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tervalo {
 
@@ -36,6 +38,38 @@ struct ServiceQuery {
     PressureDropModel model = PressureDropModel::Window;
 };
 
+// The check's values as typed, in the units of ServiceQuery.
+struct ServiceTexts {
+    std::string_view designFlow;
+    std::string_view designPressure;
+    std::string_view designTemperature;
+    std::string_view measuredDrop;
+    std::string_view measuredFlow;
+    std::optional<std::string_view> measuredPressure; // the design pressure when unset
+    std::optional<std::string_view> measuredTemperature; // the design temperature when unset
+};
+
+// Each value read on its own by number entry, the pressures as the fields
+// read them (gauge with an atmosphere): unset for an empty or refused one,
+// and for a measured pressure or temperature not given.
+struct ServiceValuesRead {
+    std::optional<double> designFlow;
+    PressureValue designPressure;
+    std::optional<double> designTemperature;
+    std::optional<double> measuredDrop;
+    std::optional<double> measuredFlow;
+    PressureValue measuredPressure;
+    std::optional<double> measuredTemperature;
+    // The first value, in the order above, that is empty (the window's
+    // warning for missing inputs) or that cannot be read (its error text);
+    // empty when all were read.
+    std::string message;
+    bool complete() const { return message.empty(); }
+};
+
+ServiceValuesRead readServiceValues(
+    const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol);
+
 enum class ElementVerdict { Keep, Change };
 
 struct ServiceAnswer {
@@ -51,10 +85,19 @@ struct ServiceAnswer {
     bool limitExceeded = false; // scaledDrop > limit
     ElementVerdict element = ElementVerdict::Keep; // Change when either holds
     std::string message; // closing period included; empty when computed
+    // The values as read, for the check of texts.
+    std::optional<ServiceValuesRead> read;
 };
 
 // A size position outside its table throws std::out_of_range.
 ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol);
+
+// The texts read (readServiceValues) into the query's design and measured
+// values, then checked: Incomplete for an empty value, Fault for one that
+// cannot be read, each with read's message. The values as read are in the
+// answer whatever its verdict.
+ServiceAnswer checkService(
+    ServiceQuery query, const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol);
 
 // "change the element" or "keep the element".
 std::string_view elementVerdictText(ElementVerdict verdict);

@@ -1,9 +1,11 @@
 #include "core/answer.h"
 #include "core/calculator.h"
 #include "core/errors.h"
+#include "core/pressure.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -188,6 +190,72 @@ TEST(Answer, OwnGasAndReadNumbersGiveTheTablesTexts)
     }
     EXPECT_EQ(
         tervalo::answerValues({ FilterKind::Straight, DN50, 0.0, 100, 2, 15 }, U'.').verdict, Verdict::Incomplete);
+}
+
+// What the answer was worked out from travels with it whatever the verdict:
+// each field read on its own, so that a field after a faulty one is there
+// too, and how a gauge pressure became absolute.
+TEST(Answer, CarriesWhatItReadWhateverTheVerdict)
+{
+    using std::nullopt;
+    struct Expected {
+        std::optional<double> flow, typed, atmosphere, absolute, temperature;
+    };
+    const auto at = [](tervalo::FieldTexts fields, std::optional<double> atmosphere = nullopt, int medium = Zrak) {
+        OperatingPoint point { FilterKind::Angled, 2, medium, fields };
+        point.atmosphere = atmosphere;
+        return point;
+    };
+    const double gaugeSum = tervalo::absoluteFromGauge(2, tervalo::StandardAtmosphere);
+    const struct {
+        const char* name;
+        OperatingPoint point;
+        Verdict verdict;
+        Expected read;
+        double relativeDensity;
+    } table[] = {
+        { "computed", at({ "100", "2", "15" }), Verdict::Computed, { 100, 2, nullopt, 2, 15 }, 1.0 },
+        { "gauge", at({ "100", "2", "15" }, tervalo::StandardAtmosphere), Verdict::Computed,
+            { 100, 2, tervalo::StandardAtmosphere, gaugeSum, 15 }, 1.0 },
+        { "fields after an unreadable one", at({ "1,5", "0.5", "-300" }), Verdict::Fault,
+            { nullopt, 0.5, nullopt, 0.5, -300 }, 1.0 },
+        { "after one beyond range", at({ "1e400", "x", "20" }), Verdict::Fault,
+            { nullopt, nullopt, nullopt, nullopt, 20 }, 1.0 },
+        { "gauge sum beyond range", at({ "100", "1.7e308", "15" }, 1e308), Verdict::Fault,
+            { 100, 1.7e308, 1e308, nullopt, 15 }, 1.0 },
+        { "empty fields and no medium", at({ "", "", "15" }, tervalo::StandardAtmosphere, tervalo::NoPosition),
+            Verdict::Incomplete, { nullopt, nullopt, tervalo::StandardAtmosphere, nullopt, 15 }, 0.0 },
+        { "formulas fail", at({ "100", "2", "-273" }), Verdict::Fault, { 100, 2, nullopt, 2, -273 }, 1.0 },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const auto answer = answerPoint(row.point, U'.');
+        EXPECT_EQ(answer.verdict, row.verdict);
+        ASSERT_TRUE(answer.inputs);
+        const tervalo::InputsRead& read = *answer.inputs;
+        EXPECT_EQ(read.filter, FilterKind::Angled);
+        EXPECT_EQ(read.sizePosition, 2);
+        EXPECT_EQ(read.relativeDensity, row.relativeDensity);
+        EXPECT_EQ(read.fields.flow, row.read.flow);
+        EXPECT_EQ(read.fields.pressure.typed, row.read.typed);
+        EXPECT_EQ(read.fields.pressure.atmosphere, row.read.atmosphere);
+        EXPECT_EQ(read.fields.pressure.absolute, row.read.absolute);
+        EXPECT_EQ(read.fields.temperature, row.read.temperature);
+        // A front whose labels named no row reads the fields the same way.
+        const tervalo::FieldsRead alone = tervalo::readFields(row.point.fields, U'.', row.point.atmosphere);
+        EXPECT_EQ(alone.flow, read.fields.flow);
+        EXPECT_EQ(alone.pressure.absolute, read.fields.pressure.absolute);
+        EXPECT_EQ(alone.temperature, read.fields.temperature);
+        // The window's own view of the fields stays: all three read, or none.
+        EXPECT_EQ(answer.entered.has_value(), answer.faultStage != tervalo::FaultStage::Entry);
+    }
+
+    OperatingPoint own = at({ "100", "2", "15" });
+    own.relativeDensity = 0.62;
+    const auto answer = answerPoint(own, U'.');
+    ASSERT_TRUE(answer.inputs);
+    EXPECT_EQ(answer.inputs->relativeDensity, 0.62);
+    EXPECT_EQ(answer.values.relativeDensity, 0.62);
 }
 
 TEST(Answer, MessageHoldsTheWholeFieldNulBytesIncluded)

@@ -220,4 +220,82 @@ TEST(Service, FaultsSayWhichInputIsWrong)
     EXPECT_THROW(tervalo::checkService(with([](auto& q) { q.sizePosition = 5; }), U'.'), std::out_of_range);
 }
 
+// The texts are read in the order of the command line's values, the first
+// that is empty or unreadable giving the answer's message; every value is
+// read on its own all the same, and the pressures as gauge with an
+// atmosphere.
+TEST(Service, TextsAreReadInOrderAndTravelWithTheAnswer)
+{
+    using tervalo::ServiceTexts;
+    ServiceQuery query;
+    query.relativeDensity = 0.6;
+    const ServiceTexts good { "100", "2", "15", "10", "50", std::nullopt, std::nullopt };
+    const auto with = [&](auto change) {
+        ServiceTexts texts = good;
+        change(texts);
+        return texts;
+    };
+    const struct {
+        const char* name;
+        ServiceTexts texts;
+        Verdict verdict;
+        std::string message;
+    } table[] = {
+        { "design flow empty", with([](auto& t) { t.designFlow = ""; }), Verdict::Incomplete,
+            std::string(tervalo::IncompleteWarning) },
+        { "design pressure empty", with([](auto& t) { t.designPressure = ""; }), Verdict::Incomplete,
+            std::string(tervalo::IncompleteWarning) },
+        { "the first of two faults", with([](auto& t) { t.designTemperature = "15 C", t.measuredFlow = "1e400"; }),
+            Verdict::Fault, "'15 C' is not a valid floating point value." },
+        { "measured flow beyond range", with([](auto& t) { t.measuredFlow = "1e400"; }), Verdict::Fault,
+            "Floating point overflow." },
+        { "measured pressure given empty", with([](auto& t) { t.measuredPressure = ""; }), Verdict::Incomplete,
+            std::string(tervalo::IncompleteWarning) },
+        { "measured temperature unreadable", with([](auto& t) { t.measuredTemperature = "x"; }), Verdict::Fault,
+            "'x' is not a valid floating point value." },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const ServiceAnswer answer = tervalo::checkService(query, row.texts, std::nullopt, U'.');
+        EXPECT_EQ(answer.verdict, row.verdict);
+        EXPECT_EQ(answer.message, row.message);
+        ASSERT_TRUE(answer.read);
+        EXPECT_EQ(answer.read->message, row.message);
+        // The values after the fault are read on their own.
+        EXPECT_EQ(answer.read->measuredDrop, 10.0);
+    }
+
+    // Read values check as the same numbers given directly; a gauge pressure
+    // has the atmosphere added, the measured one too.
+    const ServiceTexts gauge = with([](auto& t) { t.designPressure = "1", t.measuredPressure = "0,5"; });
+    const ServiceAnswer read = tervalo::checkService(query, gauge, 1.0, U',');
+    ASSERT_EQ(read.verdict, Verdict::Computed) << read.message;
+    ASSERT_TRUE(read.read);
+    EXPECT_EQ(read.read->designPressure.typed, 1.0);
+    EXPECT_EQ(read.read->designPressure.atmosphere, 1.0);
+    EXPECT_EQ(read.read->designPressure.absolute, 2.0);
+    EXPECT_EQ(read.read->measuredPressure.absolute, 1.5);
+    EXPECT_FALSE(read.read->measuredTemperature);
+    ServiceQuery numbers = query;
+    numbers.designFlow = 100;
+    numbers.designPressure = 2;
+    numbers.designTemperature = 15;
+    numbers.measuredDrop = 10;
+    numbers.measuredFlow = 50;
+    numbers.measuredPressure = 1.5;
+    const ServiceAnswer direct = tervalo::checkService(numbers, U',');
+    EXPECT_EQ(read.scaledDropText, direct.scaledDropText);
+    EXPECT_EQ(read.scaledDrop, direct.scaledDrop);
+    EXPECT_EQ(read.design.pressureDropText, direct.design.pressureDropText);
+    EXPECT_FALSE(direct.read);
+
+    // A gauge sum beyond the doubles is the pressure's overflow.
+    const ServiceAnswer huge
+        = tervalo::checkService(query, with([](auto& t) { t.measuredPressure = "1.7e308"; }), 1e308, U'.');
+    EXPECT_EQ(huge.verdict, Verdict::Fault);
+    EXPECT_EQ(huge.message, "Floating point overflow.");
+    EXPECT_EQ(huge.read->measuredPressure.typed, 1.7e308);
+    EXPECT_FALSE(huge.read->measuredPressure.absolute);
+}
+
 } // namespace
