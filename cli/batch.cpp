@@ -39,34 +39,44 @@ constexpr std::size_t RequiredColumns = 6;
 // The flow, pressure and temperature fields as number entry stores them.
 using TypedNumbers = std::array<std::optional<double>, 3>;
 
-// A row as read and answered: what every column's function sees, so that no
-// column reads a field a second time.
-struct BatchRow {
-    std::span<const std::string_view> fields; // as in the input, maybe fewer or more than the header's
-    const PointAnswer& answer;
-    const std::optional<double>& relativeDensity; // the relative_density field as read
-    const BatchSettings& settings;
-    // The answer with its results in the units shown (the answer itself in
-    // the model's), and the flow, pressure and temperature as typed where
-    // they were typed in other units (null in the model's).
-    const PointAnswer& shown;
+// What a row read, so that no column reads a field a second time: the
+// fields as in the input (maybe fewer or more than the header's), the
+// relative_density field as read, the flow, pressure and temperature as
+// typed where they were typed in other units (null in the model's), and what
+// the answer was worked out from (core/answer.h): the size, the gas that
+// entered, the medium's or the row's own, and each field as read, the
+// pressure made absolute. inputs is null for a row that no point answered:
+// one with the wrong number of fields, bytes that are not UTF-8, a relative
+// density or a label that cannot be read.
+struct RowValues {
+    std::span<const std::string_view> fields;
+    const std::optional<double>& relativeDensity;
     const TypedNumbers* typed;
+    const InputsRead* inputs;
+};
+
+// The row's answer in the model's units, and with its results in the units
+// shown.
+struct RowAnswer {
+    const PointAnswer& answer;
+    const PointAnswer& shown;
 };
 
 // Which settings make a column appear.
 enum class ColumnUse { Always, WithGauge, WithLimits };
 
-// A column of the output, with how its cell is taken from the row; a new
-// column is one entry here. A cell's text is either a view of the row or
-// written into the column's buffer (which holds what the last row left
-// there), kept until the row is written.
+// A column of the output, with how its cell is taken from what the row read,
+// its answer and the run's settings; a new column is one entry here. A
+// cell's text is either a view of the row or written into the column's
+// buffer (which holds what the last row left there), kept until the row is
+// written.
 struct OutputColumn {
     Column column;
     ColumnUse use;
-    Cell (*take)(const BatchRow& row, std::string& buffer);
+    Cell (*take)(const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, std::string& buffer);
 };
 
-std::string_view fieldAt(const BatchRow& row, std::size_t index)
+std::string_view fieldAt(const RowValues& row, std::size_t index)
 {
     return index < row.fields.size() ? row.fields[index] : std::string_view();
 }
@@ -83,9 +93,9 @@ constexpr std::array<std::string_view, InputColumns.size()> InputTitles { "Filte
     "Pressure [bar]", "Temperature [°C]", "Relative density" };
 
 // The number read from an input field, if any.
-const double* inputNumber(const BatchRow& row, std::size_t index)
+const double* inputNumber(const RowValues& row, const PointAnswer& answer, std::size_t index)
 {
-    const auto& entered = row.answer.entered;
+    const auto& entered = answer.entered;
     if (fieldAt(row, index).empty())
         return nullptr;
     if (row.typed && index >= 3 && index <= 5) {
@@ -106,37 +116,52 @@ const double* inputNumber(const BatchRow& row, std::size_t index)
     }
 }
 
-constexpr std::array<OutputColumn, 6> ResultColumns { {
+// A test build may name a header with more columns of its own
+// (TERVALO_EXTRA_BATCH_COLUMNS, defining TERVALO_EXTRA_BATCH_COLUMN_ROWS),
+// to show that a column is one entry of the table below.
+#ifdef TERVALO_EXTRA_BATCH_COLUMNS
+#include TERVALO_EXTRA_BATCH_COLUMNS
+#endif
+
+constexpr auto ResultColumns = std::to_array<OutputColumn>({
     { { "pressure_drop", "Pressure drop [mbar]" }, ColumnUse::Always,
-        [](const BatchRow& row, std::string&) {
-            return result(row.shown.pressureDropText, row.shown.pressureDrop, row.shown);
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
+            return result(answer.shown.pressureDropText, answer.shown.pressureDrop, answer.shown);
         } },
     { { "velocity", "Velocity [m/s]" }, ColumnUse::Always,
-        [](const BatchRow& row, std::string&) {
-            return result(row.shown.velocityText, row.shown.velocity, row.shown);
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
+            return result(answer.shown.velocityText, answer.shown.velocity, answer.shown);
         } },
     { { "message", "Message" }, ColumnUse::Always,
-        [](const BatchRow& row, std::string&) -> Cell { return { row.shown.message }; } },
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) -> Cell {
+            return { answer.shown.message };
+        } },
+    // The pressure that entered the window's fields: none where a field
+    // could not be read.
     { { "absolute_pressure", "Absolute pressure [bar]" }, ColumnUse::WithGauge,
-        [](const BatchRow& row, std::string& buffer) -> Cell {
-            if (!row.answer.entered || fieldAt(row, 4).empty())
+        [](const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, std::string& buffer) -> Cell {
+            if (!answer.answer.entered || !row.inputs || !row.inputs->fields.pressure.absolute)
                 return {};
-            buffer = shortestText(row.answer.entered->absolutePressure, row.settings.decimalSymbol);
-            return { buffer, &row.answer.entered->absolutePressure };
+            const double& absolute = *row.inputs->fields.pressure.absolute;
+            buffer = shortestText(absolute, settings.decimalSymbol);
+            return { buffer, &absolute };
         } },
     { { "within_limits", "Within limits" }, ColumnUse::WithLimits,
-        [](const BatchRow& row, std::string&) -> Cell {
-            if (row.shown.verdict != Verdict::Computed)
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
+            if (answer.shown.verdict != Verdict::Computed)
                 return {};
-            return { withinLimits(row.answer, *row.settings.limits) ? "true" : "false" };
+            return { withinLimits(answer.answer, *settings.limits) ? "true" : "false" };
         } },
     { { "binding_limit", "Binding limit" }, ColumnUse::WithLimits,
-        [](const BatchRow& row, std::string&) -> Cell {
-            if (row.shown.verdict != Verdict::Computed)
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
+            if (answer.shown.verdict != Verdict::Computed)
                 return {};
-            return { bindingLimitName(bindingLimit(row.answer, *row.settings.limits)) };
+            return { bindingLimitName(bindingLimit(answer.answer, *settings.limits)) };
         } },
-} };
+#ifdef TERVALO_EXTRA_BATCH_COLUMNS
+    TERVALO_EXTRA_BATCH_COLUMN_ROWS,
+#endif
+});
 
 // A header with two columns of one name would make a column ambiguous to
 // whoever reads the output by name.
@@ -263,8 +288,7 @@ public:
     {
         const auto fields = record.fields();
         if (!record.anyQuoted() && fields.size() == m_inputColumns && !m_numbers) {
-            const BatchRow read { fields, answer, relativeDensity, m_settings, shown, typed };
-            takeResults(read);
+            takeResults(values(fields, answer, relativeDensity, typed), { answer, shown });
             if (m_output->rowFromText(record.text(), record.delimiter(), std::span(m_cells).subspan(m_inputColumns)))
                 return;
         }
@@ -274,10 +298,10 @@ public:
     void row(std::span<const std::string_view> fields, const PointAnswer& answer,
         const std::optional<double>& relativeDensity, const PointAnswer& shown, const TypedNumbers* typed)
     {
-        const BatchRow read { fields, answer, relativeDensity, m_settings, shown, typed };
+        const RowValues read = values(fields, answer, relativeDensity, typed);
         for (std::size_t i = 0; i < m_inputColumns; ++i)
-            m_cells[i] = { fieldAt(read, i), m_numbers ? inputNumber(read, i) : nullptr };
-        takeResults(read);
+            m_cells[i] = { fieldAt(read, i), m_numbers ? inputNumber(read, answer, i) : nullptr };
+        takeResults(read, { answer, shown });
         m_output->row(m_cells);
     }
 
@@ -291,10 +315,16 @@ public:
     RowOutput& output() { return *m_output; }
 
 private:
-    void takeResults(const BatchRow& read)
+    static RowValues values(std::span<const std::string_view> fields, const PointAnswer& answer,
+        const std::optional<double>& relativeDensity, const TypedNumbers* typed)
+    {
+        return { fields, relativeDensity, typed, answer.inputs ? &*answer.inputs : nullptr };
+    }
+
+    void takeResults(const RowValues& read, const RowAnswer& answer)
     {
         for (std::size_t i = 0; i < m_columns.size(); ++i)
-            m_cells[m_inputColumns + i] = m_columns[i].take(read, m_buffers[i]);
+            m_cells[m_inputColumns + i] = m_columns[i].take(read, answer, m_settings, m_buffers[i]);
     }
 
     std::unique_ptr<RowOutput> m_output;
@@ -454,7 +484,7 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             check.pressureUnit = unitRow<PressureUnit>(PressureUnits, settings.units.pressure).name;
             check.temperature = answer.entered->temperature;
             if (!relativeDensity)
-                check.shares = mediumShares(findMedium(fields[2]));
+                check.shares = mediumShares(answer.inputs->mediumPosition);
             for (PointWarning& warning : operatingPointWarningList(check, decimalSymbol))
                 summary.warn(std::move(warning), reader.line());
         }

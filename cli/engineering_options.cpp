@@ -110,6 +110,16 @@ std::string PressureOptions::describe(double absolutePressure, const std::string
     return text;
 }
 
+std::string describePressure(const PressureValue& pressure, char32_t decimalSymbol)
+{
+    std::string text = shortestText(*pressure.absolute, decimalSymbol) + " bar absolute";
+    if (pressure.atmosphere) {
+        text += " (" + shortestText(*pressure.typed, decimalSymbol) + " bar gauge + "
+            + shortestText(*pressure.atmosphere, decimalSymbol) + " bar atmosphere)";
+    }
+    return text;
+}
+
 std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
 {
     double value = 0.0;

@@ -7,6 +7,7 @@
 #include "cli/csv_options.h"
 #include "core/max_flow.h"
 #include "core/model.h"
+#include "core/pressure.h"
 #include "core/vapour_pressure.h"
 #include "core/warnings.h"
 
@@ -74,6 +75,10 @@ private:
     CLI::Option* m_atmosphere = nullptr;
     std::string m_atmosphereText;
 };
+
+// "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar
+// atmosphere)" for a pressure as read; it must have been read.
+std::string describePressure(const PressureValue& pressure, char32_t decimalSymbol);
 
 // A value that must be there and readable, as a field is read: nullopt, and
 // the message the window would show (the warning for an empty text), when not.

@@ -37,19 +37,6 @@ struct ServiceOptions {
     std::string limitText = "50";
 };
 
-// A pressure, absolute or gauge, that must be there and readable.
-std::optional<double> readPressureField(
-    const std::string& text, char32_t symbol, std::optional<double> atmosphere, std::string& message)
-{
-    if (text.empty()) {
-        message = std::string(IncompleteWarning);
-        return std::nullopt;
-    }
-    const PressureReading reading = readPressure(text, symbol, atmosphere);
-    message = reading.message;
-    return reading.absolute;
-}
-
 int runService(const ServiceOptions& options)
 {
     const bool ownGas = options.gas->standsForMedium();
@@ -106,56 +93,32 @@ int runService(const ServiceOptions& options)
         if (message.empty())
             message = error.what();
     }
-    // The values in the order given; the first that cannot be read is the fault.
-    std::optional<double> design[3], measured[2];
-    bool read = message.empty();
-    const auto take = [&](std::optional<double>& into, std::optional<double> value) {
-        into = value;
-        read = read && value.has_value();
-    };
-    if (read)
-        take(design[0], readField(values[3], symbol, message));
-    if (read)
-        take(design[1], readPressureField(values[4], symbol, atmosphere, message));
-    if (read)
-        take(design[2], readField(values[5], symbol, message));
-    if (read)
-        take(measured[0], readField(values[6], symbol, message));
-    if (read)
-        take(measured[1], readField(values[7], symbol, message));
-    std::optional<double> measuredPressure, measuredTemperature;
-    if (read && measuredPressureGiven) {
-        measuredPressure = readPressureField(measuredPressureText, symbol, atmosphere, message);
-        read = measuredPressure.has_value();
-    }
-    if (read && measuredTemperatureGiven) {
-        measuredTemperature = readField(measuredTemperatureText, symbol, message);
-        read = measuredTemperature.has_value();
-    }
-
+    // The values in the order given; the first that cannot be read is the
+    // fault. Each is read on its own all the same, for the JSON's inputs.
+    ServiceTexts texts { values[3], values[4], values[5], values[6], values[7], std::nullopt, std::nullopt };
+    if (measuredPressureGiven)
+        texts.measuredPressure = measuredPressureText;
+    if (measuredTemperatureGiven)
+        texts.measuredTemperature = measuredTemperatureText;
     ServiceAnswer answer;
-    if (read) {
-        query.designFlow = *design[0];
-        query.designPressure = *design[1];
-        query.designTemperature = *design[2];
-        query.measuredDrop = *measured[0];
-        query.measuredFlow = *measured[1];
-        query.measuredPressure = measuredPressure;
-        query.measuredTemperature = measuredTemperature;
-        answer = checkService(query, symbol);
+    if (message.empty()) {
+        answer = checkService(query, texts, atmosphere, symbol);
     } else {
         // Inputs left out are incomplete, as point says, not a fault.
         answer.message = message;
         if (message == IncompleteWarning)
             answer.verdict = Verdict::Incomplete;
+        answer.read = readServiceValues(texts, atmosphere, symbol);
     }
+    const ServiceValuesRead& read = *answer.read;
+    const bool allRead = message.empty() && read.complete();
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are
     // its, and the measured pressure's as given.
     std::vector<std::string> warnings;
     if (answer.verdict == Verdict::Computed) {
         for (const PointWarning& warning :
-            options.shown->shown(pointWarningList(query.designPressure, answer.design, symbol), symbol))
+            options.shown->shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol), symbol))
             warnings.push_back(warningSentence(warning));
     }
     // The two drops in the unit shown, for the outputs that show them alone.
@@ -170,12 +133,12 @@ int runService(const ServiceOptions& options)
             shown.message = "The drops are beyond the range of numbers in " + options.shown->dropUnit() + ".";
         }
     }
-    if (read) {
-        std::vector<PointWarning> own = operatingPointWarnings(
-            gas, options.pressure->gauge(), design[1], typedPressure, options.units->pressureUnit(), design[2], symbol);
-        if (measuredPressure) {
+    if (allRead) {
+        std::vector<PointWarning> own = operatingPointWarnings(gas, options.pressure->gauge(),
+            read.designPressure.absolute, typedPressure, options.units->pressureUnit(), read.designTemperature, symbol);
+        if (measuredPressureGiven) {
             OperatingPointCheck check;
-            check.absolutePressure = measuredPressure;
+            check.absolutePressure = read.measuredPressure.absolute;
             check.gauge = options.pressure->gauge();
             check.typedPressure = options.measuredPressureText;
             check.pressureUnit = options.units->pressureUnit();
@@ -225,19 +188,18 @@ int runService(const ServiceOptions& options)
         }
         const bool gauge = options.pressure->gauge();
         const std::string& measuredPressureShown = measuredPressureGiven ? measuredPressureText : values[4];
+        const PressureValue& measuredPressure = measuredPressureGiven ? read.measuredPressure : read.designPressure;
         nlohmann::ordered_json inputs {
             { "filter", values[0] },
             { "size", textOrNull(values[1]) },
             { "medium", textOrNull(ownGas ? gas.name : values[2]) },
             { "relative_density", relativeDensityJson(gas.relativeDensity) },
             { "flow", values[3] },
-            { "pressure", pressureJson(values[4], gauge, readPressure(values[4], symbol, atmosphere).absolute) },
+            { "pressure", pressureJson(values[4], gauge, read.designPressure.absolute) },
             { "temperature", values[5] },
             { "measured",
                 { { "pressure_drop", values[6] }, { "flow", values[7] },
-                    { "pressure",
-                        pressureJson(measuredPressureShown, gauge,
-                            readPressure(measuredPressureShown, symbol, atmosphere).absolute) },
+                    { "pressure", pressureJson(measuredPressureShown, gauge, measuredPressure.absolute) },
                     { "temperature", measuredTemperatureGiven ? measuredTemperatureText : values[5] } } },
             { "factor", factor },
             { "limit", limit },
@@ -300,7 +262,7 @@ int runService(const ServiceOptions& options)
     if (ownGas)
         text += "Gas: " + gas.describe(symbol) + ".\n";
     if (atmosphere)
-        text += "Design pressure used: " + options.pressure->describe(*design[1], values[4], symbol) + ".\n";
+        text += "Design pressure used: " + describePressure(read.designPressure, symbol) + ".\n";
     for (const std::string& line : options.units->lines())
         text += line + ".\n";
     text += options.model->describe();

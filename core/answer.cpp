@@ -94,6 +94,8 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
     InputsRead& inputs = answer.inputs.emplace();
     inputs.filter = point.filter;
     inputs.sizePosition = point.sizePosition;
+    if (!point.relativeDensity)
+        inputs.mediumPosition = point.mediumPosition;
     inputs.relativeDensity = state.RelativeDensity;
     inputs.fields = fieldsRead(entries, point.atmosphere);
     if (const FieldFault fault = state.enterFields(point.fields, entries)) {
@@ -137,7 +139,7 @@ void answerValues(const PointValues& point, char32_t decimalSymbol, PointAnswer&
     state.Flow = point.flow;
     state.Pressure = point.pressure;
     state.Temperature = point.temperature;
-    answer.inputs = InputsRead { point.filter, point.sizePosition, point.relativeDensity,
+    answer.inputs = InputsRead { point.filter, point.sizePosition, NoPosition, point.relativeDensity,
         { point.flow, { point.pressure, std::nullopt, point.pressure }, point.temperature } };
     finish(state, point, FieldCompleteness::Complete, decimalSymbol, answer, observer);
 }

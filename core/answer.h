@@ -43,6 +43,7 @@ FieldsRead readFields(const FieldTexts& fields, char32_t decimalSymbol, std::opt
 struct InputsRead {
     FilterKind filter = FilterKind::Straight;
     int sizePosition = NoPosition;
+    int mediumPosition = NoPosition; // NoPosition too for a gas of the user's own
     double relativeDensity = 0.0; // the medium's or the user's own; 0 = no medium chosen
     FieldsRead fields;
 };

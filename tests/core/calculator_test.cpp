@@ -236,6 +236,7 @@ TEST(Answer, CarriesWhatItReadWhateverTheVerdict)
         EXPECT_EQ(read.filter, FilterKind::Angled);
         EXPECT_EQ(read.sizePosition, 2);
         EXPECT_EQ(read.relativeDensity, row.relativeDensity);
+        EXPECT_EQ(read.mediumPosition, row.point.mediumPosition);
         EXPECT_EQ(read.fields.flow, row.read.flow);
         EXPECT_EQ(read.fields.pressure.typed, row.read.typed);
         EXPECT_EQ(read.fields.pressure.atmosphere, row.read.atmosphere);
@@ -255,6 +256,7 @@ TEST(Answer, CarriesWhatItReadWhateverTheVerdict)
     const auto answer = answerPoint(own, U'.');
     ASSERT_TRUE(answer.inputs);
     EXPECT_EQ(answer.inputs->relativeDensity, 0.62);
+    EXPECT_EQ(answer.inputs->mediumPosition, tervalo::NoPosition);
     EXPECT_EQ(answer.values.relativeDensity, 0.62);
 }
 
