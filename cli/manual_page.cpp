@@ -567,6 +567,12 @@ std::string manualPage(const Tool& tool)
     page.request(".nr HY 0");
     page.request(".nh");
     page.request(".ad l");
+    // Where the output device has no Croatian letter with its mark (man in
+    // the C locale), the plain letter rather than none: a medium's label may
+    // hold any of them.
+    for (const char* fallback : { "\\[u010D] c", "\\[u0107] c", "\\[u0111] d", "\\[u0161] s", "\\[u017E] z",
+             "\\[u010C] C", "\\[u0106] C", "\\[u0110] D", "\\[u0160] S", "\\[u017D] Z" })
+        page.request(std::string(".fchar ") + fallback);
 
     page.request(".SH NAME");
     page.text(

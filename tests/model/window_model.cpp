@@ -367,8 +367,13 @@ void WindowModel::backspaceInList(Role list)
     Text& t = listText(list);
     if (t.selectedFrom >= 0)
         t.text.resize(t.selectedFrom);
-    else if (!t.text.empty())
-        t.text.pop_back();
+    else if (!t.text.empty()) {
+        // Backspace takes a whole letter: a label's "š" is two bytes.
+        std::size_t size = t.text.size() - 1;
+        while (size > 0 && (static_cast<unsigned char>(t.text[size]) & 0xC0) == 0x80)
+            --size;
+        t.text.resize(size);
+    }
     t.selectedFrom = NothingSelected;
     current().mediumPosition = tervalo::NoPosition;
     guarded([this] { ComboBox2Change(Sender::List); }, true);

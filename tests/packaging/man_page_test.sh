@@ -56,6 +56,10 @@ render)
     # -ww: every warning, undefined macros and registers too, which -wall leaves out.
     warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff failed"
     [[ -z $warnings ]] || fail "groff warns: $warnings"
+    # man in the C locale renders for ASCII: a letter it cannot draw warns
+    # there (and vanishes from the page) unless the page gives it a fallback.
+    warnings=$(LC_ALL=C MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man failed"
+    [[ -z $warnings ]] || fail "man in the C locale warns: $warnings"
     text=$(rendered) || fail "groff failed"
     width=$(wc -L <<<"$text")
     ((width <= 80)) || fail "a line of $width columns: $(awk 'length > 80' <<<"$text" | head -3)"

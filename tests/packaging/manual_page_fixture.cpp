@@ -22,7 +22,7 @@ Notes:
   Every line of this text reaches the page:
   .profile begins with a dot, and
   'quoted' with a quote; "double" ones, a backslash \n and two \\ as well,
-  m³/h at 20 °C, Izračunaj and ≤ too.
+  m³/h at 20 °C, Izračunaj, Dušik, Đurđevac, ćevap, žica and ≤ too.
     - a bullet naming --max-pressure-drop MBAR and
       going on under it;
     - another, with tervalo-calc leak-test in it.
