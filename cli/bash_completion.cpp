@@ -8,6 +8,7 @@
 // separator) have nothing to offer.
 
 #include "cli/commands.h"
+#include "cli/texts.h"
 #include "cli/tool_outline.h"
 #include "core/calculator.h"
 
@@ -159,8 +160,8 @@ std::string bashCompletion(const Tool& tool)
     const ToolOutline outline = outlineOf(tool);
     const std::string f = functionName(outline.name);
     std::string out;
-    out += "# bash completion for " + outline.name + "\n";
-    out += "# Written by " + outline.name + " --generate-bash-completion from its options and tables.\n";
+    out += "# " + textOf(&Texts::completionFor, { outline.name }) + "\n";
+    out += "# " + textOf(&Texts::completionWrittenBy, { outline.name }) + "\n";
 
     std::vector<std::string> filters;
     std::vector<std::string> allSizes;

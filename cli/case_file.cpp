@@ -1,6 +1,7 @@
 #include "cli/case_file.h"
 
 #include "cli/locale_symbol.h"
+#include "cli/texts.h"
 #include "core/number_text.h"
 
 #include <nlohmann/json.hpp>
@@ -47,33 +48,33 @@ nlohmann::json readDocument(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        fault(path, std::string("cannot read the case: ") + std::strerror(errno));
+        fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& error) {
-        fault(path, std::string("not a JSON document: ") + error.what());
+        fault(path, textOf(&Texts::caseNotJson, { error.what() }));
     }
     if (!document.is_object())
-        fault(path, "a case is a JSON object with the keys version, subcommand, options and values");
+        fault(path, std::string(textOf(&Texts::caseNotObject)));
     for (const auto& [key, value] : document.items()) {
         if (key != "version" && key != "subcommand" && key != "options" && key != "values")
-            fault(path, "key '" + key + "': not a key of a case (version, subcommand, options, values)");
+            fault(path, textOf(&Texts::caseKey, { key, textOf(&Texts::caseUnknownKey) }));
     }
     const auto version = document.find("version");
     if (version == document.end())
-        fault(path, "key 'version': missing");
+        fault(path, textOf(&Texts::caseKey, { "version", textOf(&Texts::caseMissing) }));
     if (!version->is_number_integer() || version->get<long long>() != CaseVersion)
         fault(path,
-            "key 'version': " + version->dump() + " is not a version this program reads (" + std::to_string(CaseVersion)
-                + ")");
+            textOf(&Texts::caseKey,
+                { "version", textOf(&Texts::caseBadVersion, { version->dump(), std::to_string(CaseVersion) }) }));
     const auto subcommand = document.find("subcommand");
     if (subcommand == document.end())
-        fault(path, "key 'subcommand': missing");
+        fault(path, textOf(&Texts::caseKey, { "subcommand", textOf(&Texts::caseMissing) }));
     if (!subcommand->is_string())
-        fault(path, "key 'subcommand': a text, not " + subcommand->dump());
+        fault(path, textOf(&Texts::caseKey, { "subcommand", textOf(&Texts::caseNotText, { subcommand->dump() }) }));
     return document;
 }
 
@@ -87,10 +88,11 @@ std::string pathOf(const CLI::App& app, const char* name)
 
 void addCaseOptions(CLI::App& app)
 {
-    app.add_option(SaveOption, "Save what this run was asked as a case (JSON) to run again with --case")
-        ->type_name("FILE");
-    app.add_option(CaseOption, "Run a saved case again; options and values given here take precedence")
-        ->type_name("FILE");
+    // Options that store nothing but what they were given, each with its text.
+    const std::string saveText(textOf(&Texts::saveCaseOption));
+    const std::string caseText(textOf(&Texts::caseOption));
+    app.add_option(SaveOption, saveText)->type_name("FILE");
+    app.add_option(CaseOption, caseText)->type_name("FILE");
 }
 
 std::string caseSubcommand(const std::string& path)
@@ -106,46 +108,50 @@ void applyCase(CLI::App& app)
     const nlohmann::json document = readDocument(path);
     const std::string subcommand = document["subcommand"].get<std::string>();
     if (subcommand != app.get_name())
-        fault(path, "key 'subcommand': the case is for " + subcommand + ", not " + app.get_name());
+        fault(path,
+            textOf(&Texts::caseKey,
+                { "subcommand", textOf(&Texts::caseOtherSubcommand, { subcommand, app.get_name() }) }));
 
     if (const auto options = document.find("options"); options != document.end()) {
         if (!options->is_object())
-            fault(path, "key 'options': an object of option names and values, not " + options->dump());
+            fault(path, textOf(&Texts::caseKey, { "options", textOf(&Texts::caseNotOptions, { options->dump() }) }));
         for (const auto& [key, value] : options->items()) {
-            const std::string where = "key 'options." + key + "': ";
+            const std::string where = "options." + key;
             CLI::Option* option = key.empty() ? nullptr : app.get_option_no_throw("--" + key);
             if (!option || !saved(*option) || option->get_positional())
-                fault(path, where + app.get_name() + " has no option --" + key);
+                fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNoOption, { app.get_name(), key }) }));
             if (option->count() > 0)
                 continue; // the command line's
             if (isFlag(*option)) {
                 if (!value.is_boolean())
-                    fault(path, where + "true or false, not " + value.dump());
+                    fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNotFlag, { value.dump() }) }));
                 if (!value.get<bool>())
                     continue;
                 option->add_result("true");
             } else {
                 if (!value.is_string())
-                    fault(path, where + "a text as typed, not " + value.dump());
+                    fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNotTyped, { value.dump() }) }));
                 option->add_result(value.get<std::string>());
             }
             try {
                 option->run_callback();
             } catch (const CLI::Error& error) {
-                fault(path, where + error.what());
+                fault(path, textOf(&Texts::caseKey, { where, error.what() }));
             }
         }
     }
     if (const auto values = document.find("values"); values != document.end()) {
         if (!values->is_array())
-            fault(path, "key 'values': a list of texts, not " + values->dump());
+            fault(path, textOf(&Texts::caseKey, { "values", textOf(&Texts::caseNotValues, { values->dump() }) }));
         CLI::Option* option = app.get_option_no_throw(ValuesOption);
         if (option && option->count() == 0 && !values->empty()) {
             std::vector<std::string> texts;
             for (std::size_t i = 0; i < values->size(); ++i) {
                 const nlohmann::json& value = (*values)[i];
                 if (!value.is_string())
-                    fault(path, "key 'values[" + std::to_string(i) + "]': a text as typed, not " + value.dump());
+                    fault(path,
+                        textOf(&Texts::caseKey,
+                            { "values[" + std::to_string(i) + "]", textOf(&Texts::caseNotTyped, { value.dump() }) }));
                 texts.push_back(value.get<std::string>());
             }
             option->add_result(texts);
@@ -189,11 +195,11 @@ void saveCase(const CLI::App& app)
     try {
         text = document.dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {
-        throw CaseFileError(path + ": cannot save the case: an option or value is not UTF-8 text");
+        throw CaseFileError(path + ": " + std::string(textOf(&Texts::caseNotUtf8)));
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-        throw CaseFileError(path + ": cannot write the case: " + std::strerror(errno));
+        throw CaseFileError(path + ": " + textOf(&Texts::caseCannotWrite, { std::strerror(errno) }));
 }
 
 } // namespace tervalo::cli

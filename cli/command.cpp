@@ -2,6 +2,7 @@
 
 #include "cli/csv_writer.h"
 #include "cli/locale_symbol.h"
+#include "cli/texts.h"
 #include "cli/utf8.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -35,9 +36,8 @@ std::optional<char32_t> readSeparator(const std::string& text)
 
 SeparatorOption::SeparatorOption(CLI::App& app)
 {
-    m_option = app.add_option("--decimal-separator", m_text,
-                      "Decimal separator of the numbers read and written (default: the locale's)")
-                   ->type_name("C");
+    m_option
+        = app.add_option("--decimal-separator", m_text, std::string(textOf(&Texts::separatorOption)))->type_name("C");
 }
 
 char32_t SeparatorOption::resolve() const
@@ -45,15 +45,13 @@ char32_t SeparatorOption::resolve() const
     if (m_option->count() > 0) {
         const auto chosen = readSeparator(m_text);
         if (!chosen) {
-            throw UsageError("--decimal-separator takes one character other than a digit, a sign, e, E or a space, "
-                             "not '"
-                + m_text + "'");
+            throw UsageError(textOf(&Texts::badSeparator, { m_text }));
         }
         return *chosen;
     }
     const LocaleSymbol fromLocale = localeDecimalSymbol();
     if (!fromLocale.warning.empty())
-        printLine("tervalo-calc: warning: " + fromLocale.warning, stderr);
+        printLine("tervalo-calc: " + textOf(&Texts::warning, { fromLocale.warning }), stderr);
     return fromLocale.symbol;
 }
 
@@ -69,7 +67,7 @@ double readLimit(std::string_view option, const std::string& text, char32_t symb
         throw UsageError(std::string(option) + ": " + withClosingPeriod(OverflowMessage));
     }
     if (value < 0)
-        throw UsageError(std::string(option) + " must not be negative: '" + text + "'");
+        throw UsageError(textOf(&Texts::negativeValue, { option, text }));
     return std::fabs(value);
 }
 
@@ -77,7 +75,7 @@ void requirePositive(std::string_view option, double value, const std::string& t
 {
     // Written as "not above" so that a NaN is refused as well.
     if (!(value > 0.0))
-        throw UsageError(std::string(option) + " must be above 0: '" + text + "'");
+        throw UsageError(textOf(&Texts::notAboveZero, { option, text }));
 }
 
 double readPositiveLimit(std::string_view option, const std::string& text, char32_t symbol)
@@ -90,7 +88,7 @@ double readPositiveLimit(std::string_view option, const std::string& text, char3
 void printText(std::string_view text, std::FILE* stream)
 {
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size())
-        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+        throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 
 void printLine(std::string_view text, std::FILE* stream)

@@ -1,4 +1,5 @@
 #include "cli/csv_writer.h"
+#include "cli/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,7 +51,7 @@ void CsvWriter::drain()
     const std::size_t size = m_size;
     m_size = 0;
     if (written != size)
-        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+        throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 
 char* CsvWriter::room(std::size_t size)
@@ -121,7 +122,7 @@ void CsvWriter::records(std::string_view text)
         return;
     }
     if (std::fwrite(text.data(), 1, text.size(), m_output) != text.size())
-        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+        throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 
 void CsvWriter::flush()
@@ -130,7 +131,7 @@ void CsvWriter::flush()
     if (m_sink)
         return;
     if (std::fflush(m_output) != 0)
-        throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+        throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 
 } // namespace tervalo::cli

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/csv_writer.h"
 #include "cli/platform/system.h"
+#include "cli/texts.h"
 #include "core/version.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ int usageError(const Tool& tool, const std::string& message)
 {
     std::fflush(stdout);
     std::fprintf(
-        stderr, "tervalo-calc: %s\nRun '%s' for more information.\n", message.c_str(), helpPointer(tool).c_str());
+        stderr, "tervalo-calc: %s\n%s\n", message.c_str(), textOf(&Texts::seeHelp, { helpPointer(tool) }).c_str());
     return ExitUsage;
 }
 
@@ -43,7 +44,8 @@ int finish(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         if (status != ExitUnreadable)
-            std::fprintf(stderr, "tervalo-calc: cannot write the output: %s\n", std::strerror(errno));
+            std::fprintf(
+                stderr, "tervalo-calc: %s\n", textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }).c_str());
         return ExitUnreadable;
     }
     return status;
@@ -65,7 +67,7 @@ std::vector<std::string> withCaseSubcommand(std::vector<std::string> arguments)
             continue;
         const std::string subcommand = caseSubcommand(path);
         if (requestedSubcommand({ subcommand }).empty() || subcommand == "batch")
-            throw CaseFileError(path + ": key 'subcommand': '" + subcommand + "' is not a subcommand with cases");
+            throw CaseFileError(textOf(&Texts::notCaseSubcommand, { path, subcommand }));
         arguments.insert(arguments.begin(), subcommand);
         return arguments;
     }
@@ -114,8 +116,7 @@ int run(std::vector<std::string> arguments)
     } catch (const CLI::ExtrasError&) {
         // CLI11 names them last first, as it takes them; say them as given.
         const std::vector<std::string> extras = tool.app.remaining(true);
-        std::string message = extras.size() == 1 ? "The following argument was not expected:"
-                                                 : "The following arguments were not expected:";
+        std::string message(textOf(extras.size() == 1 ? &Texts::unexpectedArgument : &Texts::unexpectedArguments));
         for (const std::string& extra : extras)
             message += " " + extra;
         return usageError(tool, message);

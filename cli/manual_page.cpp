@@ -9,6 +9,7 @@
 // commands, kept line for line.
 
 #include "cli/commands.h"
+#include "cli/texts.h"
 #include "cli/tool_outline.h"
 #include "cli/utf8.h"
 
@@ -520,7 +521,7 @@ std::vector<std::string> shortForms(const std::vector<Section>& sections, const 
 {
     std::vector<std::string> forms;
     for (const Section& section : sections) {
-        if (section.title != "Short forms")
+        if (section.title != textOf(&Texts::shortFormsTitle))
             continue;
         std::optional<std::size_t> indent;
         for (const Line& line : section.body) {
@@ -560,8 +561,9 @@ std::string manualPage(const Tool& tool)
     PageWriter page(words);
 
     const std::string title = escaped(upper(outline.name), Dashes::AsMinus);
-    page.request(".\\\" Written by " + outline.name + " --generate-man-page from the texts of its --help.");
-    page.request(".TH " + title + " 1 \"\" \"tervalo " TERVALO_VERSION "\" \"User Commands\"");
+    page.request(".\\\" " + textOf(&Texts::manWrittenBy, { outline.name }));
+    page.request(".TH " + title + " 1 \"\" \"tervalo " TERVALO_VERSION "\" \""
+        + std::string(textOf(&Texts::manUserCommands)) + "\"");
     // Options and labels must not be split at a hyphen or spread apart; HY is
     // what the man macros restore after a synopsis.
     page.request(".nr HY 0");
@@ -574,11 +576,11 @@ std::string manualPage(const Tool& tool)
              "\\[u010C] C", "\\[u0106] C", "\\[u0110] D", "\\[u0160] S", "\\[u017D] Z" })
         page.request(std::string(".fchar ") + fallback);
 
-    page.request(".SH NAME");
+    page.request(".SH " + std::string(textOf(&Texts::manName)));
     page.text(
         escaped(outline.name, Dashes::AsMinus) + " \\- " + escaped(summaryOf(outline.description), Dashes::AsHyphens));
 
-    page.request(".SH SYNOPSIS");
+    page.request(".SH " + std::string(textOf(&Texts::manSynopsis)));
     for (const CommandOutline& command : outline.commands)
         synopsisLine(page, outline.name + " " + usageOf(command));
     for (const std::string& form : shortForms(footer, words))
@@ -588,7 +590,7 @@ std::string manualPage(const Tool& tool)
             synopsisLine(page, outline.name + " [SUBCOMMAND] " + option.names.back());
     }
 
-    page.request(".SH DESCRIPTION");
+    page.request(".SH " + std::string(textOf(&Texts::manDescription)));
     page.body(linesOf(outline.description));
     for (const Section& section : footer) {
         if (section.title.empty())
@@ -596,7 +598,7 @@ std::string manualPage(const Tool& tool)
     }
 
     if (!outline.options.empty()) {
-        page.request(".SH OPTIONS");
+        page.request(".SH " + std::string(textOf(&Texts::manOptions)));
         for (const OptionOutline& option : outline.options) {
             page.request(".TP");
             page.text(optionTag(option));
@@ -604,7 +606,7 @@ std::string manualPage(const Tool& tool)
         }
     }
 
-    page.request(".SH SUBCOMMANDS");
+    page.request(".SH " + std::string(textOf(&Texts::manSubcommands)));
     for (const CommandOutline& command : outline.commands) {
         page.request(".SS " + escaped(command.name, Dashes::AsMinus));
         page.prose(sentence(command.description));
@@ -612,7 +614,7 @@ std::string manualPage(const Tool& tool)
             command.options.begin(), command.options.end(), [](const OptionOutline& option) { return !option.isHelp; });
         if (!command.positionals.empty()) {
             page.request(".PP");
-            page.text(bold("Positionals"));
+            page.text(bold(std::string(textOf(&Texts::manPositionals))));
             page.request(".RS 4");
             for (const PositionalOutline& positional : command.positionals) {
                 page.request(".TP");
@@ -623,7 +625,7 @@ std::string manualPage(const Tool& tool)
         }
         if (anyOption) {
             page.request(".PP");
-            page.text(bold("Options"));
+            page.text(bold(std::string(textOf(&Texts::manSubcommandOptions))));
             page.request(".RS 4");
             for (const OptionOutline& option : command.options) {
                 if (option.isHelp)

@@ -1,5 +1,6 @@
 #include "cli/point_text.h"
 
+#include "cli/texts.h"
 #include "core/messages.h"
 
 #include <string>
@@ -32,10 +33,10 @@ FilterKind readFilterKind(std::string_view text)
     for (std::size_t i = 0; i < FilterTable.size(); ++i) {
         const std::string index = std::to_string(i);
         if (i > 0)
-            names += i + 1 < FilterTable.size() ? ", " : " and ";
-        names.append(FilterTable[i].name).append(" (or ").append(index).append(")");
+            names += i + 1 < FilterTable.size() ? std::string_view(", ") : textOf(&Texts::lastAnd);
+        names += textOf(&Texts::filterWithIndex, { FilterTable[i].name, index });
     }
-    throw UnknownLabelError(quoted(text) + " is not a filter type; the filter types are " + names + ".");
+    throw UnknownLabelError(textOf(&Texts::notFilterType, { quoted(text), names }));
 }
 
 std::string_view filterName(FilterKind kind)
@@ -49,8 +50,8 @@ int readSizePosition(FilterKind kind, std::string_view label)
         return NoPosition;
     const int position = findSize(kind, label);
     if (position == NoPosition) {
-        throw UnknownLabelError(quoted(label) + " is not a size of the " + std::string(filterName(kind))
-            + " filter; its sizes are " + labelList(sizeTable(kind)) + ".");
+        throw UnknownLabelError(
+            textOf(&Texts::notSize, { quoted(label), filterName(kind), labelList(sizeTable(kind)) }));
     }
     return position;
 }
@@ -61,7 +62,7 @@ int readMediumPosition(std::string_view label)
         return NoPosition;
     const int position = findMedium(label);
     if (position == NoPosition)
-        throw UnknownLabelError(quoted(label) + " is not a medium; the media are " + labelList(MediumTable) + ".");
+        throw UnknownLabelError(textOf(&Texts::notMedium, { quoted(label), labelList(MediumTable) }));
     return position;
 }
 

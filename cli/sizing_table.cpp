@@ -1,6 +1,7 @@
 #include "cli/sizing_table.h"
 
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "cli/utf8.h"
 #include "core/max_flow.h"
 
@@ -75,9 +76,10 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
 std::string renderSizingTable(
     const SizingTable& table, const SizingRequest& request, std::string_view dropUnit, std::string_view velocityUnit)
 {
-    const std::string dropHeader = "pressure drop [" + std::string(dropUnit) + "]";
-    const std::string velocityHeader = "velocity [" + std::string(velocityUnit) + "]";
-    const std::array<std::string_view, 5> headers { "filter", "size", dropHeader, velocityHeader, "within limits" };
+    const std::string dropHeader = textOf(&Texts::pressureDropColumn, { dropUnit });
+    const std::string velocityHeader = textOf(&Texts::velocityColumn, { velocityUnit });
+    const std::array<std::string_view, 5> headers { textOf(&Texts::filterColumn), textOf(&Texts::sizeColumn),
+        dropHeader, velocityHeader, textOf(&Texts::withinColumn) };
     std::array<std::size_t, 4> widths {};
     for (std::size_t i = 0; i < widths.size(); ++i)
         widths[i] = characterCount(headers[i]);
@@ -111,9 +113,9 @@ std::string renderSizingTable(
             line.append(gap);
             pad(line, widths[3], row.answer.velocityText, Align::Right);
             line.append(gap);
-            line.append(row.withinLimits ? "yes" : "no");
+            line.append(textOf(row.withinLimits ? &Texts::yes : &Texts::no));
             if (table.smallest[static_cast<std::size_t>(row.kind)] == i)
-                line.append("  <- smallest");
+                line.append(textOf(&Texts::smallestMark));
         } else {
             line.append(row.answer.message);
         }
@@ -121,18 +123,16 @@ std::string renderSizingTable(
         text.append(line).append("\n");
     }
 
-    text.append("\nLimits: velocity at most ").append(request.maxVelocityText).append(" m/s");
-    if (request.maxPressureDrop)
-        text.append(", pressure drop at most ").append(request.maxPressureDropText).append(" mbar");
-    else
-        text.append("; no pressure-drop limit");
-    text.append(".\n");
+    text.append("\n")
+        .append(request.maxPressureDrop
+                ? textOf(&Texts::limitsWithDrop, { request.maxVelocityText, request.maxPressureDropText })
+                : textOf(&Texts::limitsVelocityOnly, { request.maxVelocityText }))
+        .append("\n");
     for (const FilterRow& filter : FilterTable) {
-        text.append(filter.name).append(": ");
-        if (const auto row = table.smallest[static_cast<std::size_t>(filter.kind)])
-            text.append(table.rows[*row].size).append(" is the smallest size within the limits.\n");
-        else
-            text.append("no size is within the limits.\n");
+        const auto row = table.smallest[static_cast<std::size_t>(filter.kind)];
+        text.append(row ? textOf(&Texts::smallestSize, { filter.name, table.rows[*row].size })
+                        : textOf(&Texts::noSmallestSize, { filter.name }))
+            .append("\n");
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "cli/table_lists.h"
 
+#include "cli/texts.h"
+
 #include "core/calculator.h"
 #include "core/messages.h"
 
@@ -23,7 +25,7 @@ std::string filterNames()
     std::vector<std::string> names;
     for (const FilterRow& filter : FilterTable)
         names.emplace_back(filter.name);
-    return listed(names, "or");
+    return listed(names, textOf(&Texts::listOr));
 }
 
 std::string filterIndices()
@@ -31,17 +33,17 @@ std::string filterIndices()
     std::vector<std::string> indices;
     for (std::size_t i = 0; i < FilterTable.size(); ++i)
         indices.push_back(std::to_string(i));
-    return listed(indices, "and");
+    return listed(indices, textOf(&Texts::listAnd));
 }
 
 std::string everyFilterOf()
 {
-    return FilterTable.size() == 2 ? "both" : "all";
+    return std::string(textOf(FilterTable.size() == 2 ? &Texts::everyFilterOfTwo : &Texts::everyFilterOfMore));
 }
 
 std::string everyFilterType()
 {
-    return FilterTable.size() == 2 ? "both filter types" : "every filter type";
+    return std::string(textOf(FilterTable.size() == 2 ? &Texts::everyFilterTypeOfTwo : &Texts::everyFilterTypeOfMore));
 }
 
 std::string sizeChoices()
@@ -64,7 +66,7 @@ std::string sizeChoices()
             restricted.push_back(label);
     }
     if (restricted.empty())
-        return listed(common, "or");
+        return listed(common, textOf(&Texts::listOr));
 
     // The sizes that only some types have, when all of them belong to the same
     // types: "DN25, DN50, and DN150 for the straight filter only".
@@ -80,13 +82,12 @@ std::string sizeChoices()
     const bool oneGroup = std::all_of(
         restricted.begin(), restricted.end(), [&](std::string_view label) { return owners(label) == first; });
     if (oneGroup && !common.empty()) {
-        std::string out;
+        std::string every;
         for (const std::string& label : common)
-            out.append(label).append(", ");
-        out += "and ";
-        out += listed(std::vector<std::string>(restricted.begin(), restricted.end()), "and");
-        out += " for the " + listed(first, "and") + (first.size() == 1 ? " filter only" : " filters only");
-        return out;
+            every.append(label).append(", ");
+        return textOf(first.size() == 1 ? &Texts::sizesOfOneFilter : &Texts::sizesOfSomeFilters,
+            { every, listed(std::vector<std::string>(restricted.begin(), restricted.end()), textOf(&Texts::listAnd)),
+                listed(first, textOf(&Texts::listAnd)) });
     }
 
     // Otherwise each type's own list: "DN25 or DN50 for straight; DN40 for y".
@@ -97,7 +98,7 @@ std::string sizeChoices()
             own.emplace_back(size.label);
         if (!out.empty())
             out += "; ";
-        out.append(listed(own, "or")).append(" for ").append(filter.name);
+        out += textOf(&Texts::sizesOfFilter, { listed(own, textOf(&Texts::listOr)), filter.name });
     }
     return out;
 }
@@ -107,7 +108,7 @@ std::string mediumNames()
     std::vector<std::string> labels;
     for (const MediumRow& medium : MediumTable)
         labels.emplace_back(medium.label);
-    return listed(labels, "or");
+    return listed(labels, textOf(&Texts::listOr));
 }
 
 std::string valueEntry(std::string_view name, std::string_view text)

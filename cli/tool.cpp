@@ -113,7 +113,7 @@ std::vector<std::string> withSubcommand(std::vector<std::string> arguments)
     const auto batch = std::find(arguments.begin(), end, "--batch");
     const auto table = std::find(arguments.begin(), end, "--table");
     if (batch != end && table != end)
-        throw UsageError("--batch and --table exclude each other");
+        throw UsageError(std::string(textOf(&Texts::batchAndTable)));
     std::string name = "point";
     if (batch != end) {
         arguments.erase(batch);

@@ -2,6 +2,7 @@
 
 #include "cli/platform/system.h"
 #include "cli/removed_on_signal.h"
+#include "cli/texts.h"
 #include "cli/utf8.h"
 
 #include <minizip/unzip.h>
@@ -157,7 +158,7 @@ public:
         const HeldSignals held;
         m_temporary = platform::createTemporaryFile(folder.string(), stem);
         if (m_temporary.empty())
-            throw OutputError("cannot write '" + path + "': " + std::strerror(errno));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(errno) }));
         try {
             m_temporaryRemoved.emplace(m_temporary);
         } catch (const OutputError&) {
@@ -172,7 +173,7 @@ public:
             if (!exact.empty())
                 std::remove(exact.c_str());
             std::remove(m_temporary.c_str());
-            throw OutputError("cannot write '" + path + "': " + std::strerror(error));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(error) }));
         }
         try {
             m_exactRemoved.emplace(exact);
@@ -192,7 +193,7 @@ public:
             std::fclose(m_values);
             std::remove(m_exact.c_str());
             std::remove(m_temporary.c_str());
-            throw OutputError("cannot write '" + path + "'");
+            throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { path }));
         }
         m_sheet = workbook_add_worksheet(m_workbook, nullptr);
         // libxlsxwriter writes numbers with snprintf, which follows the
@@ -254,12 +255,12 @@ public:
         const lxw_error error = workbook_close(m_workbook);
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
-            throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
         if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
-            throw OutputError("cannot write '" + m_path + "': the sheet could not be completed");
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetNotCompleted) }));
         const HeldSignals held;
         if (!platform::replaceFile(m_exact, m_path))
-            throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
         m_exact.clear();
         m_exactRemoved.reset();
     }
@@ -285,11 +286,11 @@ private:
             error = worksheet_write_string(m_sheet, row, column, m_text.c_str(), row == 0 ? m_title : nullptr);
         }
         if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && row >= LXW_ROW_MAX) {
-            throw OutputError("cannot write '" + m_path + "': a sheet holds at most " + std::to_string(LXW_ROW_MAX)
-                + " rows, the header's included");
+            throw OutputError(textOf(
+                &Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetFull, { std::to_string(LXW_ROW_MAX) }) }));
         }
         if (error != LXW_NO_ERROR)
-            throw OutputError("cannot write '" + m_path + "': " + lxw_strerror(error));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
     }
 
     void recordValue(double value)
@@ -299,7 +300,7 @@ private:
         *end = '\n';
         if (std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), m_values)
             != static_cast<std::size_t>(end + 1 - text))
-            throw OutputError("cannot write '" + m_path + "': " + std::strerror(errno));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
     }
 
     std::string m_path;
