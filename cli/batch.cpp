@@ -4,6 +4,7 @@
 #include "cli/csv_writer.h"
 #include "cli/platform/system.h"
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "cli/utf8.h"
 #include "core/calculator.h"
 #include "core/gas.h"
@@ -89,8 +90,9 @@ Cell result(const std::string& text, const double& value, const PointAnswer& ans
 }
 
 // The input's columns as a workbook names them.
-constexpr std::array<std::string_view, InputColumns.size()> InputTitles { "Filter", "Size", "Medium", "Flow [m³/h]",
-    "Pressure [bar]", "Temperature [°C]", "Relative density" };
+constexpr std::array<std::string_view, InputColumns.size()> InputTitles { textOf(&Texts::filterTitle),
+    textOf(&Texts::sizeTitle), textOf(&Texts::mediumTitle), textOf(&Texts::flowTitle), textOf(&Texts::pressureTitle),
+    textOf(&Texts::temperatureTitle), textOf(&Texts::relativeDensityTitle) };
 
 // The number read from an input field, if any.
 const double* inputNumber(const RowValues& row, const PointAnswer& answer, std::size_t index)
@@ -124,21 +126,21 @@ const double* inputNumber(const RowValues& row, const PointAnswer& answer, std::
 #endif
 
 constexpr auto ResultColumns = std::to_array<OutputColumn>({
-    { { "pressure_drop", "Pressure drop [mbar]" }, ColumnUse::Always,
+    { { "pressure_drop", textOf(&Texts::pressureDropTitle) }, ColumnUse::Always,
         [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
             return result(answer.shown.pressureDropText, answer.shown.pressureDrop, answer.shown);
         } },
-    { { "velocity", "Velocity [m/s]" }, ColumnUse::Always,
+    { { "velocity", textOf(&Texts::velocityTitle) }, ColumnUse::Always,
         [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
             return result(answer.shown.velocityText, answer.shown.velocity, answer.shown);
         } },
-    { { "message", "Message" }, ColumnUse::Always,
+    { { "message", textOf(&Texts::messageTitle) }, ColumnUse::Always,
         [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) -> Cell {
             return { answer.shown.message };
         } },
     // The pressure that entered the window's fields: none where a field
     // could not be read.
-    { { "absolute_pressure", "Absolute pressure [bar]" }, ColumnUse::WithGauge,
+    { { "absolute_pressure", textOf(&Texts::absolutePressureTitle) }, ColumnUse::WithGauge,
         [](const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, std::string& buffer) -> Cell {
             if (!answer.answer.entered || !row.inputs || !row.inputs->fields.pressure.absolute)
                 return {};
@@ -146,13 +148,13 @@ constexpr auto ResultColumns = std::to_array<OutputColumn>({
             buffer = shortestText(absolute, settings.decimalSymbol);
             return { buffer, &absolute };
         } },
-    { { "within_limits", "Within limits" }, ColumnUse::WithLimits,
+    { { "within_limits", textOf(&Texts::withinLimitsTitle) }, ColumnUse::WithLimits,
         [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
             if (answer.shown.verdict != Verdict::Computed)
                 return {};
             return { withinLimits(answer.answer, *settings.limits) ? "true" : "false" };
         } },
-    { { "binding_limit", "Binding limit" }, ColumnUse::WithLimits,
+    { { "binding_limit", textOf(&Texts::bindingLimitTitle) }, ColumnUse::WithLimits,
         [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
             if (answer.shown.verdict != Verdict::Computed)
                 return {};

@@ -8,6 +8,7 @@
 #include "cli/engineering_options.h"
 #include "cli/help_footers.h"
 #include "cli/platform/system.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ struct BatchOptions {
 int runBatchCommand(const BatchOptions& options)
 {
     if (options.files.size() > 1)
-        throw UsageError("batch takes at most one FILE, not " + std::to_string(options.files.size()) + " values");
+        throw UsageError(textOf(&Texts::batchOneFile, { std::to_string(options.files.size()) }));
     BatchSettings settings;
     settings.decimalSymbol = options.separator->resolve();
     const char32_t symbol = settings.decimalSymbol;
@@ -51,10 +52,10 @@ int runBatchCommand(const BatchOptions& options)
     settings.velocityUnit = options.shown->velocityUnitChosen();
     settings.model = options.model->model();
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
-    const std::string name = fromStdin ? "standard input" : options.files[0];
+    const std::string name = fromStdin ? std::string(textOf(&Texts::standardInput)) : options.files[0];
     std::FILE* input = fromStdin ? stdin : platform::openFile(options.files[0], "rb");
     if (!input) {
-        printLine("tervalo-calc: cannot open '" + name + "': " + std::strerror(errno), stderr);
+        printLine("tervalo-calc: " + textOf(&Texts::cannotOpen, { name, std::strerror(errno) }), stderr);
         return ExitUnreadable;
     }
     int status = ExitComputed;
@@ -70,10 +71,11 @@ int runBatchCommand(const BatchOptions& options)
         // Once a kind for the run, at its first row, after the answers.
         std::fflush(stdout);
         for (const BatchWarning& warning : summary.warnings) {
-            std::string subject = "line " + std::to_string(warning.line);
-            if (warning.rows > 1)
-                subject
-                    += " and " + std::to_string(warning.rows - 1) + (warning.rows == 2 ? " more row" : " more rows");
+            std::string subject = textOf(&Texts::warningAtLine, { std::to_string(warning.line) });
+            if (warning.rows == 2)
+                subject += textOf(&Texts::andOneMoreRow);
+            else if (warning.rows > 2)
+                subject += textOf(&Texts::andMoreRows, { std::to_string(warning.rows - 1) });
             printWarnings({ warningSentence(warning.first) }, subject);
         }
     } catch (const CsvFormatError& error) {
@@ -98,8 +100,7 @@ Command addBatchCommand(CLI::App* app)
     app->footer(batchFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->delimiter
-        = app->add_option("--delimiter", options->delimiterText,
-                 "Delimiter of the input: ',', ';' or tab (default: the first of them in the header line)")
+        = app->add_option("--delimiter", options->delimiterText, std::string(textOf(&Texts::delimiterOption)))
               ->type_name("C");
     options->output = std::make_unique<RowsOutputOptions>(*app);
     options->pressure = std::make_unique<PressureOptions>(*app);
@@ -107,10 +108,8 @@ Command addBatchCommand(CLI::App* app)
     options->shown = std::make_unique<OutputUnitOptions>(*app);
     options->limits = std::make_unique<LimitOptions>(*app);
     options->model = std::make_unique<ModelOption>(*app);
-    app->add_option("file", options->files, "The CSV file; standard input when missing or -")->type_name("FILE");
-    app->add_option("--jobs", options->jobs,
-           "Threads that answer the rows of a file (not a pipe) at once, the output the same (default: the processors "
-           "available)")
+    app->add_option("file", options->files, std::string(textOf(&Texts::fileValue)))->type_name("FILE");
+    app->add_option("--jobs", options->jobs, std::string(textOf(&Texts::jobsOption)))
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
     return { app, [options] { return runBatchCommand(*options); } };

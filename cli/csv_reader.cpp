@@ -1,6 +1,7 @@
 #include "cli/csv_reader.h"
 
 #include "cli/platform/system.h"
+#include "cli/texts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,7 +57,7 @@ std::uint32_t stopsBefore(const char* begin, const char* end, char delimiter)
 } // namespace
 
 CsvFormatError::CsvFormatError(long line, std::string_view problem)
-    : std::runtime_error("line " + std::to_string(line) + ": " + std::string(problem)), m_line(line)
+    : std::runtime_error(textOf(&Texts::csvLine, { std::to_string(line), problem })), m_line(line)
 {
 }
 
@@ -108,8 +109,7 @@ void CsvReader::restart(std::string_view part, long firstLine, bool atStart)
 
 void CsvReader::refuseLongRecord() const
 {
-    throw CsvFormatError(m_recordLine,
-        "the record is longer than " + std::to_string(m_maxRecordSize) + " bytes, its line end not counted");
+    throw CsvFormatError(m_recordLine, textOf(&Texts::csvLongRecord, { std::to_string(m_maxRecordSize) }));
 }
 
 bool CsvReader::refill()
@@ -148,7 +148,7 @@ void CsvReader::readSome()
         m_onWait();
     const long count = platform::readInput(m_input, m_buffer.get() + m_end, m_capacity - m_end);
     if (count < 0)
-        throw InputError(std::string("cannot read the input: ") + std::strerror(errno));
+        throw InputError(textOf(&Texts::cannotReadInput, { std::strerror(errno) }));
     if (count == 0)
         m_eof = true;
     m_end += static_cast<std::size_t>(count);
@@ -165,7 +165,7 @@ int CsvReader::peek()
 void CsvReader::addField(Span span)
 {
     if (m_spans.size() == MaxFields)
-        throw CsvFormatError(m_recordLine, "the record has more than " + std::to_string(MaxFields) + " fields");
+        throw CsvFormatError(m_recordLine, textOf(&Texts::csvManyFields, { std::to_string(MaxFields) }));
     m_spans.push_back(span);
 }
 
@@ -193,8 +193,7 @@ void CsvReader::readUnquoted()
         if (stop == end)
             continue;
         if (*stop == '"') {
-            throw CsvFormatError(
-                m_line, "a quote inside an unquoted field (enclose the field in quotes and double the quote)");
+            throw CsvFormatError(m_line, textOf(&Texts::csvQuoteInside));
         }
         break;
     }
@@ -209,7 +208,7 @@ void CsvReader::readQuoted()
     std::size_t written = start; // doubled quotes shift the rest of the field to the left
     for (;;) {
         if (peek() < 0)
-            throw CsvFormatError(startLine, "a quoted field is still open at the end of the input");
+            throw CsvFormatError(startLine, textOf(&Texts::csvOpenQuote));
         const char* begin = m_buffer.get() + m_position;
         const char* end = m_buffer.get() + m_end;
         const char* quote = std::find(begin, end, '"');
@@ -301,7 +300,7 @@ void CsvReader::readRecord()
             continue;
         }
         if (c >= 0 && c != '\r' && c != '\n')
-            throw CsvFormatError(m_line, "text after the closing quote of a field");
+            throw CsvFormatError(m_line, textOf(&Texts::csvAfterQuote));
         if (offset() > m_maxRecordSize)
             refuseLongRecord();
         m_recordSize = offset();
@@ -309,7 +308,7 @@ void CsvReader::readRecord()
         if (c == '\r') {
             ++m_position;
             if (peek() != '\n')
-                throw CsvFormatError(m_line, "a carriage return outside quotes that no line feed follows");
+                throw CsvFormatError(m_line, textOf(&Texts::csvLoneReturn));
         }
         if (c >= 0) {
             ++m_position;

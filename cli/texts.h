@@ -122,11 +122,520 @@ struct Texts {
     std::string_view caseNotValues; // %1 the JSON value
     std::string_view caseNotUtf8;
     std::string_view caseCannotWrite; // %1 the system's reason
+
+    // A workbook's column titles of batch.
+    std::string_view filterTitle;
+    std::string_view sizeTitle;
+    std::string_view mediumTitle;
+    std::string_view flowTitle;
+    std::string_view pressureTitle;
+    std::string_view temperatureTitle;
+    std::string_view relativeDensityTitle;
+    std::string_view pressureDropTitle;
+    std::string_view velocityTitle;
+    std::string_view messageTitle;
+    std::string_view absolutePressureTitle;
+    std::string_view withinLimitsTitle;
+    std::string_view bindingLimitTitle;
+
+    // CSV input that cannot be read.
+    std::string_view csvLine; // %1 the line, %2 what is wrong there
+    std::string_view csvLongRecord; // %1 the most bytes
+    std::string_view cannotReadInput; // %1 the system's reason
+    std::string_view csvManyFields; // %1 the most fields
+    std::string_view csvQuoteInside;
+    std::string_view csvOpenQuote;
+    std::string_view csvAfterQuote;
+    std::string_view csvLoneReturn;
+
+    // batch.
+    std::string_view batchOneFile; // %1 how many were given
+    std::string_view standardInput;
+    std::string_view cannotOpen; // %1 the file, %2 the system's reason
+    std::string_view warningAtLine; // %1 the line
+    std::string_view andOneMoreRow;
+    std::string_view andMoreRows; // %1 how many
+    std::string_view delimiterOption;
+    std::string_view fileValue;
+    std::string_view jobsOption;
 };
+
+inline constexpr Texts EnglishTexts {
+    .toolDescription = R"(Pressure drop and flow velocity of a gas filter: one operating point, a CSV
+batch, a sizing table, the largest flow per size, a service check, a chart
+and a sizing report. Every answer is the text the window shows for the
+same point entered into a freshly opened window.)",
+    .toolFooter = R"(Run 'tervalo-calc SUBCOMMAND --help' for a subcommand's values and options.
+
+Short forms:
+  The forms of earlier versions still work, byte for byte:
+    tervalo-calc [--decimal-separator C] FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE
+      is tervalo-calc point ...;
+    tervalo-calc --batch [--decimal-separator C] [FILE]
+      is tervalo-calc batch ...;
+    tervalo-calc --table [--decimal-separator C] [--max-pressure-drop MBAR]
+                 [--max-velocity MS] MEDIUM FLOW PRESSURE TEMPERATURE
+      is tervalo-calc table ....
+
+Decimal separator:
+  The default is the one of your locale (LC_ALL, LC_NUMERIC, LANG). A locale
+  that is not installed on this system (see 'locale -a') gives '.', with a
+  warning on standard error. --decimal-separator takes one character, other
+  than a digit, a sign, e, E or a space; it applies to the values, the
+  results and the limits alike.
+
+Exit status:
+  0  every point computed
+  1  some point not computed (incomplete inputs, a fault, an unknown label,
+     a batch row that could not be answered)
+  2  batch input that cannot be read, or output that cannot be written
+     (a full disk, for the help too)
+  64 a usage error: unknown subcommand or option, wrong number of values,
+     a bad --decimal-separator, limit or other option value (one out of
+     its range too), an output file whose name ends in no format's
+     extension
+  When standard output is a pipe whose reader has gone (head, a closed
+  co-process), tervalo-calc ends as other filters do, by SIGPIPE, silently.
+
+Examples:
+  tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
+  tervalo-calc batch points.csv > answers.csv
+  tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
+  tervalo-calc max-flow --gauge --mixture "Propan=40,Butan=60" 1 15
+  tervalo-calc service straight DN50 Zrak 100 2 15 10 50
+)",
+    .versionOption = "Print the version and exit",
+    .pointDescription = "The pressure drop and velocity of one operating point",
+    .batchDescription = "Answer every row of a CSV file (or standard input)",
+    .tableDescription = "Compare every size of %1 for one point",
+    .maxFlowDescription = "The largest flow of every size within the limits",
+    .serviceDescription = "Whether a filter element is spent, from a measured pressure drop",
+    .sizesDescription = "Every filter size: its bore, the model's coefficient and K on the nominal bore",
+    .chartDescription = "A chart of the pressure drop against the flow, a curve a size",
+    .reportDescription = "A sizing report of one operating point, PDF or HTML",
+    .valuesHeading = "Values:",
+    .pointFilterValue = "%1 (%2 also do).",
+    .pointSizeValue = "a size as listed for the filter: %1; empty (\"\") for none chosen.",
+    .pointMediumValue = "%1, exactly so; empty for none chosen. A size or medium not in these lists is an error that "
+                        "names the valid ones.",
+    .pointFooterRest = R"(  FLOW         m3/h at normal conditions, PRESSURE bar absolute, TEMPERATURE
+               degrees Celsius: texts as typed into the window's fields, empty
+               for an empty field. A number is digits with the decimal
+               separator and an optional exponent (1e3); spaces around it are
+               ignored; no thousands separators. Put -- before the values when
+               one begins with '-' and then no digit, such as -.5.
+               --flow-unit, --pressure-unit and --temperature-unit read them
+               in other units, converted once into these.
+
+  With --relative-density or --mixture, MEDIUM is left out: five values.
+
+Output:
+  Prints "Pad tlaka [mbar]: " and "Brzina strujanja na nazivnom promjeru [m/s]: "
+  each with its result, as the window shows them. For incomplete inputs the
+  window's warning, and for a fault its error message, go to standard error
+  with exit status 1. With --gauge a third line says which absolute pressure
+  was used. --format json prints one JSON document instead (see the README).
+  Warnings go to standard error, never changing a result: an absolute
+  pressure below the atmosphere (1.01325 bar) without --gauge, a gas that
+  holds propane or butane at or beyond its dew point (saying from which
+  pressure it condenses), and an absolute pressure of 0 or below or a
+  temperature at or below -273 degrees Celsius, whose answer, the window's,
+  has no physical meaning.
+
+The working (--explain):
+  After the results, each value typed in another unit as two rows (the
+  value as given; the factor or formula and the value in the model's unit,
+  as stored) in place of the conversion lines; then every step of the two
+  formulas in the order computed: the flow squared and the resistance term,
+  each factor of the pressure drop, its divisor 273 + T and the pressure
+  drop; the velocity's numerator (4 x flow x 1.01325 x (273.15 + T)) and
+  denominator (bore squared x 0.011309724 x pressure x 273.15), each partial
+  product as held in extended precision, and the three values stored as
+  doubles. Warnings go to
+  standard error: a pressure drop over 10 % of the absolute pressure (the
+  model treats the gas as incompressible across the filter), a pressure
+  above 6 bar, and the other model's drop (--model, in the --drop-unit) and
+  its ratio to the drop shown, where the two are more than 10 % apart. They
+  never change a result.
+
+Example:
+  tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
+)",
+    .drawingFilterValue = "%1, or left out for %2.",
+    .chartFooterRest = R"(  MEDIUM       as for the point subcommand; left out when --relative-density
+               or --mixture gives the gas.
+  PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
+               Celsius, read as the point subcommand reads them.
+
+Output:
+  One chart of the pressure drop [mbar] against the flow [m³/h at normal
+  conditions] on log-log axes, one curve per nominal size, each labelled
+  with its size. Every point of a curve is the answer of the point
+  subcommand for that flow. The flow at the velocity limit (20 m/s unless
+  --max-velocity is given), the largest flow of max-flow, is marked on each
+  curve, and the curve beyond it is dashed: not allowed. --max-pressure-drop
+  draws its limit across the chart; --flow marks the operating point on
+  every curve and names the smallest size within the limits. The flow axis
+  covers every curve from about 0.1 mbar to its velocity limit unless
+  --flow-range sets it; a --flow too far from the curves to share the axis
+  with them is left off it, as the title says, and one where the formulas
+  fail for every size is refused. --drop-unit and --velocity-unit show the
+  pressure drops and velocities in other units: the drop axis laid out in
+  that unit, its ends and decades round numbers there, and the limits'
+  figures converted, with three decimals (the limits are read in mbar and
+  m/s all the same). The format follows the output file's extension: .svg,
+  .pdf or .png; without -o, SVG goes to standard output. No display is
+  needed. Warnings go to standard error, never changing the chart: a
+  pressure below the atmosphere without --gauge, and a gas that condenses
+  at the point.
+
+Example:
+  tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg
+)",
+    .reportFooterRest = R"(  MEDIUM       as for the point subcommand; left out when --relative-density
+               or --mixture gives the gas.
+  FLOW, PRESSURE and TEMPERATURE as for the point subcommand (PRESSURE bar
+  gauge with --gauge).
+
+Output:
+  One document, A4 portrait: the program's name and version, the date, the
+  inputs as read (with the gas's relative density and the pressure the
+  model was given), the answer of the smallest size within the limits (in
+  Croatian as the point subcommand prints it), the sizing table as the
+  table subcommand has it with the chosen sizes marked and the limits, the
+  largest flow per size as max-flow gives it with its warnings, the chart
+  with the operating point, the
+  model's two formulas with their units, the caution about the pressure
+  correction, and the warnings. It fits on one page for this content and
+  takes more without cutting a table. --drop-unit and --velocity-unit show
+  every pressure drop and velocity of the tables, the answer, the warnings
+  and the chart in other units, each converted from the stored result, and
+  the inputs name them and show the limits in them beside the values as
+  read (in mbar and m/s). The format follows the output file's extension:
+  .pdf or .html; without -o, PDF goes to standard output.
+  Inputs the table cannot answer (incomplete, a value that cannot be read,
+  an unknown label) are reported on standard error with exit status 1.
+  The point's own warnings (a pressure below the atmosphere without
+  --gauge, a gas that condenses there) are among the report's warnings and
+  go to standard error as well.
+
+Title block and language:
+  --project, --item, --revision, --prepared-by, --checked-by and --note
+  fill a title block on the first page, each when given; every page has a
+  header with the project, item and revision and "page N of M". Every text
+  is in one language (--language), every number with one decimal separator.
+
+Example:
+  tervalo-calc report --flow-range 10:1000 Zrak 100 2 15 -o report.pdf
+)",
+    .batchFooter = R"(Input and output:
+  Reads CSV (RFC 4180, UTF-8) from FILE, or from standard input when FILE is
+  missing or -, with the header filter,size,medium,flow,pressure,temperature
+  (a UTF-8 byte order mark before it is skipped). The delimiter is the first
+  comma, semicolon or tab of the header line, as spreadsheets write CSV by
+  locale, unless --delimiter says; with ';' or a tab a decimal comma needs
+  no quotes. Writes CSV to standard output with the columns filter,size,
+  medium,flow,pressure,temperature,pressure_drop,velocity,message: the input
+  fields unchanged, the two results (empty when not computed) and the
+  message (empty when computed, otherwise the text of the window's box). The
+  fields are read as the point subcommand reads its values. The output
+  keeps the input's delimiter, line end (that of the header line) and byte
+  order mark, so that a spreadsheet opens it as it wrote the input, unless
+  --output-delimiter, --crlf or --lf, --bom or --no-bom say otherwise; the
+  results are written with the decimal separator in force. Fields are quoted
+  only when they hold the delimiter, a quote, CR or LF. Rows are read and written one at
+  a time, in order, and the answers are written out whenever no more input
+  is waiting: rows that arrive slowly on a pipe (from a co-process, from
+  tail -f) are each answered as soon as their line end has come. A file of
+  more than half a megabyte is answered on --jobs threads at once and written
+  in order, the same bytes as with one. A bad row never stops the rest:
+    - a row with another number of fields than the header's is answered
+      with a message naming its line, its first fields echoed (missing ones
+      empty);
+    - a blank line is such a row, except at the end of the input, where blank
+      lines are no rows (so it is answered once the next line has come);
+    - a field that is not valid UTF-8 is echoed as it is, and the row is
+      answered with a message naming the line and the field.
+  The input cannot be read, and the batch stops with exit status 2 and a
+  message naming the line, for: a missing or unreadable file, a wrong header,
+  a quote inside an unquoted field, text after a closing quote, a quoted
+  field still open at the end of the input, a CR outside quotes without LF,
+  a record over 1 MiB or over 1000 fields. A record's size is its bytes as
+  they stand in the input, quotes and line ends inside quoted fields
+  included, the line end that ends it not counted, so that a record of
+  exactly 1048576 bytes is read. The rows before it are written, blank lines
+  included.
+
+A gas of one's own:
+  A seventh column relative_density, when the header has it, gives a gas
+  of one's own row by row: a relative density (air = 1) read like a field,
+  above 0, that enters the formulas where the medium's does; the medium
+  field is then only a name for the user's own record (it may be empty).
+  A row whose relative_density is empty is answered as one without the
+  column. The column is echoed before the results, and rows then have 7
+  fields, not 6.
+
+Every row:
+  --gauge reads the pressure column as bar gauge and adds the atmosphere
+  (1.01325 bar unless --atmosphere P); the output gains a column
+  absolute_pressure, the pressure used. With --max-velocity or
+  --max-pressure-drop (the velocity limit is 20 m/s unless given, as for the
+  table) the output gains within_limits (true or false) and binding_limit:
+  the limit that the row's flow, grown, reaches first (velocity, pressure
+  drop or both), as max-flow names it. Both are empty for a row not
+  computed.
+
+Units:
+  --flow-unit, --pressure-unit and --temperature-unit read every row's
+  flow, pressure and temperature in other units, the fields written back
+  as typed. --drop-unit and --velocity-unit show the results in other
+  units; the limits stay in mbar and m/s, as on every subcommand. A
+  column in a unit other than the default's
+  names it in the header, "pressure_drop [psi]", "flow [kg/h]", and so does
+  absolute_pressure ("[bar]") beside a pressure in another unit; in a
+  workbook each title names its unit ("Pressure drop [psi]") and the cells
+  hold the numbers in the units named.
+
+Warnings:
+  On standard error once the rows are answered, once a kind for the whole
+  run, naming the first row's line and how many more gave it, never
+  changing a result: a pressure below the atmosphere without --gauge (most
+  likely a gauge pressure read as absolute), and a row whose gas (Propan,
+  Butan) condenses at its pressure and temperature.
+
+Example:
+  tervalo-calc batch --decimal-separator , points.csv > answers.csv
+)",
+    .serviceFooter = R"(Values:
+  FILTER, SIZE and MEDIUM as for the point subcommand (MEDIUM left out when
+  --relative-density or --mixture gives the gas); FLOW, PRESSURE and
+  TEMPERATURE the design point; DROP the pressure drop measured across the
+  element [mbar, or the unit of --drop-unit] at MEASURED_FLOW [m³/h at
+  normal conditions, or the unit of --flow-unit]. The measured pressure and
+  temperature are the design ones unless --measured-pressure and
+  --measured-temperature say otherwise; --gauge applies to both pressures.
+
+Output:
+  The measured drop scaled to the design point by the model's own dependence
+  on flow, pressure and temperature (as the flow squared, times the pressure,
+  over 273 + T), the clean filter's drop at the design point from the model,
+  their ratio, and the verdict: change the element when the scaled drop is at
+  least --factor times the clean one (2 unless given) or above --limit mbar
+  (50 unless given); otherwise keep it. --drop-unit shows the two drops in
+  another unit (Pa, kPa, psi, inH2O, mmH2O), in which DROP is then read, as
+  a gauge across the element shows it; --limit stays in mbar, as every
+  limit does. Exit status 0 for either verdict; inputs that give no verdict
+  are reported on standard error, status 1.
+  Warnings for the design point go to standard error, as for the table:
+  the other model's clean drop among them, a pressure below the atmosphere
+  without --gauge (the measured one's too) and a gas that condenses; and one
+  for a measured drop that scales to less than the clean drop: the
+  measurement or the model is off.
+  --format json prints one JSON document instead; --format csv the check as
+  one CSV row with the JSON's values (in the dialect that --output-delimiter,
+  --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.
+
+Example:
+  tervalo-calc service straight DN50 Zrak 100 2 15 10 50
+)",
+    .tableFooter = R"(Values:
+  MEDIUM, FLOW, PRESSURE and TEMPERATURE as for the point subcommand; MEDIUM
+  is left out when --relative-density or --mixture gives the gas.
+
+Output:
+  Computes the point for every size of %1, in aligned columns,
+  and marks for each type the smallest size whose pressure drop and velocity
+  are within the limits, or says that none is. The velocity limit is 20 m/s
+  unless --max-velocity is given; there is no pressure-drop limit unless
+  --max-pressure-drop is given. Limits are numbers, not negative, read like
+  the fields and compared with the magnitude of the exact results (a
+  velocity shown as 20.000 may still exceed 20); the summary shows them as
+  they were read, written as results are. --drop-unit and --velocity-unit
+  show the results in other units; the limits stay in mbar and m/s. Incomplete inputs, an unknown
+  medium or a field that cannot be read are reported once on standard error;
+  a fault of the formulas for one size is shown in its row. A gas of one's
+  own and a gauge pressure are named on lines of their own after the
+  summary. --format json prints one JSON document instead (see the README);
+  --format csv prints the JSON's rows as CSV, one a size, the results as
+  shown (in the dialect that --output-delimiter, --crlf and --bom choose),
+  and -o FILE.xlsx writes them as a workbook, numbers as numbers.
+  Warnings go to standard error, never changing a result: a pressure drop
+  over 10 % of the absolute pressure, for the sizes where it is (the model
+  treats the gas as incompressible across the filter), a pressure above
+  6 bar, beyond the usual class of such filters, for each size whose
+  drop the other model (--model) puts more than 10 % apart, that model's
+  drop (in the --drop-unit) and its ratio to the drop shown, and, once for
+  the point, a pressure below the atmosphere without --gauge and a gas that
+  condenses there. A temperature at or below -273 °C or an absolute
+  pressure of 0 or below, where the results no longer grow with the flow,
+  is an error reported once on standard error with exit status 1, as for
+  max-flow.
+
+Example:
+  tervalo-calc table --max-pressure-drop 5 Zrak 100 2 15
+)",
+    .maxFlowFooter = R"(Values:
+  MEDIUM       as for the point subcommand; left out when --relative-density
+               or --mixture gives the gas.
+  PRESSURE     bar absolute (bar gauge with --gauge), TEMPERATURE degrees
+               Celsius, read as the point subcommand reads them.
+
+Output:
+  For every size of %1, the largest flow with three decimals
+  [m³/h at normal conditions] whose velocity and pressure drop, as the
+  point subcommand computes them for that flow, are within the limits (the
+  magnitudes of the exact results compared, a value at the limit within it),
+  and the limit that binds: 0.001 m³/h more exceeds it. The velocity limit
+  is 20 m/s unless --max-velocity is given; a pressure-drop limit applies
+  only when --max-pressure-drop is given. The results at that flow follow.
+  A temperature at or below -273 °C or an absolute pressure of 0 or below,
+  where the results no longer grow with the flow, is an error reported once
+  on standard error with exit status 1; so is a value that cannot be read.
+  Warnings at the largest flow go to standard error, as for the table: the
+  other model's drop at that flow among them, and the point's own: a
+  pressure below the atmosphere without --gauge, a gas that condenses
+  there. --drop-unit and
+  --velocity-unit show the results in other units, each column naming its
+  unit, and the JSON document keeps the model's results and adds the shown
+  ones; the limits stay in mbar and m/s, as on every subcommand.
+  --format json prints one JSON document instead; --format csv its sizes as
+  CSV, one a row (in the dialect that --output-delimiter, --crlf and --bom
+  choose), and -o FILE.xlsx writes them as a workbook, numbers as numbers.
+
+Example:
+  tervalo-calc max-flow --max-pressure-drop 50 Zrak 2 15
+)",
+    .sizesFooter = R"(Output:
+  Every size of %1: its bore [mm], the coefficient zeta
+  that the model holds for it (the pressure drop is zeta x Q^2 x d x p x
+  2.7 / (273 + T) mbar), and the dimensionless loss coefficient K on the
+  nominal bore that this amounts to at 1.01325 bar absolute and 0 °C:
+  dp = K x rho x v^2 / 2, rho = 1.293 kg/m³ times the relative density, v
+  the velocity at the nominal bore. K is the same for every gas and flow, so
+  a size can be held against a maker's figure; under --model corrected the
+  drop at any other point is K x rho x v^2 / 2 with the density and the
+  velocity there. --format json prints one JSON document instead.
+
+Example:
+  tervalo-calc sizes --decimal-separator .
+)",
+    .seeHelp = "Run '%1' for more information.",
+    .unexpectedArgument = "The following argument was not expected:",
+    .unexpectedArguments = "The following arguments were not expected:",
+    .notCaseSubcommand = "%1: key 'subcommand': '%2' is not a subcommand with cases",
+    .batchAndTable = "--batch and --table exclude each other",
+    .cannotWriteOutput = "cannot write the output: %1",
+    .warning = "warning: %1",
+    .separatorOption = "Decimal separator of the numbers read and written (default: the locale's)",
+    .badSeparator = "--decimal-separator takes one character other than a digit, a sign, e, E or a space, not '%1'",
+    .negativeValue = "%1 must not be negative: '%2'",
+    .notAboveZero = "%1 must be above 0: '%2'",
+    .filterColumn = "filter",
+    .sizeColumn = "size",
+    .pressureDropColumn = "pressure drop [%1]",
+    .velocityColumn = "velocity [%1]",
+    .withinColumn = "within limits",
+    .yes = "yes",
+    .no = "no",
+    .smallestMark = "  <- smallest",
+    .limitsWithDrop = "Limits: velocity at most %1 m/s, pressure drop at most %2 mbar.",
+    .limitsVelocityOnly = "Limits: velocity at most %1 m/s; no pressure-drop limit.",
+    .smallestSize = "%1: %2 is the smallest size within the limits.",
+    .noSmallestSize = "%1: no size is within the limits.",
+    .notFilterType = "%1 is not a filter type; the filter types are %2.",
+    .filterWithIndex = "%1 (or %2)",
+    .lastAnd = " and ",
+    .notSize = "%1 is not a size of the %2 filter; its sizes are %3.",
+    .notMedium = "%1 is not a medium; the media are %2.",
+    .cannotWriteFile = "cannot write '%1': %2",
+    .cannotWriteFileNoReason = "cannot write '%1'",
+    .sheetNotCompleted = "the sheet could not be completed",
+    .sheetFull = "a sheet holds at most %1 rows, the header's included",
+    .manWrittenBy = "Written by %1 --generate-man-page from the texts of its --help.",
+    .manUserCommands = "User Commands",
+    .manName = "NAME",
+    .manSynopsis = "SYNOPSIS",
+    .manDescription = "DESCRIPTION",
+    .manOptions = "OPTIONS",
+    .manSubcommands = "SUBCOMMANDS",
+    .manPositionals = "Positionals",
+    .manSubcommandOptions = "Options",
+    .shortFormsTitle = "Short forms",
+    .completionFor = "bash completion for %1",
+    .completionWrittenBy = "Written by %1 --generate-bash-completion from its options and tables.",
+    .listOr = "or",
+    .listAnd = "and",
+    .everyFilterOfTwo = "both",
+    .everyFilterOfMore = "all",
+    .everyFilterTypeOfTwo = "both filter types",
+    .everyFilterTypeOfMore = "every filter type",
+    .sizesOfOneFilter = "%1and %2 for the %3 filter only",
+    .sizesOfSomeFilters = "%1and %2 for the %3 filters only",
+    .sizesOfFilter = "%1 for %2",
+    .saveCaseOption = "Save what this run was asked as a case (JSON) to run again with --case",
+    .caseOption = "Run a saved case again; options and values given here take precedence",
+    .caseKey = "key '%1': %2",
+    .caseUnreadable = "cannot read the case: %1",
+    .caseNotJson = "not a JSON document: %1",
+    .caseNotObject = "a case is a JSON object with the keys version, subcommand, options and values",
+    .caseUnknownKey = "not a key of a case (version, subcommand, options, values)",
+    .caseMissing = "missing",
+    .caseBadVersion = "%1 is not a version this program reads (%2)",
+    .caseNotText = "a text, not %1",
+    .caseOtherSubcommand = "the case is for %1, not %2",
+    .caseNotOptions = "an object of option names and values, not %1",
+    .caseNoOption = "%1 has no option --%2",
+    .caseNotFlag = "true or false, not %1",
+    .caseNotTyped = "a text as typed, not %1",
+    .caseNotValues = "a list of texts, not %1",
+    .caseNotUtf8 = "cannot save the case: an option or value is not UTF-8 text",
+    .caseCannotWrite = "cannot write the case: %1",
+    .filterTitle = "Filter",
+    .sizeTitle = "Size",
+    .mediumTitle = "Medium",
+    .flowTitle = "Flow [m³/h]",
+    .pressureTitle = "Pressure [bar]",
+    .temperatureTitle = "Temperature [°C]",
+    .relativeDensityTitle = "Relative density",
+    .pressureDropTitle = "Pressure drop [mbar]",
+    .velocityTitle = "Velocity [m/s]",
+    .messageTitle = "Message",
+    .absolutePressureTitle = "Absolute pressure [bar]",
+    .withinLimitsTitle = "Within limits",
+    .bindingLimitTitle = "Binding limit",
+    .csvLine = "line %1: %2",
+    .csvLongRecord = "the record is longer than %1 bytes, its line end not counted",
+    .cannotReadInput = "cannot read the input: %1",
+    .csvManyFields = "the record has more than %1 fields",
+    .csvQuoteInside = "a quote inside an unquoted field (enclose the field in quotes and double the quote)",
+    .csvOpenQuote = "a quoted field is still open at the end of the input",
+    .csvAfterQuote = "text after the closing quote of a field",
+    .csvLoneReturn = "a carriage return outside quotes that no line feed follows",
+    .batchOneFile = "batch takes at most one FILE, not %1 values",
+    .standardInput = "standard input",
+    .cannotOpen = "cannot open '%1': %2",
+    .warningAtLine = "line %1",
+    .andOneMoreRow = " and 1 more row",
+    .andMoreRows = " and %1 more rows",
+    .delimiterOption = "Delimiter of the input: ',', ';' or tab (default: the first of them in the header line)",
+    .fileValue = "The CSV file; standard input when missing or -",
+    .jobsOption = "Threads that answer the rows of a file (not a pipe) at once, the output the same (default: the "
+                  "processors available)",
+};
+
+// The command line's words; a translation is added with Catalogue::with.
+inline constexpr Catalogue<Texts> Words(EnglishTexts);
 
 // The command line's text of key: its pattern, or the pattern filled with
 // the arguments.
-std::string_view textOf(std::string_view Texts::*key);
-std::string textOf(std::string_view Texts::*key, std::initializer_list<std::string_view> arguments);
+constexpr std::string_view textOf(std::string_view Texts::*key)
+{
+    return Words.text(key);
+}
+
+inline std::string textOf(std::string_view Texts::*key, std::initializer_list<std::string_view> arguments)
+{
+    return Words.text(key, arguments);
+}
 
 } // namespace tervalo::cli
