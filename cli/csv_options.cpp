@@ -1,6 +1,7 @@
 #include "cli/csv_options.h"
 
 #include "cli/command.h"
+#include "cli/texts.h"
 #include "cli/xlsx_output.h"
 
 namespace tervalo::cli {
@@ -11,28 +12,27 @@ char readDelimiter(std::string_view option, const std::string& text)
         return text[0];
     if (text == "\t" || text == "tab" || text == "\\t")
         return '\t';
-    throw UsageError(std::string(option) + " takes ',', ';' or tab, not '" + text + "'");
+    throw UsageError(textOf(&Texts::delimiterChoices, { option, text }));
 }
 
 DialectOptions::DialectOptions(CLI::App& app)
 {
-    m_delimiter = app.add_option("--output-delimiter", m_delimiterText,
-                         "Delimiter of the CSV written: ',', ';' or tab (default: ',', for batch the input's)")
-                      ->type_name("C");
-    m_crlf = app.add_flag("--crlf", m_crlfSet, "End the CSV's lines in CR LF (default: LF, for batch the input's)");
-    m_lf = app.add_flag("--lf", m_lfSet, "End the CSV's lines in LF");
-    m_bom = app.add_flag(
-        "--bom", m_bomSet, "Begin the CSV with a UTF-8 byte order mark (default: none, for batch as the input does)");
-    m_noBom = app.add_flag("--no-bom", m_noBomSet, "Begin the CSV without a byte order mark");
+    m_delimiter
+        = app.add_option("--output-delimiter", m_delimiterText, std::string(textOf(&Texts::outputDelimiterOption)))
+              ->type_name("C");
+    m_crlf = app.add_flag("--crlf", m_crlfSet, std::string(textOf(&Texts::crlfOption)));
+    m_lf = app.add_flag("--lf", m_lfSet, std::string(textOf(&Texts::lfOption)));
+    m_bom = app.add_flag("--bom", m_bomSet, std::string(textOf(&Texts::bomOption)));
+    m_noBom = app.add_flag("--no-bom", m_noBomSet, std::string(textOf(&Texts::noBomOption)));
 }
 
 DialectChoice DialectOptions::choice() const
 {
     DialectChoice choice;
     if (m_crlfSet && m_lfSet)
-        throw UsageError("--crlf and --lf exclude each other");
+        throw UsageError(std::string(textOf(&Texts::crlfAndLf)));
     if (m_bomSet && m_noBomSet)
-        throw UsageError("--bom and --no-bom exclude each other");
+        throw UsageError(std::string(textOf(&Texts::bomAndNoBom)));
     if (m_delimiter->count() > 0)
         choice.delimiter = readDelimiter("--output-delimiter", m_delimiterText);
     if (m_crlf->count() > 0)
@@ -48,9 +48,7 @@ DialectChoice DialectOptions::choice() const
 
 RowsOutputOptions::RowsOutputOptions(CLI::App& app) : m_dialect(app)
 {
-    m_file = app.add_option("-o,--output", m_path,
-                    "Write a workbook (FILE.xlsx: one sheet, numbers as numbers) instead of CSV on standard output")
-                 ->type_name("FILE");
+    m_file = app.add_option("-o,--output", m_path, std::string(textOf(&Texts::workbookOption)))->type_name("FILE");
 }
 
 bool RowsOutputOptions::workbook() const
@@ -58,7 +56,7 @@ bool RowsOutputOptions::workbook() const
     if (m_file->count() == 0)
         return false;
     if (!isWorkbookName(m_path))
-        throw UsageError("-o writes a workbook, whose name ends in .xlsx, not '" + m_path + "'");
+        throw UsageError(textOf(&Texts::notWorkbookName, { m_path }));
     return true;
 }
 

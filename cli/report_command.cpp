@@ -6,6 +6,7 @@
 #include "cli/help_footers.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "cli/texts.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
@@ -208,18 +209,17 @@ Command addReportCommand(CLI::App* app)
     const struct {
         const char* name;
         std::string* value;
-        const char* help;
+        std::string_view Texts::*help;
     } titleOptions[] = {
-        { "--project", &block.project, "The project, in the title block and every page's header" },
-        { "--item", &block.item,
-            "The item: the filter's tag in the plant, in the title block and every page's header" },
-        { "--revision", &block.revision, "The revision, in the title block and every page's header" },
-        { "--prepared-by", &block.preparedBy, "Who prepared the report, in the title block" },
-        { "--checked-by", &block.checkedBy, "Who checked it, in the title block" },
-        { "--note", &block.note, "A note, in the title block" },
+        { "--project", &block.project, &Texts::projectOption },
+        { "--item", &block.item, &Texts::itemOption },
+        { "--revision", &block.revision, &Texts::revisionOption },
+        { "--prepared-by", &block.preparedBy, &Texts::preparedByOption },
+        { "--checked-by", &block.checkedBy, &Texts::checkedByOption },
+        { "--note", &block.note, &Texts::noteOption },
     };
     for (const auto& option : titleOptions)
-        app->add_option(option.name, *option.value, option.help)->type_name("TEXT");
+        app->add_option(option.name, *option.value, std::string(textOf(option.help)))->type_name("TEXT");
     return { app, [options] { return runReport(*options); } };
 }
 

@@ -158,6 +158,26 @@ struct Texts {
     std::string_view delimiterOption;
     std::string_view fileValue;
     std::string_view jobsOption;
+
+    // report's title block.
+    std::string_view projectOption;
+    std::string_view itemOption;
+    std::string_view revisionOption;
+    std::string_view preparedByOption;
+    std::string_view checkedByOption;
+    std::string_view noteOption;
+
+    // The CSV and workbook output's options.
+    std::string_view delimiterChoices; // %1 the option, %2 as typed
+    std::string_view outputDelimiterOption;
+    std::string_view crlfOption;
+    std::string_view lfOption;
+    std::string_view bomOption;
+    std::string_view noBomOption;
+    std::string_view crlfAndLf;
+    std::string_view bomAndNoBom;
+    std::string_view workbookOption;
+    std::string_view notWorkbookName; // %1 the name given
 };
 
 inline constexpr Texts EnglishTexts {
@@ -621,6 +641,22 @@ Example:
     .fileValue = "The CSV file; standard input when missing or -",
     .jobsOption = "Threads that answer the rows of a file (not a pipe) at once, the output the same (default: the "
                   "processors available)",
+    .projectOption = "The project, in the title block and every page's header",
+    .itemOption = "The item: the filter's tag in the plant, in the title block and every page's header",
+    .revisionOption = "The revision, in the title block and every page's header",
+    .preparedByOption = "Who prepared the report, in the title block",
+    .checkedByOption = "Who checked it, in the title block",
+    .noteOption = "A note, in the title block",
+    .delimiterChoices = "%1 takes ',', ';' or tab, not '%2'",
+    .outputDelimiterOption = "Delimiter of the CSV written: ',', ';' or tab (default: ',', for batch the input's)",
+    .crlfOption = "End the CSV's lines in CR LF (default: LF, for batch the input's)",
+    .lfOption = "End the CSV's lines in LF",
+    .bomOption = "Begin the CSV with a UTF-8 byte order mark (default: none, for batch as the input does)",
+    .noBomOption = "Begin the CSV without a byte order mark",
+    .crlfAndLf = "--crlf and --lf exclude each other",
+    .bomAndNoBom = "--bom and --no-bom exclude each other",
+    .workbookOption = "Write a workbook (FILE.xlsx: one sheet, numbers as numbers) instead of CSV on standard output",
+    .notWorkbookName = "-o writes a workbook, whose name ends in .xlsx, not '%1'",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
