@@ -5,6 +5,7 @@
 #include "cli/help_footers.h"
 #include "cli/point_json.h"
 #include "cli/text_table.h"
+#include "cli/texts.h"
 #include "core/calculator.h"
 #include "core/model.h"
 #include "core/number_text.h"
@@ -36,8 +37,9 @@ int runSizes(const SizesOptions& options)
         printJson({ { "subcommand", "sizes" }, { "sizes", std::move(sizes) } });
         return ExitComputed;
     }
-    TextTable table({ { "filter" }, { "size" }, { "bore [mm]", Align::Right }, { "coefficient ζ", Align::Right },
-        { "K on the nominal bore", Align::Right } });
+    TextTable table({ { textOf(&Texts::filterColumn) }, { textOf(&Texts::sizeColumn) },
+        { textOf(&Texts::boreColumn), Align::Right }, { textOf(&Texts::coefficientColumn), Align::Right },
+        { textOf(&Texts::nominalKColumn), Align::Right } });
     for (const FilterRow& filter : FilterTable) {
         for (const SizeRow& size : filter.sizes) {
             table.addRow({ std::string(filter.name), std::string(size.label), std::to_string(size.boreDiameter),
@@ -46,9 +48,8 @@ int runSizes(const SizesOptions& options)
         }
     }
     printText(table.render());
-    printText("\nζ: the model's coefficient, Δp = ζ · Q² · d · p · 2.7 / (273 + T) mbar.\n"
-              "K: Δp = K · ρ · v² / 2 at 1.01325 bar absolute and 0 °C, ρ = 1.293 kg/m³ × d, v the velocity at the "
-              "nominal bore.\n");
+    printText("\n");
+    printText(textOf(&Texts::sizesLegend));
     return ExitComputed;
 }
 

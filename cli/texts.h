@@ -178,6 +178,19 @@ struct Texts {
     std::string_view bomAndNoBom;
     std::string_view workbookOption;
     std::string_view notWorkbookName; // %1 the name given
+
+    // sizes.
+    std::string_view boreColumn;
+    std::string_view coefficientColumn;
+    std::string_view nominalKColumn;
+    std::string_view sizesLegend;
+
+    // The system's side.
+    std::string_view localeNotInstalled; // %1 the locale's name
+    std::string_view localePointNotUtf8;
+    std::string_view noRegionalDecimal;
+    std::string_view temporaryNameTooLong;
+    std::string_view temporaryTooMany;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -657,6 +670,18 @@ Example:
     .bomAndNoBom = "--bom and --no-bom exclude each other",
     .workbookOption = "Write a workbook (FILE.xlsx: one sheet, numbers as numbers) instead of CSV on standard output",
     .notWorkbookName = "-o writes a workbook, whose name ends in .xlsx, not '%1'",
+    .boreColumn = "bore [mm]",
+    .coefficientColumn = "coefficient ζ",
+    .nominalKColumn = "K on the nominal bore",
+    .sizesLegend
+    = "ζ: the model's coefficient, Δp = ζ · Q² · d · p · 2.7 / (273 + T) mbar.\n"
+      "K: Δp = K · ρ · v² / 2 at 1.01325 bar absolute and 0 °C, ρ = 1.293 kg/m³ × d, v the velocity at the "
+      "nominal bore.\n",
+    .localeNotInstalled = "the locale '%1' is not installed; the decimal separator is '.' (see --decimal-separator)",
+    .localePointNotUtf8 = "the locale's decimal point is not UTF-8; the decimal separator is '.'",
+    .noRegionalDecimal = "the regional settings give no decimal symbol; the decimal separator is '.'",
+    .temporaryNameTooLong = "cannot make a temporary file: its name is too long",
+    .temporaryTooMany = "cannot make a temporary file: too many at once",
 };
 
 // The command line's words; a translation is added with Catalogue::with.

@@ -1,4 +1,5 @@
 #include "cli/locale_symbol.h"
+#include "cli/texts.h"
 
 #include "cli/utf8.h"
 
@@ -29,8 +30,7 @@ LocaleSymbol localeDecimalSymbol()
     // installed and stays in the C locale, whose decimal point is '.'.
     // LC_NUMERIC may still be there on its own.
     if (!std::setlocale(LC_ALL, "") && !std::setlocale(LC_NUMERIC, "")) {
-        result.warning = "the locale '" + numericLocaleName()
-            + "' is not installed; the decimal separator is '.' (see --decimal-separator)";
+        result.warning = textOf(&Texts::localeNotInstalled, { numericLocaleName() });
         return result;
     }
     const std::lconv* conventions = std::localeconv();
@@ -40,7 +40,7 @@ LocaleSymbol localeDecimalSymbol()
     if (const auto symbol = firstCharacter(point))
         result.symbol = *symbol;
     else
-        result.warning = "the locale's decimal point is not UTF-8; the decimal separator is '.'";
+        result.warning = textOf(&Texts::localePointNotUtf8);
     return result;
 }
 

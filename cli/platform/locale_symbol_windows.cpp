@@ -1,6 +1,7 @@
 #include "cli/locale_symbol.h"
 
 #include "cli/platform/windows_text.h"
+#include "cli/texts.h"
 #include "cli/utf8.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@ LocaleSymbol localeDecimalSymbol()
     LocaleSymbol result;
     wchar_t symbol[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, LOCALE_NAME_MAX_LENGTH) <= 1) {
-        result.warning = "the regional settings give no decimal symbol; the decimal separator is '.'";
+        result.warning = textOf(&Texts::noRegionalDecimal);
         return result;
     }
     if (const auto first = firstCharacter(platform::utf8FromWide(symbol)))

@@ -1,6 +1,7 @@
 #include "cli/removed_on_signal.h"
 
 #include "cli/csv_writer.h"
+#include "cli/texts.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -81,13 +82,13 @@ HeldSignals::~HeldSignals()
 RemovedOnSignal::RemovedOnSignal(const std::string& path)
 {
     if (path.size() >= sizeof Paths[0])
-        throw OutputError("cannot make a temporary file: its name is too long");
+        throw OutputError(std::string(textOf(&Texts::temporaryNameTooLong)));
     const HeldSignals held;
     int slot = 0;
     while (slot < Slots && InUse[slot])
         ++slot;
     if (slot == Slots)
-        throw OutputError("cannot make a temporary file: too many at once");
+        throw OutputError(std::string(textOf(&Texts::temporaryTooMany)));
     std::memcpy(Paths[slot], path.c_str(), path.size() + 1);
     InUse[slot] = 1;
     if (Registered++ == 0)

@@ -2,6 +2,7 @@
 
 #include "cli/csv_writer.h"
 #include "cli/platform/windows_text.h"
+#include "cli/texts.h"
 
 #include <windows.h>
 
@@ -51,7 +52,7 @@ RemovedOnSignal::RemovedOnSignal(const std::string& path)
     while (slot < Slots && InUse[slot])
         ++slot;
     if (slot == Slots)
-        throw OutputError("cannot make a temporary file: too many at once");
+        throw OutputError(std::string(textOf(&Texts::temporaryTooMany)));
     Paths[slot] = platform::wideFromUtf8(path);
     InUse[slot] = true;
     if (Registered++ == 0)
