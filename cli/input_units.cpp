@@ -1,4 +1,5 @@
 #include "cli/input_units.h"
+#include "cli/texts.h"
 
 #include "core/calculator.h"
 #include "core/errors.h"
@@ -55,8 +56,7 @@ void record(std::string& text, std::string quantity, std::string unit, std::stri
 
 UnitOverflowError::UnitOverflowError(
     std::string_view quantity, std::string_view typed, std::string_view unit, std::string_view modelUnit)
-    : std::runtime_error("The " + std::string(quantity) + " of " + std::string(typed) + " " + std::string(unit)
-        + " is beyond the range of numbers once converted into " + std::string(modelUnit) + ".")
+    : std::runtime_error(textOf(&Texts::unitOverflow, { quantity, typed, unit, modelUnit }))
 {
 }
 
@@ -81,8 +81,10 @@ void convertPressure(const InputUnits& units, std::string& text, std::optional<d
     if (units.pressure == PressureUnit::Bar)
         return;
     const UnitRow<PressureUnit>& row = unitRow<PressureUnit>(PressureUnits, units.pressure);
-    const std::string gauge = atmosphere ? " gauge" : "";
-    record(text, std::string(quantity), std::string(row.name) + gauge, "bar" + gauge,
+    const auto gauged = [&atmosphere](std::string_view unit) {
+        return atmosphere ? textOf(&Texts::gaugeUnit, { unit }) : std::string(unit);
+    };
+    record(text, std::string(quantity), gauged(row.name), gauged("bar"),
         "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol, log,
         [&units](long double value) { return pressureToBar(value, units.pressure); });
 }
@@ -114,7 +116,7 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
         if (!(relativeDensity > 0.0))
             return;
         basis.relativeDensity = relativeDensity;
-        how = "/ (1.293 kg/m3 x relative density " + shortestText(relativeDensity, symbol) + ")";
+        how = textOf(&Texts::massFlowFactor, { shortestText(relativeDensity, symbol) });
         break;
     case FlowUnit::Power:
         basis.calorificValue = units.calorificValue;
@@ -161,9 +163,8 @@ void showInUnits(PointAnswer& answer, DropUnit drop, VelocityUnit velocity, char
         }
     } catch (const OverflowError&) {
         answer.verdict = Verdict::Fault;
-        answer.message = "The results are beyond the range of numbers in "
-            + std::string(unitRow<DropUnit>(DropUnits, drop).name) + " and "
-            + std::string(unitRow<VelocityUnit>(VelocityUnits, velocity).name) + ".";
+        answer.message = textOf(&Texts::resultsBeyondRange,
+            { unitRow<DropUnit>(DropUnits, drop).name, unitRow<VelocityUnit>(VelocityUnits, velocity).name });
         answer.pressureDropText.clear();
         answer.velocityText.clear();
     }

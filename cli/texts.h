@@ -191,6 +191,12 @@ struct Texts {
     std::string_view noRegionalDecimal;
     std::string_view temporaryNameTooLong;
     std::string_view temporaryTooMany;
+
+    // Values read in other units, results shown in them.
+    std::string_view unitOverflow; // %1 the quantity, %2 as typed, %3 its unit, %4 the model's unit
+    std::string_view resultsBeyondRange; // %1 the drop's unit, %2 the velocity's
+    std::string_view gaugeUnit; // %1 a pressure unit
+    std::string_view massFlowFactor; // %1 the relative density
 };
 
 inline constexpr Texts EnglishTexts {
@@ -682,6 +688,10 @@ Example:
     .noRegionalDecimal = "the regional settings give no decimal symbol; the decimal separator is '.'",
     .temporaryNameTooLong = "cannot make a temporary file: its name is too long",
     .temporaryTooMany = "cannot make a temporary file: too many at once",
+    .unitOverflow = "The %1 of %2 %3 is beyond the range of numbers once converted into %4.",
+    .resultsBeyondRange = "The results are beyond the range of numbers in %1 and %2.",
+    .gaugeUnit = "%1 gauge",
+    .massFlowFactor = "/ (1.293 kg/m3 x relative density %1)",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
