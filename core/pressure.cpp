@@ -1,5 +1,6 @@
 #include "core/pressure.h"
 
+#include "core/calculator.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -48,6 +49,35 @@ PressureValue pressureValue(std::optional<double> typed, std::optional<double> a
         }
     }
     return value;
+}
+
+std::optional<double> FieldReader::value(std::string_view text)
+{
+    const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
+    note(text, entry.fault);
+    return entry.value;
+}
+
+PressureValue FieldReader::pressure(std::string_view text, std::optional<double> atmosphere)
+{
+    const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
+    note(text, entry.fault);
+    PressureValue value = pressureValue(entry.value, atmosphere);
+    if (entry.value && !value.absolute)
+        note(text, EntryFault::Overflow);
+    return value;
+}
+
+void FieldReader::note(std::string_view text, EntryFault fault)
+{
+    if (!m_message.empty())
+        return;
+    if (text.empty())
+        m_message = IncompleteWarning;
+    else if (fault == EntryFault::Unreadable)
+        m_message = FieldFault { FieldFault::Kind::Unreadable, text }.message();
+    else if (fault == EntryFault::Overflow)
+        m_message = FieldFault { FieldFault::Kind::Overflow, text }.message();
 }
 
 PressureReading readPressure(std::string_view text, char32_t decimalSymbol, std::optional<double> atmosphere)

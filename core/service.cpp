@@ -45,53 +45,12 @@ std::string_view inputFault(const ServiceQuery& query, double measuredPressure, 
     return {};
 }
 
-// Reads a value unless an earlier one stopped the reading's message; each
-// value is read on its own all the same.
-class ValueReader {
-public:
-    ValueReader(ServiceValuesRead& read, char32_t decimalSymbol) : m_read(read), m_decimalSymbol(decimalSymbol) { }
-
-    std::optional<double> value(std::string_view text)
-    {
-        const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
-        note(text, entry);
-        return entry.value;
-    }
-
-    PressureValue pressure(std::string_view text, std::optional<double> atmosphere)
-    {
-        const FieldEntry entry = readFieldEntry(text, m_decimalSymbol);
-        note(text, entry);
-        PressureValue value = pressureValue(entry.value, atmosphere);
-        // A gauge sum beyond the doubles is the field's overflow.
-        if (entry.value && !value.absolute)
-            note(text, { EntryFault::Overflow, std::nullopt });
-        return value;
-    }
-
-private:
-    void note(std::string_view text, const FieldEntry& entry)
-    {
-        if (!m_read.message.empty())
-            return;
-        if (text.empty())
-            m_read.message = IncompleteWarning;
-        else if (entry.fault == EntryFault::Unreadable)
-            m_read.message = FieldFault { FieldFault::Kind::Unreadable, text }.message();
-        else if (entry.fault == EntryFault::Overflow)
-            m_read.message = FieldFault { FieldFault::Kind::Overflow, text }.message();
-    }
-
-    ServiceValuesRead& m_read;
-    char32_t m_decimalSymbol;
-};
-
 } // namespace
 
 ServiceValuesRead readServiceValues(const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol)
 {
     ServiceValuesRead read;
-    ValueReader reader(read, decimalSymbol);
+    FieldReader reader(decimalSymbol);
     read.designFlow = reader.value(texts.designFlow);
     read.designPressure = reader.pressure(texts.designPressure, atmosphere);
     read.designTemperature = reader.value(texts.designTemperature);
@@ -101,6 +60,7 @@ ServiceValuesRead readServiceValues(const ServiceTexts& texts, std::optional<dou
         read.measuredPressure = reader.pressure(*texts.measuredPressure, atmosphere);
     if (texts.measuredTemperature)
         read.measuredTemperature = reader.value(*texts.measuredTemperature);
+    read.message = reader.message();
     return read;
 }
 
