@@ -121,9 +121,11 @@ private slots:
             = shot.pixel(deviceRect(label->parentWidget(), m_form.get(), QRect(200, 140, 1, 1), m_ratio).topLeft());
         const QImage expected = expectedPicture(drawing, label->size(), m_ratio, pageColour);
         QCOMPARE(label->pixmap().size(), expected.size());
-        // Both drawings are taller than their boxes allow: they fill the
-        // box's height in device pixels.
-        QCOMPARE(expected.height(), int(label->height() * m_ratio));
+        // The drawing fills the box's height or its width in device pixels,
+        // whichever its shape reaches first, and fits in the other.
+        const QSize inDevicePixels(int(label->width() * m_ratio), int(label->height() * m_ratio));
+        QVERIFY(expected.width() <= inDevicePixels.width() && expected.height() <= inDevicePixels.height());
+        QVERIFY(expected.height() == inDevicePixels.height() || expected.width() == inDevicePixels.width());
         QCOMPARE(differingPixels(shot, origin, expected), 0);
 
         if (m_ratio > 1.0) {

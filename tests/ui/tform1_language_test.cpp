@@ -106,10 +106,13 @@ QStringList gasesIn(Language language)
     return gases;
 }
 
-QString titleInTable(int page)
+// The title of a page past the two above: the table's, in English as the
+// catalogue translates it.
+QString titleInTable(int page, Language language)
 {
-    const std::string_view title = tervalo::FilterTable[static_cast<std::size_t>(page)].title;
-    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    const std::string title(tervalo::FilterTable[static_cast<std::size_t>(page)].title);
+    return language == Language::English ? QCoreApplication::translate("FilterTable", title.c_str())
+                                         : QString::fromStdString(title);
 }
 
 // Every catalogue the window installed, removed again.
@@ -201,7 +204,7 @@ private slots:
             QCOMPARE(onPage(page, "flow")->accessibleDescription(), QStringLiteral("m³/h"));
             QCOMPARE(onPage(page, "temperature")->accessibleDescription(), QStringLiteral("°C"));
             QCOMPARE(rowsOf(onPage<QComboBox>(page, "mediumList")), gasesIn(language));
-            const QString title = page < 2 ? QString::fromUtf8(Titles[page][english]) : titleInTable(page);
+            const QString title = page < 2 ? QString::fromUtf8(Titles[page][english]) : titleInTable(page, language);
             QCOMPARE(pages()->tabText(page), title);
             QCOMPARE(onPage(page, "picture")->accessibleName(), title);
         }
