@@ -75,75 +75,59 @@ std::pair<int, int> readPictureSize(const std::string& text)
 
 DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
 {
-    m_separator = std::make_unique<SeparatorOption>(app);
-    m_gas = std::make_unique<GasOptions>(app);
-    m_pressure = std::make_unique<PressureOptions>(app);
-    m_units = std::make_unique<UnitOptions>(app);
-    m_shown = std::make_unique<OutputUnitOptions>(app);
-    m_limits = std::make_unique<LimitOptions>(app);
-    m_model = std::make_unique<ModelOption>(app);
-    if (flow == Flow::Option) {
-        m_flowOption = app.add_option("--flow", m_flowOptionText,
-                              "The operating point's flow [m³/h at normal conditions], marked on every curve")
-                           ->type_name("Q");
-    }
-    m_flowRange = app.add_option("--flow-range", m_flowRangeText,
-                         "The flow axis [m³/h] (default: every curve from about 0.1 mbar to its velocity limit)")
-                      ->type_name("MIN:MAX");
-    if (flow == Flow::Option) {
-        m_size = app.add_option("--size", m_sizeText, "The picture's size in pixels (default: 1000x700)")
-                     ->type_name("WxH");
-    }
-    app.add_option("--language", m_languageText,
-           "The language of every text, en (English) or hr (Croatian, the window's captions and terms) "
-           "(default: hr in a Croatian locale, otherwise en)")
-        ->type_name("LANG")
-        ->check(CLI::IsMember({ "en", "hr" }));
-    app.add_option("-o,--output", m_output,
-           flow == Flow::Option ? "The file to write, .svg, .pdf or .png (default: SVG on standard output)"
-                                : "The file to write, .pdf or .html")
-        ->type_name("FILE");
-    app.add_option("values", m_values,
-           flow == Flow::Option ? "FILTER MEDIUM PRESSURE TEMPERATURE, see below"
-                                : "FILTER MEDIUM FLOW PRESSURE TEMPERATURE, see below")
-        ->type_name("VALUE");
+    PointInputs::Layout layout;
+    layout.filter = PointInputs::Filter::Optional;
+    layout.flow = flow == Flow::Value ? PointInputs::Flow::Value : PointInputs::Flow::Option;
+    layout.limits = PointInputs::Limits::Required;
+    layout.labelFaultStops = true;
+    layout.valuesHelp = flow == Flow::Option ? "FILTER MEDIUM PRESSURE TEMPERATURE, see below"
+                                             : "FILTER MEDIUM FLOW PRESSURE TEMPERATURE, see below";
+    layout.afterModel = [this, flow](CLI::App& command) {
+        if (flow == Flow::Option) {
+            m_flowOption = command
+                               .add_option("--flow", m_flowOptionText,
+                                   "The operating point's flow [m³/h at normal conditions], marked on every curve")
+                               ->type_name("Q");
+        }
+        m_flowRange = command
+                          .add_option("--flow-range", m_flowRangeText,
+                              "The flow axis [m³/h] (default: every curve from about 0.1 mbar to its velocity limit)")
+                          ->type_name("MIN:MAX");
+        if (flow == Flow::Option) {
+            m_size = command.add_option("--size", m_sizeText, "The picture's size in pixels (default: 1000x700)")
+                         ->type_name("WxH");
+        }
+        command
+            .add_option("--language", m_languageText,
+                "The language of every text, en (English) or hr (Croatian, the window's captions and terms) "
+                "(default: hr in a Croatian locale, otherwise en)")
+            ->type_name("LANG")
+            ->check(CLI::IsMember({ "en", "hr" }));
+        command
+            .add_option("-o,--output", m_output,
+                flow == Flow::Option ? "The file to write, .svg, .pdf or .png (default: SVG on standard output)"
+                                     : "The file to write, .pdf or .html")
+            ->type_name("FILE");
+    };
+    m_inputs = std::make_unique<PointInputs>(app, std::move(layout));
 }
 
 std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message) const
 {
-    const bool ownGas = m_gas->standsForMedium();
-    const std::size_t numbers = m_flow == Flow::Value ? 3 : 2;
-    const std::size_t least = numbers + (ownGas ? 0 : 1);
-    std::vector<std::string> values = m_values;
-    if (values.size() != least && values.size() != least + 1) {
-        throw UsageError(std::string("takes [FILTER] ") + (ownGas ? "" : "MEDIUM ")
-            + (m_flow == Flow::Value ? "FLOW " : "") + "PRESSURE TEMPERATURE, not " + std::to_string(values.size())
-            + (values.size() == 1 ? " value" : " values"));
-    }
+    PointInputs::Read in = m_inputs->start();
     Inputs inputs;
-    inputs.symbol = m_separator->resolve();
+    inputs.symbol = in.symbol;
     const char32_t symbol = inputs.symbol;
-    if (values.size() == least + 1) {
-        inputs.filterText = values.front();
-        values.erase(values.begin());
-    }
-    if (ownGas)
-        values.insert(values.begin(), std::string());
-    inputs.mediumText = values[0];
-    if (m_flow == Flow::Value)
-        inputs.flowText = values[1];
-    inputs.pressureText = values[values.size() - 2];
-    inputs.temperatureText = values.back();
 
     report::ChartRequest& chart = inputs.chart;
     chart.decimalSymbol = symbol;
     chart.language = m_languageText.empty()
         ? (localeIsCroatian() ? report::Language::Croatian : report::Language::English)
         : (m_languageText == "hr" ? report::Language::Croatian : report::Language::English);
-    chart.limits = m_limits->read(symbol, LimitOptions::Positive::Required);
-    chart.dropUnit = m_shown->dropUnitChosen();
-    chart.velocityUnit = m_shown->velocityUnitChosen();
-    chart.model = m_model->model();
+    chart.limits = in.limits;
+    chart.dropUnit = m_inputs->shown().dropUnitChosen();
+    chart.velocityUnit = m_inputs->shown().velocityUnitChosen();
+    chart.model = m_inputs->model().model();
     if (m_flowRange->count() > 0)
         chart.flowRange = readFlowRange(m_flowRangeText, symbol);
     if (m_size && m_size->count() > 0) {
@@ -151,21 +135,28 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
         chart.width = width;
         chart.height = height;
     }
-    inputs.atmosphere = m_units->atmosphere(*m_pressure, symbol);
-    m_units->units(symbol);
+    m_inputs->settle(in);
+    inputs.atmosphere = in.atmosphere;
+    m_inputs->units().units(symbol);
+    m_inputs->read(in, m_flowOptionText);
+    m_inputs->readNumbers(in);
 
-    try {
-        chart.filters.clear();
-        if (inputs.filterText.empty()) {
-            for (const FilterRow& filter : FilterTable)
-                chart.filters.push_back(filter.kind);
-        } else {
-            chart.filters.push_back(readFilterKind(inputs.filterText));
-        }
-        inputs.gas = m_gas->resolve(inputs.mediumText, symbol);
-    } catch (const UnknownLabelError& error) {
-        message = error.message();
+    inputs.filterText = in.filter;
+    inputs.mediumText = in.medium;
+    inputs.flowText = m_flow == Flow::Value ? in.flow : std::string();
+    inputs.pressureText = in.pressure;
+    inputs.temperatureText = in.temperature;
+    inputs.gas = in.gas;
+    if (!in.labelFault.empty()) {
+        message = in.labelFault;
         return std::nullopt;
+    }
+    chart.filters.clear();
+    if (inputs.filterText.empty()) {
+        for (const FilterRow& filter : FilterTable)
+            chart.filters.push_back(filter.kind);
+    } else {
+        chart.filters.push_back(in.kind);
     }
     if (inputs.gas.relativeDensity == 0.0) {
         message = std::string(IncompleteWarning);
@@ -173,51 +164,40 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     }
     chart.gasName = inputs.gas.name.empty() ? std::string(report::texts(chart.language).ownGas) : inputs.gas.name;
     chart.relativeDensity = inputs.gas.relativeDensity;
-    std::string flowOptionText = m_flowOptionText;
-    const std::string typedPressure = inputs.pressureText;
-    try {
-        m_units->convert(m_flow == Flow::Value ? inputs.flowText : flowOptionText, inputs.pressureText,
-            inputs.temperatureText, inputs.gas.relativeDensity, inputs.atmosphere, symbol);
-    } catch (const UnitOverflowError& error) {
-        message = error.what();
+    if (!in.conversionFault.empty()) {
+        message = in.conversionFault;
         return std::nullopt;
     }
-    inputs.conversions = m_units->conversions();
+    inputs.conversions = m_inputs->units().conversions();
 
     // The values in the window's order: flow, pressure, temperature.
-    std::optional<double> flow;
+    const std::optional<double> flow
+        = m_flow == Flow::Value || m_flowOption->count() > 0 ? in.numbers.flow : std::nullopt;
     if (m_flow == Flow::Value) {
-        flow = readField(inputs.flowText, symbol, message);
-        if (!flow)
+        if (!flow) {
+            message = in.unread.flow;
             return std::nullopt;
+        }
     } else if (m_flowOption->count() > 0) {
-        flow = readField(flowOptionText, symbol, message);
         if (!flow)
-            throw UsageError("--flow: " + message);
+            throw UsageError("--flow: " + in.unread.flow);
         requirePositive("--flow", *flow, m_flowOptionText);
     }
     chart.flow = flow;
-    if (inputs.pressureText.empty()) {
-        message = std::string(IncompleteWarning);
-        return std::nullopt;
-    }
-    const PressureReading pressure = readPressure(inputs.pressureText, symbol, inputs.atmosphere);
+    const PressureValue& pressure = in.numbers.pressure;
     if (!pressure.absolute) {
-        message = pressure.message;
+        message = in.unread.pressure;
         return std::nullopt;
     }
     chart.pressure = *pressure.absolute;
-    if (inputs.atmosphere) {
-        double gauge = 0.0;
-        tryEnterNumber(inputs.pressureText, symbol, gauge);
-        chart.gaugePressure = gauge;
-    }
-    const auto temperature = readField(inputs.temperatureText, symbol, message);
-    if (!temperature)
+    if (pressure.atmosphere)
+        chart.gaugePressure = pressure.typed;
+    if (!in.numbers.temperature) {
+        message = in.unread.temperature;
         return std::nullopt;
-    chart.temperature = *temperature;
-    inputs.warnings = operatingPointWarnings(
-        inputs.gas, m_pressure->gauge(), chart.pressure, typedPressure, m_units->pressureUnit(), *temperature, symbol);
+    }
+    chart.temperature = *in.numbers.temperature;
+    inputs.warnings = m_inputs->warnings(in);
     // A flow to mark where the formulas fail for every size (1e300 m³/h)
     // would mark nothing; where the chart can be drawn at all, say so instead.
     if (chart.flow && m_flow == Flow::Option && chart.pressure > 0.0 && chart.temperature > -273.0) {

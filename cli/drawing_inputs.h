@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/engineering_options.h"
+#include "cli/point_inputs.h"
 #include "cli/removed_on_signal.h"
 #include "cli/unit_options.h"
 #include "report/chart.h"
@@ -48,18 +49,10 @@ public:
     std::optional<Inputs> read(std::string& message) const;
 
     const std::string& output() const { return m_output; }
-    const PressureOptions& pressure() const { return *m_pressure; }
 
 private:
     Flow m_flow;
-    std::vector<std::string> m_values;
-    std::unique_ptr<SeparatorOption> m_separator;
-    std::unique_ptr<GasOptions> m_gas;
-    std::unique_ptr<PressureOptions> m_pressure;
-    std::unique_ptr<UnitOptions> m_units;
-    std::unique_ptr<OutputUnitOptions> m_shown;
-    std::unique_ptr<LimitOptions> m_limits;
-    std::unique_ptr<ModelOption> m_model;
+    std::unique_ptr<PointInputs> m_inputs;
     CLI::Option* m_flowOption = nullptr;
     std::string m_flowOptionText;
     CLI::Option* m_flowRange = nullptr;

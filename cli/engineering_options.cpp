@@ -98,18 +98,6 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
     return reading.absolute;
 }
 
-std::string PressureOptions::describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const
-{
-    std::string text = shortestText(absolutePressure, decimalSymbol) + " bar absolute";
-    if (const auto added = atmosphere(decimalSymbol)) {
-        double gauge = 0.0;
-        tryEnterNumber(typed, decimalSymbol, gauge);
-        text += " (" + shortestText(gauge, decimalSymbol) + " bar gauge + " + shortestText(*added, decimalSymbol)
-            + " bar atmosphere)";
-    }
-    return text;
-}
-
 std::string describePressure(const PressureValue& pressure, char32_t decimalSymbol)
 {
     std::string text = shortestText(*pressure.absolute, decimalSymbol) + " bar absolute";
@@ -138,12 +126,6 @@ std::optional<double> readField(const std::string& text, char32_t symbol, std::s
         break;
     }
     return std::nullopt;
-}
-
-std::optional<double> readValue(const std::string& text, char32_t symbol)
-{
-    std::string message;
-    return readField(text, symbol, message);
 }
 
 std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std::optional<double> absolutePressure,

@@ -61,8 +61,6 @@ public:
     // The atmosphere to add, for a gauge pressure only; a bad --atmosphere,
     // or one without --gauge, is a UsageError.
     std::optional<double> atmosphere(char32_t decimalSymbol) const;
-    // "2 bar absolute" or "3.01325 bar absolute (2 bar gauge + 1.01325 bar atmosphere)".
-    std::string describe(double absolutePressure, const std::string& typed, char32_t decimalSymbol) const;
     // The atmosphere in bar that atmosphere() gives from now on, for a gauge
     // pressure: one that the unit options worked out (an altitude's, or
     // --atmosphere read in another unit).
@@ -177,10 +175,6 @@ private:
 // read), the pressure shown as the user typed it in the unit given.
 std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std::optional<double> absolutePressure,
     std::string_view typedPressure, std::string_view pressureUnit, std::optional<double> temperature, char32_t symbol);
-
-// A value as read, or nullopt for an empty text or one that number entry
-// refuses.
-std::optional<double> readValue(const std::string& text, char32_t symbol);
 
 // Each warning on standard error as "tervalo-calc: warning: " and the text,
 // after the subject when one is given ("straight DN25: ...").

@@ -1,8 +1,8 @@
 // tervalo-calc max-flow: the largest flow of every size within the limits.
 
 #include "cli/commands.h"
-#include "cli/engineering_options.h"
 #include "cli/help_footers.h"
+#include "cli/point_inputs.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
@@ -10,7 +10,6 @@
 #include "core/max_flow.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "core/pressure.h"
 #include "core/warnings.h"
 
 #include <algorithm>
@@ -21,63 +20,30 @@ namespace tervalo::cli {
 namespace {
 
 struct MaxFlowOptions {
-    std::vector<std::string> values;
-    std::unique_ptr<SeparatorOption> separator;
-    std::unique_ptr<GasOptions> gas;
-    std::unique_ptr<PressureOptions> pressure;
-    std::unique_ptr<UnitOptions> units;
-    std::unique_ptr<OutputUnitOptions> shown;
-    std::unique_ptr<FormatOption> format;
-    std::unique_ptr<LimitOptions> limits;
-    std::unique_ptr<RowsOutputOptions> rows;
-    std::unique_ptr<ModelOption> model;
+    std::unique_ptr<PointInputs> inputs;
 };
 
 int runMaxFlow(const MaxFlowOptions& options)
 {
-    const std::size_t expected = options.gas->standsForMedium() ? 2 : 3;
-    if (options.values.size() != expected) {
-        throw UsageError(std::string("max-flow takes ") + (expected == 3 ? "MEDIUM " : "")
-            + "PRESSURE TEMPERATURE, not " + std::to_string(options.values.size())
-            + (options.values.size() == 1 ? " value" : " values"));
-    }
-    const char32_t symbol = options.separator->resolve();
-    const bool writeRows = writesRows(*options.format, *options.rows);
-    const FlowLimits limits = options.limits->read(symbol, LimitOptions::Positive::Required);
-    const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
+    const PointInputs& inputs = *options.inputs;
+    const PointInputs::Read in = inputs.read();
+    const char32_t symbol = in.symbol;
+    const FlowLimits& limits = in.limits;
+    const Gas& gas = in.gas;
 
-    const std::size_t first = expected - 2;
-    const std::string medium = expected == 3 ? options.values[0] : std::string();
-    // In the model's units from here on.
-    std::string pressureTyped = options.values[first];
-    std::string temperatureTyped = options.values[first + 1];
-    const std::string typedPressure = pressureTyped;
-    std::string noFlow;
-    std::string shared;
-    try {
-        options.units->convert(noFlow, pressureTyped, temperatureTyped, 0.0, atmosphere, symbol);
-    } catch (const UnitOverflowError& error) {
-        shared = error.what();
-    }
-
-    // A fault that no size changes is reported once for the run.
-    Gas gas;
-    try {
-        gas = options.gas->resolve(medium, symbol);
-        if (gas.relativeDensity == 0.0 && shared.empty())
-            shared = std::string(IncompleteWarning);
-    } catch (const UnknownLabelError& error) {
-        if (shared.empty())
-            shared = error.message();
-    }
-    // The pressure as read, for the document's inputs whatever the fault.
-    const PressureReading reading = readPressure(pressureTyped, symbol, atmosphere);
-    std::optional<double> pressure = pressureTyped.empty() ? std::nullopt : reading.absolute;
+    // A fault that no size changes is reported once for the run: a value
+    // beyond a unit's range, then a label not in the list.
+    std::string shared = in.conversionFault.empty() ? in.labelFault : in.conversionFault;
+    if (shared.empty() && gas.relativeDensity == 0.0)
+        shared = std::string(IncompleteWarning);
+    const std::optional<double> pressure = in.numbers.pressure.absolute;
     std::optional<double> temperature;
     if (shared.empty()) {
-        shared = pressureTyped.empty() ? std::string(IncompleteWarning) : reading.message;
-        if (pressure)
-            temperature = readField(temperatureTyped, symbol, shared);
+        shared = in.unread.pressure;
+        if (pressure) {
+            temperature = in.numbers.temperature;
+            shared = in.unread.temperature;
+        }
     }
 
     struct Row {
@@ -90,7 +56,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         for (const FilterRow& filter : FilterTable) {
             for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
                 const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
-                    *temperature, limits, options.model->model() };
+                    *temperature, limits, inputs.model().model() };
                 rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
             }
         }
@@ -108,32 +74,31 @@ int runMaxFlow(const MaxFlowOptions& options)
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
-                options.shown->shown(pointWarningList(*pressure, row.answer.atFlow, symbol), symbol));
+                inputs.shown().shown(pointWarningList(*pressure, row.answer.atFlow, symbol), symbol));
         } else {
             allComputed = false;
         }
     }
-    warnings.addForPoint(operatingPointWarnings(gas, options.pressure->gauge(), pressure, typedPressure,
-        options.units->pressureUnit(), readValue(temperatureTyped, symbol), symbol));
+    warnings.addForPoint(inputs.warnings(in));
     const int status = allComputed ? ExitComputed : ExitNotComputed;
     // The results at each largest flow in the units shown, for the outputs
     // that show them alone.
     std::vector<Row> shownRows = rows;
     for (Row& row : shownRows)
-        options.shown->show(row.answer.atFlow, symbol);
-    if (writeRows && !shared.empty()) {
+        inputs.shown().show(row.answer.atFlow, symbol);
+    if (in.rows && !shared.empty()) {
         printLine(shared, stderr);
         warnings.print();
         return status;
     }
-    if (writeRows) {
+    if (in.rows) {
         // The JSON's sizes, one a row.
         static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
             { "max_flow", "Max flow [m³/h]" }, { "binding_limit", "Binding limit" }, { "velocity", "Velocity [m/s]" },
             { "pressure_drop", "Pressure drop [mbar]" }, { "message", "Message" } };
-        const ColumnUnit units[] = { { "pressure_drop", "mbar", options.shown->dropUnit() },
-            { "velocity", "m/s", options.shown->velocityUnit() } };
-        const auto output = options.rows->open();
+        const ColumnUnit units[] = { { "pressure_drop", "mbar", inputs.shown().dropUnit() },
+            { "velocity", "m/s", inputs.shown().velocityUnit() } };
+        const auto output = inputs.rows().open();
         output->header(ShownColumns(Columns, units).columns());
         for (const Row& row : shownRows) {
             const MaxFlowAnswer& answer = row.answer;
@@ -150,7 +115,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         warnings.print();
         return status;
     }
-    if (options.format->json()) {
+    if (inputs.format().json()) {
         nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
         for (const Row& row : rows) {
             const bool computed = row.answer.verdict == Verdict::Computed;
@@ -165,25 +130,18 @@ int runMaxFlow(const MaxFlowOptions& options)
                 { "pressure_drop", result(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop) },
                 { "message", computed ? nlohmann::ordered_json() : nlohmann::ordered_json(row.answer.message) } });
             // The results in the units asked for besides the model's.
-            if (!options.shown->defaults())
+            if (!inputs.shown().defaults())
                 sizes.back()["shown"] = computed
-                    ? options.shown->json(row.answer.atFlow.pressureDrop, row.answer.atFlow.velocity, symbol)
+                    ? inputs.shown().json(row.answer.atFlow.pressureDrop, row.answer.atFlow.velocity, symbol)
                     : nlohmann::ordered_json();
         }
-        nlohmann::ordered_json inputs {
-            { "medium", textOrNull(options.gas->standsForMedium() ? gas.name : medium) },
-            { "relative_density", relativeDensityJson(gas.relativeDensity) },
-            { "pressure", pressureJson(pressureTyped, options.pressure->gauge(), pressure) },
-            { "temperature", temperatureTyped },
-            { "limits",
-                { { "max_velocity", limits.maxVelocity },
-                    { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } } },
-        };
-        nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputs) },
-            { "model", options.model->name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
+        nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
+        inputsJson["limits"]
+            = { { "max_velocity", limits.maxVelocity }, { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } };
+        nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputsJson) },
+            { "model", inputs.model().name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
             { "warnings", warnings.json() } };
-        if (!options.units->defaults() || !options.units->conversions().empty())
-            document["units"] = options.units->json();
+        inputs.addUnitsJson(document);
         printJson(document);
         return status;
     }
@@ -193,8 +151,8 @@ int runMaxFlow(const MaxFlowOptions& options)
         return status;
     }
 
-    const std::string velocityHeading = "velocity [" + options.shown->velocityUnit() + "]";
-    const std::string dropHeading = "pressure drop [" + options.shown->dropUnit() + "]";
+    const std::string velocityHeading = "velocity [" + inputs.shown().velocityUnit() + "]";
+    const std::string dropHeading = "pressure drop [" + inputs.shown().dropUnit() + "]";
     TextTable table({ { "filter" }, { "size" }, { "max flow [m³/h]", Align::Right }, { "binding limit" },
         { velocityHeading, Align::Right }, { dropHeading, Align::Right } });
     for (const Row& row : shownRows) {
@@ -206,7 +164,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             table.addRow({ std::string(row.filter->name), std::string(row.size->label), "-", row.answer.message });
         }
     }
-    const std::string pressureShown = options.pressure->describe(*pressure, pressureTyped, symbol);
+    const std::string pressureShown = describePressure(in.numbers.pressure, symbol);
     const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
     std::string text = table.render();
     text += "\nGas: " + gas.describe(symbol) + "; pressure " + pressureShown + "; temperature " + temperatureShown
@@ -215,9 +173,9 @@ int runMaxFlow(const MaxFlowOptions& options)
     text += limits.maxPressureDrop
         ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
         : std::string("; no pressure-drop limit.\n");
-    for (const std::string& line : options.units->lines())
+    for (const std::string& line : inputs.units().lines())
         text += line + ".\n";
-    text += options.model->describe();
+    text += inputs.model().describe();
     printText(text);
     warnings.print();
     return status;
@@ -229,17 +187,14 @@ Command addMaxFlowCommand(CLI::App* app)
 {
     auto options = std::make_shared<MaxFlowOptions>();
     app->footer(maxFlowFooter());
-    options->separator = std::make_unique<SeparatorOption>(*app);
-    options->gas = std::make_unique<GasOptions>(*app);
-    options->pressure = std::make_unique<PressureOptions>(*app);
-    options->units = std::make_unique<UnitOptions>(*app, UnitOptions::Flow::Without);
-    options->shown = std::make_unique<OutputUnitOptions>(*app);
-    options->limits = std::make_unique<LimitOptions>(*app);
-    options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
-    options->rows = std::make_unique<RowsOutputOptions>(*app);
-    options->model = std::make_unique<ModelOption>(*app);
-    app->add_option("values", options->values, "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own")
-        ->type_name("VALUE");
+    PointInputs::Layout layout;
+    layout.command = "max-flow";
+    layout.flow = PointInputs::Flow::None;
+    layout.limits = PointInputs::Limits::Required;
+    layout.format = FormatOption::Choices::WithCsv;
+    layout.rows = true;
+    layout.valuesHelp = "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own";
+    options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runMaxFlow(*options); } };
 }
 

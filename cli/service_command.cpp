@@ -1,15 +1,14 @@
 // tervalo-calc service: is the filter element spent?
 
 #include "cli/commands.h"
-#include "cli/engineering_options.h"
 #include "cli/help_footers.h"
+#include "cli/point_inputs.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/unit_options.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "core/pressure.h"
 #include "core/service.h"
 #include "core/warnings.h"
 
@@ -20,82 +19,66 @@ namespace tervalo::cli {
 namespace {
 
 struct ServiceOptions {
-    std::vector<std::string> values;
-    std::unique_ptr<SeparatorOption> separator;
-    std::unique_ptr<GasOptions> gas;
-    std::unique_ptr<PressureOptions> pressure;
-    std::unique_ptr<UnitOptions> units;
-    std::unique_ptr<OutputUnitOptions> shown;
-    std::unique_ptr<FormatOption> format;
-    std::unique_ptr<ModelOption> model;
+    std::unique_ptr<PointInputs> inputs;
     CLI::Option* measuredPressure = nullptr;
     CLI::Option* measuredTemperature = nullptr;
     std::string measuredPressureText;
     std::string measuredTemperatureText;
-    std::unique_ptr<RowsOutputOptions> rows;
     std::string factorText = "2";
     std::string limitText = "50";
 };
 
 int runService(const ServiceOptions& options)
 {
-    const bool ownGas = options.gas->standsForMedium();
-    std::vector<std::string> values = options.values;
-    if (values.size() != (ownGas ? 7u : 8u)) {
-        throw UsageError(std::string("service takes FILTER SIZE ") + (ownGas ? "" : "MEDIUM ")
-            + "FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, not " + std::to_string(values.size())
-            + (values.size() == 1 ? " value" : " values"));
-    }
-    if (ownGas)
-        values.insert(values.begin() + 2, std::string());
-    const char32_t symbol = options.separator->resolve();
-    const bool writeRows = writesRows(*options.format, *options.rows);
-    const std::optional<double> atmosphere = options.units->atmosphere(*options.pressure, symbol);
-    const double factor = readPositiveLimit("--factor", options.factorText, symbol);
-    const double limit = readPositiveLimit("--limit", options.limitText, symbol);
+    const PointInputs& inputs = *options.inputs;
+    PointInputs::Read in = inputs.start();
+    inputs.settle(in);
+    const double factor = readPositiveLimit("--factor", options.factorText, in.symbol);
+    const double limit = readPositiveLimit("--limit", options.limitText, in.symbol);
+    inputs.read(in);
+    const char32_t symbol = in.symbol;
+    const std::optional<double> atmosphere = in.atmosphere;
 
     ServiceQuery query;
     query.factor = factor;
     query.limit = limit;
-    query.model = options.model->model();
-    Gas gas;
-    std::string message;
-    try {
-        const FilterKind kind = readFilterKind(values[0]);
-        query.filter = kind;
-        query.sizePosition = readSizePosition(kind, values[1]);
-        gas = options.gas->resolve(values[2], symbol);
-        if (query.sizePosition == NoPosition || gas.relativeDensity == 0.0)
-            message = std::string(IncompleteWarning);
-        query.relativeDensity = gas.relativeDensity;
-    } catch (const UnknownLabelError& error) {
-        message = error.message();
-    }
+    query.model = inputs.model().model();
+    query.filter = in.kind;
+    query.sizePosition = in.sizePosition;
+    query.relativeDensity = in.gas.relativeDensity;
+    std::string message = in.labelFault;
+    if (message.empty() && (query.sizePosition == NoPosition || in.gas.relativeDensity == 0.0))
+        message = std::string(IncompleteWarning);
     // Every value in the model's units from here on; the measured flow at the
     // measurement's pressure and temperature.
     const bool measuredPressureGiven = options.measuredPressure->count() > 0;
     const bool measuredTemperatureGiven = options.measuredTemperature->count() > 0;
     std::string measuredPressureText = options.measuredPressureText;
     std::string measuredTemperatureText = options.measuredTemperatureText;
-    const std::string typedPressure = values[4];
-    const double density = ownGas ? gas.relativeDensity : mediumDensity(values[2]);
-    try {
-        options.units->convert(values[3], values[4], values[5], density, atmosphere, symbol);
-        options.units->convertDrop(values[6], options.shown->dropUnitChosen(), symbol, "measured drop");
-        if (measuredPressureGiven)
-            options.units->convertPressure(measuredPressureText, atmosphere, symbol, "measured pressure");
-        if (measuredTemperatureGiven)
-            options.units->convertTemperature(measuredTemperatureText, symbol, "measured temperature");
-        options.units->convertFlow(values[7], measuredPressureGiven ? measuredPressureText : values[4],
-            measuredTemperatureGiven ? measuredTemperatureText : values[5], density, atmosphere, symbol,
-            "measured flow");
-    } catch (const UnitOverflowError& error) {
-        if (message.empty())
-            message = error.what();
+    std::string measuredDropText = in.more[0];
+    std::string measuredFlowText = in.more[1];
+    std::string overflow = in.conversionFault;
+    if (overflow.empty()) {
+        UnitOptions& units = inputs.units();
+        try {
+            units.convertDrop(measuredDropText, inputs.shown().dropUnitChosen(), symbol, "measured drop");
+            if (measuredPressureGiven)
+                units.convertPressure(measuredPressureText, atmosphere, symbol, "measured pressure");
+            if (measuredTemperatureGiven)
+                units.convertTemperature(measuredTemperatureText, symbol, "measured temperature");
+            units.convertFlow(measuredFlowText, measuredPressureGiven ? measuredPressureText : in.pressure,
+                measuredTemperatureGiven ? measuredTemperatureText : in.temperature, in.density, atmosphere, symbol,
+                "measured flow");
+        } catch (const UnitOverflowError& error) {
+            overflow = error.what();
+        }
     }
+    if (message.empty())
+        message = overflow;
     // The values in the order given; the first that cannot be read is the
     // fault. Each is read on its own all the same, for the JSON's inputs.
-    ServiceTexts texts { values[3], values[4], values[5], values[6], values[7], std::nullopt, std::nullopt };
+    ServiceTexts texts { in.flow, in.pressure, in.temperature, measuredDropText, measuredFlowText, std::nullopt,
+        std::nullopt };
     if (measuredPressureGiven)
         texts.measuredPressure = measuredPressureText;
     if (measuredTemperatureGiven)
@@ -111,6 +94,7 @@ int runService(const ServiceOptions& options)
         answer.read = readServiceValues(texts, atmosphere, symbol);
     }
     const ServiceValuesRead& read = *answer.read;
+    in.numbers = { read.designFlow, read.designPressure, read.designTemperature };
     const bool allRead = message.empty() && read.complete();
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are
@@ -118,30 +102,29 @@ int runService(const ServiceOptions& options)
     std::vector<std::string> warnings;
     if (answer.verdict == Verdict::Computed) {
         for (const PointWarning& warning :
-            options.shown->shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol), symbol))
+            inputs.shown().shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol), symbol))
             warnings.push_back(warningSentence(warning));
     }
     // The two drops in the unit shown, for the outputs that show them alone.
     ServiceAnswer shown = answer;
     if (shown.verdict == Verdict::Computed) {
         try {
-            options.shown->showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
-            options.shown->showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
+            inputs.shown().showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
+            inputs.shown().showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
         } catch (const OverflowError&) {
             // Not a drop the unit holds: the check shows no numbers.
             shown.verdict = Verdict::Fault;
-            shown.message = "The drops are beyond the range of numbers in " + options.shown->dropUnit() + ".";
+            shown.message = "The drops are beyond the range of numbers in " + inputs.shown().dropUnit() + ".";
         }
     }
     if (allRead) {
-        std::vector<PointWarning> own = operatingPointWarnings(gas, options.pressure->gauge(),
-            read.designPressure.absolute, typedPressure, options.units->pressureUnit(), read.designTemperature, symbol);
+        std::vector<PointWarning> own = inputs.warnings(in);
         if (measuredPressureGiven) {
             OperatingPointCheck check;
             check.absolutePressure = read.measuredPressure.absolute;
-            check.gauge = options.pressure->gauge();
+            check.gauge = inputs.pressure().gauge();
             check.typedPressure = options.measuredPressureText;
-            check.pressureUnit = options.units->pressureUnit();
+            check.pressureUnit = inputs.units().pressureUnit();
             for (PointWarning& warning : operatingPointWarningList(check, symbol))
                 own.push_back(std::move(warning));
         }
@@ -154,58 +137,41 @@ int runService(const ServiceOptions& options)
             warnings.push_back(std::move(text));
     }
 
-    if (writeRows) {
+    if (in.rows) {
         // The JSON's check as one row.
         static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
             { "clean_pressure_drop", "Clean pressure drop [mbar]" },
             { "scaled_pressure_drop", "Scaled pressure drop [mbar]" }, { "ratio", "Ratio" },
             { "factor_reached", "Factor reached" }, { "limit_exceeded", "Limit exceeded" }, { "element", "Element" },
             { "message", "Message" } };
-        const ColumnUnit units[] = { { "clean_pressure_drop", "mbar", options.shown->dropUnit() },
-            { "scaled_pressure_drop", "mbar", options.shown->dropUnit() } };
+        const ColumnUnit units[] = { { "clean_pressure_drop", "mbar", inputs.shown().dropUnit() },
+            { "scaled_pressure_drop", "mbar", inputs.shown().dropUnit() } };
         const bool computed = shown.verdict == Verdict::Computed;
         const auto flag = [computed](bool value) { return computed ? yesNo(value) : std::string_view(); };
-        const Cell cells[] = { { values[0] }, { values[1] }, { verdictName(shown.verdict) },
+        const Cell cells[] = { { in.filter }, { in.size }, { verdictName(shown.verdict) },
             resultCell(shown.design.pressureDropText, shown.design.pressureDrop, computed),
             resultCell(shown.scaledDropText, shown.scaledDrop, computed),
             resultCell(shown.ratioText, shown.ratio, computed), { flag(shown.factorReached) },
             { flag(shown.limitExceeded) }, { computed ? elementVerdictText(shown.element) : std::string_view() },
             { shown.message } };
-        const auto output = options.rows->open();
+        const auto output = inputs.rows().open();
         output->header(ShownColumns(Columns, units).columns());
         output->row(cells);
         output->finish();
         printWarnings(warnings, {});
         return status;
     }
-    if (options.format->json()) {
-        // The gas as read, whatever label before it was refused.
-        if (!ownGas && gas.relativeDensity == 0.0) {
-            try {
-                gas = options.gas->resolve(values[2], symbol);
-            } catch (const UnknownLabelError&) {
-            }
-        }
-        const bool gauge = options.pressure->gauge();
-        const std::string& measuredPressureShown = measuredPressureGiven ? measuredPressureText : values[4];
-        const PressureValue& measuredPressure = measuredPressureGiven ? read.measuredPressure : read.designPressure;
-        nlohmann::ordered_json inputs {
-            { "filter", values[0] },
-            { "size", textOrNull(values[1]) },
-            { "medium", textOrNull(ownGas ? gas.name : values[2]) },
-            { "relative_density", relativeDensityJson(gas.relativeDensity) },
-            { "flow", values[3] },
-            { "pressure", pressureJson(values[4], gauge, read.designPressure.absolute) },
-            { "temperature", values[5] },
-            { "measured",
-                { { "pressure_drop", values[6] }, { "flow", values[7] },
-                    { "pressure", pressureJson(measuredPressureShown, gauge, measuredPressure.absolute) },
-                    { "temperature", measuredTemperatureGiven ? measuredTemperatureText : values[5] } } },
-            { "factor", factor },
-            { "limit", limit },
-        };
-        nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputs) },
-            { "model", options.model->name() } };
+    if (inputs.format().json()) {
+        nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
+        inputsJson["measured"] = { { "pressure_drop", measuredDropText }, { "flow", measuredFlowText },
+            { "pressure",
+                pressureJson(measuredPressureGiven ? measuredPressureText : in.pressure, inputs.pressure().gauge(),
+                    (measuredPressureGiven ? read.measuredPressure : read.designPressure).absolute) },
+            { "temperature", measuredTemperatureGiven ? measuredTemperatureText : in.temperature } };
+        inputsJson["factor"] = factor;
+        inputsJson["limit"] = limit;
+        nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputsJson) },
+            { "model", inputs.model().name() } };
         const bool computed = answer.verdict == Verdict::Computed;
         const auto result = [computed](const std::string& text, double value) {
             return computed ? resultJson(text, value) : nlohmann::ordered_json();
@@ -222,11 +188,11 @@ int runService(const ServiceOptions& options)
         document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
         // The drops in the unit asked for besides the model's.
-        if (options.shown->dropUnit() != "mbar") {
+        if (inputs.shown().dropUnit() != "mbar") {
             nlohmann::ordered_json inUnit;
             if (shown.verdict == Verdict::Computed) {
-                const auto inDropUnit = [&options](const std::string& text, double value) {
-                    return nlohmann::ordered_json { { "unit", options.shown->dropUnit() }, { "text", text },
+                const auto inDropUnit = [&inputs](const std::string& text, double value) {
+                    return nlohmann::ordered_json { { "unit", inputs.shown().dropUnit() }, { "text", text },
                         { "value", value } };
                 };
                 inUnit
@@ -235,8 +201,7 @@ int runService(const ServiceOptions& options)
             }
             document["shown"] = std::move(inUnit);
         }
-        if (!options.units->defaults() || !options.units->conversions().empty())
-            document["units"] = options.units->json();
+        inputs.addUnitsJson(document);
         printJson(document);
         return status;
     }
@@ -245,7 +210,7 @@ int runService(const ServiceOptions& options)
         printWarnings(warnings, {});
         return ExitNotComputed;
     }
-    const std::string unit = options.shown->dropUnit();
+    const std::string unit = inputs.shown().dropUnit();
     std::string text;
     text += "Clean drop at the design point [" + unit + "]: " + shown.design.pressureDropText + "\n";
     text += "Measured drop scaled to the design point [" + unit + "]: " + shown.scaledDropText + "\n";
@@ -259,13 +224,13 @@ int runService(const ServiceOptions& options)
     else if (answer.limitExceeded)
         text += " (above " + shortestText(limit, symbol) + " mbar)";
     text += ".\n";
-    if (ownGas)
-        text += "Gas: " + gas.describe(symbol) + ".\n";
+    if (inputs.ownGas())
+        text += "Gas: " + in.gas.describe(symbol) + ".\n";
     if (atmosphere)
         text += "Design pressure used: " + describePressure(read.designPressure, symbol) + ".\n";
-    for (const std::string& line : options.units->lines())
+    for (const std::string& line : inputs.units().lines())
         text += line + ".\n";
-    text += options.model->describe();
+    text += inputs.model().describe();
     printText(text);
     printWarnings(warnings, {});
     return status;
@@ -277,27 +242,30 @@ Command addServiceCommand(CLI::App* app)
 {
     auto options = std::make_shared<ServiceOptions>();
     app->footer(serviceFooter());
-    options->separator = std::make_unique<SeparatorOption>(*app);
-    options->gas = std::make_unique<GasOptions>(*app);
-    options->pressure = std::make_unique<PressureOptions>(*app);
-    options->units = std::make_unique<UnitOptions>(*app);
-    options->measuredPressure = app->add_option("--measured-pressure", options->measuredPressureText,
-                                       "The pressure at the measurement [bar] (default: the design pressure)")
-                                    ->type_name("P");
-    options->measuredTemperature = app->add_option("--measured-temperature", options->measuredTemperatureText,
-                                          "The temperature at the measurement [°C] (default: the design temperature)")
-                                       ->type_name("T");
-    app->add_option("--factor", options->factorText, "Change at this many times the clean drop (default: 2)")
-        ->type_name("F");
-    app->add_option("--limit", options->limitText, "Change above this scaled drop [mbar] (default: 50)")
-        ->type_name("MBAR");
-    options->shown = std::make_unique<OutputUnitOptions>(*app, OutputUnitOptions::Shows::Drop);
-    options->format = std::make_unique<FormatOption>(*app, FormatOption::Choices::WithCsv);
-    options->rows = std::make_unique<RowsOutputOptions>(*app);
-    options->model = std::make_unique<ModelOption>(*app);
-    app->add_option(
-           "values", options->values, "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below")
-        ->type_name("VALUE");
+    PointInputs::Layout layout;
+    layout.command = "service";
+    layout.filter = PointInputs::Filter::WithSize;
+    layout.moreValues = { "DROP", "MEASURED_FLOW" };
+    layout.format = FormatOption::Choices::WithCsv;
+    layout.rows = true;
+    layout.shows = OutputUnitOptions::Shows::Drop;
+    layout.valuesHelp = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below";
+    layout.afterUnits = [&options = *options](CLI::App& command) {
+        options.measuredPressure = command
+                                       .add_option("--measured-pressure", options.measuredPressureText,
+                                           "The pressure at the measurement [bar] (default: the design pressure)")
+                                       ->type_name("P");
+        options.measuredTemperature
+            = command
+                  .add_option("--measured-temperature", options.measuredTemperatureText,
+                      "The temperature at the measurement [°C] (default: the design temperature)")
+                  ->type_name("T");
+        command.add_option("--factor", options.factorText, "Change at this many times the clean drop (default: 2)")
+            ->type_name("F");
+        command.add_option("--limit", options.limitText, "Change above this scaled drop [mbar] (default: 50)")
+            ->type_name("MBAR");
+    };
+    options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runService(*options); } };
 }
 
