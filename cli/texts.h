@@ -197,6 +197,28 @@ struct Texts {
     std::string_view resultsBeyondRange; // %1 the drop's unit, %2 the velocity's
     std::string_view gaugeUnit; // %1 a pressure unit
     std::string_view massFlowFactor; // %1 the relative density
+
+    // The unit options.
+    std::string_view notUnitOf; // %1 as typed, %2 the quantity, %3 its units
+    std::string_view pressureQuantity;
+    std::string_view temperatureQuantity;
+    std::string_view flowQuantity;
+    std::string_view dropQuantity;
+    std::string_view velocityQuantity;
+    std::string_view pressureUnitOption;
+    std::string_view temperatureUnitOption;
+    std::string_view altitudeOption;
+    std::string_view flowUnitOption;
+    std::string_view calorificValueOption;
+    std::string_view altitudeWithoutGauge;
+    std::string_view altitudeAndAtmosphere;
+    std::string_view altitudeNotNumber; // %1 as typed
+    std::string_view altitudeTooHigh; // %1 as typed
+    std::string_view calorificWithoutKw;
+    std::string_view kwWithoutCalorific;
+    std::string_view conversionAsGiven; // %1 the quantity
+    std::string_view dropUnitOption;
+    std::string_view velocityUnitOption;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -692,6 +714,33 @@ Example:
     .resultsBeyondRange = "The results are beyond the range of numbers in %1 and %2.",
     .gaugeUnit = "%1 gauge",
     .massFlowFactor = "/ (1.293 kg/m3 x relative density %1)",
+    .notUnitOf = "'%1' is not a unit of %2; the units are %3",
+    .pressureQuantity = "pressure",
+    .temperatureQuantity = "temperature",
+    .flowQuantity = "flow",
+    .dropQuantity = "pressure drop",
+    .velocityQuantity = "velocity",
+    .pressureUnitOption
+    = "The unit of PRESSURE (and of --atmosphere): bar (default), mbar, kPa, Pa, MPa or psi; --gauge "
+      "applies in any of them",
+    .temperatureUnitOption = "The unit of TEMPERATURE: C (default, degrees Celsius), K or F (degrees Fahrenheit)",
+    .altitudeOption = "The site's altitude [m] in place of --atmosphere: the atmosphere added to a gauge "
+                      "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar",
+    .flowUnitOption = "The unit of FLOW: Nm3/h (default: m3/h at 0 degC and 1.01325 bar), Sm3/h (at 15 degC and "
+                      "1.01325 bar), m3/h (at the operating pressure and temperature), kg/h (through the gas's density "
+                      "at normal conditions, 1.293 kg/m3 times its relative density) or kW (with --calorific-value)",
+    .calorificValueOption = "The gas's calorific value [kWh per m3 at normal conditions], which a flow in kW "
+                            "is divided by; required with --flow-unit kW",
+    .altitudeWithoutGauge = "--altitude gives the atmosphere added to a gauge pressure: give --gauge with it",
+    .altitudeAndAtmosphere = "--altitude and --atmosphere exclude each other",
+    .altitudeNotNumber = "--altitude: '%1' is not a number of metres",
+    .altitudeTooHigh = "--altitude: '%1' is above the standard atmosphere's troposphere",
+    .calorificWithoutKw = "--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it",
+    .kwWithoutCalorific = "--flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]",
+    .conversionAsGiven = "%1 as given",
+    .dropUnitOption = "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
+                      "conventional water columns, 9.80665 Pa per mm)",
+    .velocityUnitOption = "The unit the velocity is shown in: m/s (default) or ft/s",
 };
 
 // The command line's words; a translation is added with Catalogue::with.

@@ -1,6 +1,7 @@
 #include "cli/unit_options.h"
 
 #include "cli/engineering_options.h"
+#include "cli/texts.h"
 #include "core/calculator.h"
 #include "core/errors.h"
 #include "core/number_text.h"
@@ -17,7 +18,8 @@ namespace {
 // A check of a unit's name that lists the names, as the help and the
 // completion show fixed choices ("{bar,mbar,...}"), and names them when it
 // refuses one. It leaves the name as typed, which a saved case keeps.
-template <typename Unit> CLI::Validator unitCheck(std::span<const UnitRow<Unit>> table, std::string_view quantity)
+template <typename Unit>
+CLI::Validator unitCheck(std::span<const UnitRow<Unit>> table, std::string_view Texts::*quantity)
 {
     std::string list;
     std::string names;
@@ -25,10 +27,11 @@ template <typename Unit> CLI::Validator unitCheck(std::span<const UnitRow<Unit>>
         list.append(list.empty() ? "{" : ",").append(row.name);
         names.append(names.empty() ? "" : ", ").append(row.name);
     }
-    const std::string refusal = "is not a unit of " + std::string(quantity) + "; the units are " + names;
     return CLI::Validator(
-        [table, refusal](
-            std::string& name) { return findUnit<Unit>(table, name) ? std::string() : "'" + name + "' " + refusal; },
+        [table, quantity, names](std::string& name) {
+            return findUnit<Unit>(table, name) ? std::string()
+                                               : textOf(&Texts::notUnitOf, { name, textOf(quantity), names });
+        },
         list + "}");
 }
 
@@ -38,33 +41,24 @@ UnitOptions::UnitOptions(CLI::App& app, Flow flow)
 {
     if (flow == Flow::With)
         addFlowOptions(app);
-    app.add_option("--pressure-unit", m_pressureName,
-           "The unit of PRESSURE (and of --atmosphere): bar (default), mbar, kPa, Pa, MPa or psi; --gauge "
-           "applies in any of them")
+    app.add_option("--pressure-unit", m_pressureName, std::string(textOf(&Texts::pressureUnitOption)))
         ->type_name("UNIT")
-        ->check(unitCheck<PressureUnit>(PressureUnits, "pressure"));
-    app.add_option("--temperature-unit", m_temperatureName,
-           "The unit of TEMPERATURE: C (default, degrees Celsius), K or F (degrees Fahrenheit)")
+        ->check(unitCheck<PressureUnit>(PressureUnits, &Texts::pressureQuantity));
+    app.add_option("--temperature-unit", m_temperatureName, std::string(textOf(&Texts::temperatureUnitOption)))
         ->type_name("UNIT")
-        ->check(unitCheck<TemperatureUnit>(TemperatureUnits, "temperature"));
-    m_altitude = app.add_option("--altitude", m_altitudeText,
-                        "The site's altitude [m] in place of --atmosphere: the atmosphere added to a gauge "
-                        "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar")
-                     ->type_name("M");
+        ->check(unitCheck<TemperatureUnit>(TemperatureUnits, &Texts::temperatureQuantity));
+    m_altitude
+        = app.add_option("--altitude", m_altitudeText, std::string(textOf(&Texts::altitudeOption)))->type_name("M");
 }
 
 void UnitOptions::addFlowOptions(CLI::App& app)
 {
-    app.add_option("--flow-unit", m_flowName,
-           "The unit of FLOW: Nm3/h (default: m3/h at 0 degC and 1.01325 bar), Sm3/h (at 15 degC and "
-           "1.01325 bar), m3/h (at the operating pressure and temperature), kg/h (through the gas's density "
-           "at normal conditions, 1.293 kg/m3 times its relative density) or kW (with --calorific-value)")
+    app.add_option("--flow-unit", m_flowName, std::string(textOf(&Texts::flowUnitOption)))
         ->type_name("UNIT")
-        ->check(unitCheck<FlowUnit>(FlowUnits, "flow"));
-    m_calorificValue = app.add_option("--calorific-value", m_calorificValueText,
-                              "The gas's calorific value [kWh per m3 at normal conditions], which a flow in kW "
-                              "is divided by; required with --flow-unit kW")
-                           ->type_name("KWH");
+        ->check(unitCheck<FlowUnit>(FlowUnits, &Texts::flowQuantity));
+    m_calorificValue
+        = app.add_option("--calorific-value", m_calorificValueText, std::string(textOf(&Texts::calorificValueOption)))
+              ->type_name("KWH");
 }
 
 void UnitOptions::settleUnits()
@@ -84,12 +78,12 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
     settleUnits();
     if (m_altitude->count() > 0) {
         if (!pressure.gauge())
-            throw UsageError("--altitude gives the atmosphere added to a gauge pressure: give --gauge with it");
+            throw UsageError(std::string(textOf(&Texts::altitudeWithoutGauge)));
         if (pressure.atmosphereGiven())
-            throw UsageError("--altitude and --atmosphere exclude each other");
+            throw UsageError(std::string(textOf(&Texts::altitudeAndAtmosphere)));
         const std::optional<long double> metres = readable(m_altitudeText, symbol);
         if (!metres)
-            throw UsageError("--altitude: '" + m_altitudeText + "' is not a number of metres");
+            throw UsageError(textOf(&Texts::altitudeNotNumber, { m_altitudeText }));
         double bar = 0.0;
         try {
             bar = atmosphereAtAltitude(*metres);
@@ -98,7 +92,7 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
                 + UnitOverflowError("atmosphere", m_altitudeText, "m altitude", "bar").what());
         }
         if (!(bar > 0.0))
-            throw UsageError("--altitude: '" + m_altitudeText + "' is above the standard atmosphere's troposphere");
+            throw UsageError(textOf(&Texts::altitudeTooHigh, { m_altitudeText }));
         pressure.settleAtmosphere(bar);
         m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar",
             "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588", static_cast<double>(*metres), bar });
@@ -126,11 +120,11 @@ std::optional<double> UnitOptions::calorificValue(char32_t symbol) const
 {
     if (m_units.flow != FlowUnit::Power) {
         if (m_calorificValue && m_calorificValue->count() > 0)
-            throw UsageError("--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it");
+            throw UsageError(std::string(textOf(&Texts::calorificWithoutKw)));
         return std::nullopt;
     }
     if (m_calorificValue->count() == 0)
-        throw UsageError("--flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]");
+        throw UsageError(std::string(textOf(&Texts::kwWithoutCalorific)));
     return readPositiveLimit("--calorific-value", m_calorificValueText, symbol);
 }
 
@@ -199,8 +193,8 @@ std::vector<ConversionStep> conversionSteps(const std::vector<Conversion>& conve
 {
     std::vector<ConversionStep> steps;
     for (const Conversion& conversion : conversions) {
-        steps.push_back({ conversion.quantity + " as given", conversion.typed, conversion.typedUnit, "typed",
-            conversion.typedValue });
+        steps.push_back({ textOf(&Texts::conversionAsGiven, { conversion.quantity }), conversion.typed,
+            conversion.typedUnit, "typed", conversion.typedValue });
         steps.push_back({ conversion.quantity + ": " + conversion.how, conversion.converted, conversion.convertedUnit,
             "double", conversion.convertedValue });
     }
@@ -209,16 +203,14 @@ std::vector<ConversionStep> conversionSteps(const std::vector<Conversion>& conve
 
 OutputUnitOptions::OutputUnitOptions(CLI::App& app, Shows shows)
 {
-    app.add_option("--drop-unit", m_dropName,
-           "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
-           "conventional water columns, 9.80665 Pa per mm)")
+    app.add_option("--drop-unit", m_dropName, std::string(textOf(&Texts::dropUnitOption)))
         ->type_name("UNIT")
-        ->check(unitCheck<DropUnit>(DropUnits, "pressure drop"));
+        ->check(unitCheck<DropUnit>(DropUnits, &Texts::dropQuantity));
     if (shows == Shows::Drop)
         return;
-    app.add_option("--velocity-unit", m_velocityName, "The unit the velocity is shown in: m/s (default) or ft/s")
+    app.add_option("--velocity-unit", m_velocityName, std::string(textOf(&Texts::velocityUnitOption)))
         ->type_name("UNIT")
-        ->check(unitCheck<VelocityUnit>(VelocityUnits, "velocity"));
+        ->check(unitCheck<VelocityUnit>(VelocityUnits, &Texts::velocityQuantity));
 }
 
 DropUnit OutputUnitOptions::dropUnitChosen() const
