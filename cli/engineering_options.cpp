@@ -2,6 +2,7 @@
 
 #include "cli/json_text.h"
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "core/calculator.h"
 #include "core/gas.h"
 #include "core/messages.h"
@@ -23,22 +24,19 @@ namespace {
 
 std::string Gas::describe(char32_t decimalSymbol) const
 {
-    const std::string density = "relative density " + shortestText(relativeDensity, decimalSymbol);
+    const std::string density = textOf(&Texts::relativeDensityOf, { shortestText(relativeDensity, decimalSymbol) });
     if (name.empty())
         return density;
-    return name + " (" + density + ")";
+    return textOf(&Texts::gasWithDensity, { name, density });
 }
 
 GasOptions::GasOptions(CLI::App& app)
 {
     m_relativeDensity = app.add_option("--relative-density", m_relativeDensityText,
-                               "A gas of one's own, by its relative density (air = 1), in place of MEDIUM")
+                               std::string(textOf(&Texts::relativeDensityOption)))
                             ->type_name("D");
-    m_mixture = app.add_option("--mixture", m_mixtureText,
-                       "A blend of the listed gases by volume, in place of MEDIUM: \"Propan=40,Butan=60\" "
-                       "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
-                       "';' when ',' is the decimal separator)")
-                    ->type_name("SHARES");
+    m_mixture
+        = app.add_option("--mixture", m_mixtureText, std::string(textOf(&Texts::mixtureOption)))->type_name("SHARES");
 }
 
 bool GasOptions::standsForMedium() const
@@ -52,7 +50,7 @@ Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
     if (standsForMedium()) {
         const bool mixture = m_mixture->count() > 0;
         if (mixture && m_relativeDensity->count() > 0)
-            throw UsageError("--relative-density and --mixture exclude each other");
+            throw UsageError(std::string(textOf(&Texts::densityAndMixture)));
         const GasReading reading = mixture ? readMixture(m_mixtureText, decimalSymbol)
                                            : readRelativeDensity(m_relativeDensityText, decimalSymbol);
         if (!reading.relativeDensity)
@@ -74,9 +72,8 @@ Gas GasOptions::resolve(std::string_view medium, char32_t decimalSymbol) const
 
 PressureOptions::PressureOptions(CLI::App& app)
 {
-    app.add_flag("--gauge", m_gauge, "PRESSURE is bar gauge; the atmosphere is added to it");
-    m_atmosphere = app.add_option("--atmosphere", m_atmosphereText,
-                          "The atmosphere added to a gauge pressure [bar] (default: 1.01325)")
+    app.add_flag("--gauge", m_gauge, std::string(textOf(&Texts::gaugeOption)));
+    m_atmosphere = app.add_option("--atmosphere", m_atmosphereText, std::string(textOf(&Texts::atmosphereOption)))
                        ->type_name("P");
 }
 
@@ -85,7 +82,7 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
     // Ignored, it would leave the user believing that the pressure was read
     // over the atmosphere given.
     if (!m_gauge && m_atmosphere->count() > 0)
-        throw UsageError("--atmosphere is added to a gauge pressure: give --gauge with it");
+        throw UsageError(std::string(textOf(&Texts::atmosphereWithoutGauge)));
     if (!m_gauge)
         return std::nullopt;
     if (m_settled)
@@ -100,12 +97,11 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
 
 std::string describePressure(const PressureValue& pressure, char32_t decimalSymbol)
 {
-    std::string text = shortestText(*pressure.absolute, decimalSymbol) + " bar absolute";
-    if (pressure.atmosphere) {
-        text += " (" + shortestText(*pressure.typed, decimalSymbol) + " bar gauge + "
-            + shortestText(*pressure.atmosphere, decimalSymbol) + " bar atmosphere)";
-    }
-    return text;
+    const std::string absolute = shortestText(*pressure.absolute, decimalSymbol);
+    if (!pressure.atmosphere)
+        return textOf(&Texts::absolutePressure, { absolute });
+    return textOf(&Texts::gaugePressure,
+        { absolute, shortestText(*pressure.typed, decimalSymbol), shortestText(*pressure.atmosphere, decimalSymbol) });
 }
 
 std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
@@ -143,10 +139,11 @@ std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std
 
 LimitOptions::LimitOptions(CLI::App& app)
 {
-    m_maxPressureDrop
-        = app.add_option("--max-pressure-drop", m_maxPressureDropText, "Pressure-drop limit [mbar]")->type_name("MBAR");
-    m_maxVelocity
-        = app.add_option("--max-velocity", m_maxVelocityText, "Velocity limit [m/s] (default: 20)")->type_name("MS");
+    m_maxPressureDrop = app.add_option("--max-pressure-drop", m_maxPressureDropText,
+                               std::string(textOf(&Texts::maxPressureDropOption)))
+                            ->type_name("MBAR");
+    m_maxVelocity = app.add_option("--max-velocity", m_maxVelocityText, std::string(textOf(&Texts::maxVelocityOption)))
+                        ->type_name("MS");
 }
 
 FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const
@@ -174,16 +171,11 @@ ModelOption::ModelOption(CLI::App& app)
         [transformer, list](std::string& input) {
             std::string fault = transformer(input);
             if (!fault.empty())
-                fault = tervalo::quoted(input) + " is not a model; the models are " + list;
+                fault = textOf(&Texts::notModel, { tervalo::quoted(input), list });
             return fault;
         },
         CLI::detail::generate_map(names, true));
-    app.add_option("--model", m_name,
-           "Pressure-drop model: window (the default), the window's formula, p/(273 + T), which errs high above 1 bar "
-           "absolute; or corrected, the usual correction for a flow at normal conditions, (273.15 + T)/p from the "
-           "drop at 1.01325 bar and 0 °C")
-        ->type_name("MODEL")
-        ->transform(checked);
+    app.add_option("--model", m_name, std::string(textOf(&Texts::modelOption)))->type_name("MODEL")->transform(checked);
 }
 
 PressureDropModel ModelOption::model() const
@@ -195,18 +187,17 @@ std::string ModelOption::describe() const
 {
     if (model() == PressureDropModel::Window)
         return {};
-    return "Pressure drop by --model corrected: the drop at 1.01325 bar absolute and 0 °C scaled by (1.01325 / p) × "
-           "((273.15 + T) / 273.15).\n";
+    return std::string(textOf(&Texts::correctedModel));
 }
 
 FormatOption::FormatOption(CLI::App& app, Choices choices)
 {
     if (choices == Choices::WithCsv) {
-        m_option = app.add_option("--format", m_format, "Output format: text (default), json or csv")
+        m_option = app.add_option("--format", m_format, std::string(textOf(&Texts::formatWithCsvOption)))
                        ->type_name("FORMAT")
                        ->check(CLI::IsMember({ "text", "json", "csv" }));
     } else {
-        m_option = app.add_option("--format", m_format, "Output format: text (default) or json")
+        m_option = app.add_option("--format", m_format, std::string(textOf(&Texts::formatOption)))
                        ->type_name("FORMAT")
                        ->check(CLI::IsMember({ "text", "json" }));
     }
@@ -217,7 +208,7 @@ bool writesRows(const FormatOption& format, const RowsOutputOptions& rows)
     rows.check();
     if (rows.workbook()) {
         if (format.given())
-            throw UsageError("-o writes a workbook; --format is for standard output");
+            throw UsageError(std::string(textOf(&Texts::workbookAndFormat)));
         return true;
     }
     return format.csv();
@@ -226,10 +217,8 @@ bool writesRows(const FormatOption& format, const RowsOutputOptions& rows)
 void printWarnings(const std::vector<std::string>& warnings, std::string_view subject)
 {
     for (const std::string& warning : warnings) {
-        std::string line = "tervalo-calc: warning: ";
-        if (!subject.empty())
-            line.append(subject).append(": ");
-        printLine(line + warning, stderr);
+        const std::string line = subject.empty() ? warning : std::string(subject) + ": " + warning;
+        printLine("tervalo-calc: " + textOf(&Texts::warning, { line }), stderr);
     }
 }
 

@@ -219,6 +219,26 @@ struct Texts {
     std::string_view conversionAsGiven; // %1 the quantity
     std::string_view dropUnitOption;
     std::string_view velocityUnitOption;
+
+    // The options of the operating point, limits, model and format.
+    std::string_view relativeDensityOf; // %1 the relative density
+    std::string_view gasWithDensity; // %1 the gas, %2 its relative density
+    std::string_view relativeDensityOption;
+    std::string_view mixtureOption;
+    std::string_view densityAndMixture;
+    std::string_view gaugeOption;
+    std::string_view atmosphereOption;
+    std::string_view atmosphereWithoutGauge;
+    std::string_view absolutePressure; // %1 bar absolute
+    std::string_view gaugePressure; // %1 absolute, %2 gauge, %3 atmosphere [bar]
+    std::string_view maxPressureDropOption;
+    std::string_view maxVelocityOption;
+    std::string_view notModel; // %1 as typed, quoted; %2 the models
+    std::string_view modelOption;
+    std::string_view correctedModel;
+    std::string_view formatWithCsvOption;
+    std::string_view formatOption;
+    std::string_view workbookAndFormat;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -741,6 +761,31 @@ Example:
     .dropUnitOption = "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
                       "conventional water columns, 9.80665 Pa per mm)",
     .velocityUnitOption = "The unit the velocity is shown in: m/s (default) or ft/s",
+    .relativeDensityOf = "relative density %1",
+    .gasWithDensity = "%1 (%2)",
+    .relativeDensityOption = "A gas of one's own, by its relative density (air = 1), in place of MEDIUM",
+    .mixtureOption = "A blend of the listed gases by volume, in place of MEDIUM: \"Propan=40,Butan=60\" "
+                     "(per cent adding up to 100, or fractions adding up to 1; ';' also separates, and only "
+                     "';' when ',' is the decimal separator)",
+    .densityAndMixture = "--relative-density and --mixture exclude each other",
+    .gaugeOption = "PRESSURE is bar gauge; the atmosphere is added to it",
+    .atmosphereOption = "The atmosphere added to a gauge pressure [bar] (default: 1.01325)",
+    .atmosphereWithoutGauge = "--atmosphere is added to a gauge pressure: give --gauge with it",
+    .absolutePressure = "%1 bar absolute",
+    .gaugePressure = "%1 bar absolute (%2 bar gauge + %3 bar atmosphere)",
+    .maxPressureDropOption = "Pressure-drop limit [mbar]",
+    .maxVelocityOption = "Velocity limit [m/s] (default: 20)",
+    .notModel = "%1 is not a model; the models are %2",
+    .modelOption
+    = "Pressure-drop model: window (the default), the window's formula, p/(273 + T), which errs high above 1 bar "
+      "absolute; or corrected, the usual correction for a flow at normal conditions, (273.15 + T)/p from the "
+      "drop at 1.01325 bar and 0 °C",
+    .correctedModel
+    = "Pressure drop by --model corrected: the drop at 1.01325 bar absolute and 0 °C scaled by (1.01325 / p) × "
+      "((273.15 + T) / 273.15).\n",
+    .formatWithCsvOption = "Output format: text (default), json or csv",
+    .formatOption = "Output format: text (default) or json",
+    .workbookAndFormat = "-o writes a workbook; --format is for standard output",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
