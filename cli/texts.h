@@ -8,8 +8,10 @@
 // (cli/table_lists.h) as arguments.
 //
 // Not here: what a user types (subcommand, option and value names, the
-// gases' labels, format names), the JSON keys and CSV headers that scripts
-// read, and the window's own texts that the core holds (core/messages.h).
+// gases' labels, format and unit names), the JSON keys and values and the
+// CSV headers that scripts read (a conversion's quantity, "flow", is one
+// and is named so in its messages too), and the window's own texts that the
+// core holds (core/messages.h).
 
 #include "core/catalogue.h"
 
@@ -99,8 +101,8 @@ struct Texts {
     std::string_view everyFilterOfMore;
     std::string_view everyFilterTypeOfTwo;
     std::string_view everyFilterTypeOfMore;
-    std::string_view sizesOfOneFilter; // %1 every size, %2 the last size, %3 the filter type
-    std::string_view sizesOfSomeFilters; // %1 every size, %2 the last sizes, %3 the filter types
+    std::string_view sizesOfOneFilter; // %1 the common sizes, each and ", "; %2 the rest, %3 their type
+    std::string_view sizesOfSomeFilters; // the same, %3 their types
     std::string_view sizesOfFilter; // %1 its sizes, %2 the filter type
 
     // Saved cases.
