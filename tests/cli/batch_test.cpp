@@ -82,14 +82,17 @@ TEST(Batch, CornersOfTheFormat)
 {
     const std::string fixtures = TERVALO_CLI_FIXTURES;
     const auto result = runCalc({ "--batch", "--decimal-separator", ",", "--lf", fixtures + "/corners.csv" });
-    // The unknown filter type's message lists the table's types, quoted
-    // where the list holds a comma.
+    // The messages of an unknown filter type and an unknown medium list the
+    // tables' rows, quoted where the list holds a comma.
     std::string expected = readFile(fixtures + "/corners-expected.csv");
-    const std::string placeholder = "@unknown filter type kutni@";
-    const std::string message
-        = "'kutni' is not a filter type; the filter types are " + tervalo::test::filterTypeList() + ".";
-    expected.replace(expected.find(placeholder), placeholder.size(),
-        message.find(',') == std::string::npos ? message : '"' + message + '"');
+    const std::pair<std::string, std::string> listing[] = {
+        { "@unknown filter type kutni@",
+            "'kutni' is not a filter type; the filter types are " + tervalo::test::filterTypeList() + "." },
+        { "@unknown medium zrak@", "'zrak' is not a medium; the media are " + mediaList() + "." },
+    };
+    for (const auto& [placeholder, message] : listing)
+        expected.replace(expected.find(placeholder), placeholder.size(),
+            message.find(',') == std::string::npos ? message : '"' + message + '"');
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 1);

@@ -34,7 +34,19 @@ struct FilterSizes {
     std::span<const SizeRow> sizes;
 };
 constexpr FilterSizes SizesByFilter[] = { { "straight", StraightSizes }, { "angled", AngledSizes } };
-constexpr std::array<const char*, 5> Densities { "1.0", "0.6", "0.55", "1.562", "2.091" };
+// The media the model has a density for, by label, in the order of the core's
+// first rows.
+struct Medium {
+    std::string_view label;
+    const char* density;
+};
+constexpr std::array<Medium, 5> Media { {
+    { "Zrak", "1.0" },
+    { "Zemni plin", "0.6" },
+    { "Metan", "0.55" },
+    { "Propan", "1.562" },
+    { "Butan", "2.091" },
+} };
 
 // A row the model has no value for is a point it cannot judge: a row added to
 // the calculator's tables must be added here too, from its own source.
@@ -252,7 +264,12 @@ std::size_t sizeRows(std::string_view type)
 
 std::size_t mediumRows()
 {
-    return Densities.size();
+    return Media.size();
+}
+
+std::string_view mediumLabel(std::size_t row)
+{
+    return Media.at(row).label;
 }
 
 std::string outcome(const Point& point, int significantDigits)
@@ -272,7 +289,7 @@ std::string outcome(const Point& point, int significantDigits)
         mpfr_set_str(loss, row.loss, 10, MPFR_RNDN);
     }
     if (point.medium >= 0)
-        mpfr_set_str(density, rowAt(Densities, point.medium, "medium"), 10, MPFR_RNDN);
+        mpfr_set_str(density, rowAt(Media, point.medium, "medium").density, 10, MPFR_RNDN);
 
     // Leaving the field: flow, pressure, temperature in that order, each
     // non-empty text stored; the first fault ends everything.

@@ -35,10 +35,12 @@ struct Point {
 };
 
 // The model's own tables: the filter types it has sizes for, by name, the
-// number of sizes of each (in the order of the core's rows) and of media.
+// number of sizes of each (in the order of the core's rows), and the media it
+// has densities for, the core's first rows, each with its label.
 bool hasFilterType(std::string_view type);
 std::size_t sizeRows(std::string_view type); // throws std::out_of_range for a type it does not have
 std::size_t mediumRows();
+std::string_view mediumLabel(std::size_t row); // throws std::out_of_range past mediumRows()
 
 // What a fresh window shows once the point is entered and the calculate button
 // clicked: "computed <drop> <velocity>", "incomplete", or "fault: <message>".
