@@ -138,7 +138,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     m_inputs->settle(in);
     inputs.atmosphere = in.atmosphere;
     m_inputs->units().units(symbol);
-    m_inputs->read(in, m_flowOptionText);
+    m_inputs->read(in, m_flowOption && m_flowOption->count() > 0 ? std::optional(m_flowOptionText) : std::nullopt);
     m_inputs->readNumbers(in);
 
     inputs.filterText = in.filter;
@@ -170,30 +170,29 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     }
     inputs.conversions = m_inputs->units().conversions();
 
-    // The values in the window's order: flow, pressure, temperature.
-    const std::optional<double> flow
-        = m_flow == Flow::Value || m_flowOption->count() > 0 ? in.numbers.flow : std::nullopt;
-    if (m_flow == Flow::Value) {
-        if (!flow) {
-            message = in.unread.flow;
+    // The values in the window's order: flow, pressure, temperature; the
+    // first that is not read gives the message.
+    const std::optional<double> flow = in.numbers.flow;
+    if (in.flowTaken && !flow) {
+        if (m_flow == Flow::Value) {
+            message = in.unread;
             return std::nullopt;
         }
-    } else if (m_flowOption->count() > 0) {
-        if (!flow)
-            throw UsageError("--flow: " + in.unread.flow);
-        requirePositive("--flow", *flow, m_flowOptionText);
+        throw UsageError("--flow: " + in.unread);
     }
+    if (flow && m_flow == Flow::Option)
+        requirePositive("--flow", *flow, m_flowOptionText);
     chart.flow = flow;
     const PressureValue& pressure = in.numbers.pressure;
     if (!pressure.absolute) {
-        message = in.unread.pressure;
+        message = in.unread;
         return std::nullopt;
     }
     chart.pressure = *pressure.absolute;
     if (pressure.atmosphere)
         chart.gaugePressure = pressure.typed;
     if (!in.numbers.temperature) {
-        message = in.unread.temperature;
+        message = in.unread;
         return std::nullopt;
     }
     chart.temperature = *in.numbers.temperature;

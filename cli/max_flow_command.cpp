@@ -39,11 +39,8 @@ int runMaxFlow(const MaxFlowOptions& options)
     const std::optional<double> pressure = in.numbers.pressure.absolute;
     std::optional<double> temperature;
     if (shared.empty()) {
-        shared = in.unread.pressure;
-        if (pressure) {
-            temperature = in.numbers.temperature;
-            shared = in.unread.temperature;
-        }
+        shared = in.unread;
+        temperature = in.numbers.temperature;
     }
 
     struct Row {

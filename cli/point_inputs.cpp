@@ -7,25 +7,6 @@
 
 namespace tervalo::cli {
 
-namespace {
-
-std::string unreadMessage(std::string_view text, const FieldEntry& entry)
-{
-    if (text.empty())
-        return std::string(IncompleteWarning);
-    switch (entry.fault) {
-    case EntryFault::None:
-        break;
-    case EntryFault::Unreadable:
-        return FieldFault { FieldFault::Kind::Unreadable, text }.message();
-    case EntryFault::Overflow:
-        return FieldFault { FieldFault::Kind::Overflow, text }.message();
-    }
-    return {};
-}
-
-} // namespace
-
 PointInputs::PointInputs(CLI::App& app, Layout layout) : m_layout(std::move(layout))
 {
     m_separator = std::make_unique<SeparatorOption>(app);
@@ -95,11 +76,12 @@ void PointInputs::settle(Read& read) const
     read.atmosphere = m_units->atmosphere(*m_pressure, read.symbol);
 }
 
-void PointInputs::read(Read& read, const std::string& flowOption) const
+void PointInputs::read(Read& read, const std::optional<std::string>& flowOption) const
 {
     const char32_t symbol = read.symbol;
-    if (m_layout.flow == Flow::Option)
-        read.flow = flowOption;
+    read.flowTaken = m_layout.flow == Flow::Value || flowOption;
+    if (flowOption)
+        read.flow = *flowOption;
     // A gas of one's own is refused (a usage error) only once the labels
     // before it are known.
     try {
@@ -125,14 +107,12 @@ void PointInputs::read(Read& read, const std::string& flowOption) const
 
 void PointInputs::readNumbers(Read& read) const
 {
-    const FieldEntries entries = readFieldEntries({ read.flow, read.pressure, read.temperature }, read.symbol);
-    read.numbers
-        = { entries.flow.value, pressureValue(entries.pressure.value, read.atmosphere), entries.temperature.value };
-    read.unread = { unreadMessage(read.flow, entries.flow), unreadMessage(read.pressure, entries.pressure),
-        unreadMessage(read.temperature, entries.temperature) };
-    // A gauge sum beyond the doubles is the field's overflow.
-    if (entries.pressure.value && !read.numbers.pressure.absolute)
-        read.unread.pressure = FieldFault { FieldFault::Kind::Overflow, read.pressure }.message();
+    FieldReader reader(read.symbol);
+    if (read.flowTaken)
+        read.numbers.flow = reader.value(read.flow);
+    read.numbers.pressure = reader.pressure(read.pressure, read.atmosphere);
+    read.numbers.temperature = reader.value(read.temperature);
+    read.unread = reader.message();
 }
 
 PointInputs::Read PointInputs::read() const

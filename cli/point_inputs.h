@@ -25,21 +25,12 @@
 
 namespace tervalo::cli {
 
-// For each of the three fields, the message when it was not read: the
-// warning for an empty one, the error for one that cannot be read; empty
-// when read.
-struct FieldMessages {
-    std::string flow;
-    std::string pressure;
-    std::string temperature;
-};
-
 class PointInputs {
 public:
     // FILTER SIZE before MEDIUM, a FILTER that may be left out, or neither.
     enum class Filter { WithSize, Optional, None };
-    // FLOW among the values, the subcommand's own --flow option (its text
-    // handed to read()), or no flow at all (no flow units either).
+    // FLOW among the values, the subcommand's own --flow option (its text,
+    // when given, handed to read()), or no flow at all (no flow units either).
     enum class Flow { Value, Option, None };
     // Required limits are those a subcommand searches up to or draws, a
     // limit of 0 refused: declared after the results' units and read with
@@ -86,7 +77,11 @@ public:
         // read once by readNumbers() whatever came first; none for a FLOW
         // not taken.
         FieldsRead numbers;
-        FieldMessages unread;
+        // The first of them, in that order, that is empty (the window's
+        // warning for missing inputs) or cannot be read (its error text);
+        // empty when all were read.
+        std::string unread;
+        bool flowTaken = false; // FLOW, or the --flow option given
     };
 
     PointInputs(CLI::App& app, Layout layout);
@@ -98,7 +93,7 @@ public:
     // reads them (the service check).
     Read start() const;
     void settle(Read& read) const;
-    void read(Read& read, const std::string& flowOption = {}) const;
+    void read(Read& read, const std::optional<std::string>& flowOption = std::nullopt) const;
     void readNumbers(Read& read) const;
     // All of them, for a command with no options of its own to read between.
     Read read() const;
