@@ -12,6 +12,7 @@
 #include "cli/texts.h"
 #include "cli/tool_outline.h"
 #include "cli/utf8.h"
+#include "core/plain_letters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -572,9 +573,12 @@ std::string manualPage(const Tool& tool)
     // Where the output device has no Croatian letter with its mark (man in
     // the C locale), the plain letter rather than none: a medium's label may
     // hold any of them.
-    for (const char* fallback : { "\\[u010D] c", "\\[u0107] c", "\\[u0111] d", "\\[u0161] s", "\\[u017E] z",
-             "\\[u010C] C", "\\[u0106] C", "\\[u0110] D", "\\[u0160] S", "\\[u017D] Z" })
-        page.request(std::string(".fchar ") + fallback);
+    for (const tervalo::PlainLetter& letter : tervalo::PlainLetters) {
+        char request[32];
+        std::snprintf(
+            request, sizeof request, ".fchar \\[u%04X] %c", static_cast<unsigned>(letter.letter), letter.plain);
+        page.request(request);
+    }
 
     page.request(".SH " + std::string(textOf(&Texts::manName)));
     page.text(

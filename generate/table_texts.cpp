@@ -21,6 +21,7 @@
 
 #include "core/calculator.h"
 #include "core/messages.h"
+#include "core/plain_letters.h"
 
 #include <cctype>
 #include <cstdio>
@@ -177,6 +178,13 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
     }
     for (const MediumRow& medium : MediumTable)
         media.emplace_back(medium.label);
+    std::string plainLetters;
+    for (const tervalo::PlainLetter& letter : tervalo::PlainLetters) {
+        char request[32];
+        std::snprintf(
+            request, sizeof request, ".fchar \\[u%04X] %c\n", static_cast<unsigned>(letter.letter), letter.plain);
+        plainLetters += request;
+    }
     // The ranges are joined by commas alone: "Straight filters from DN25 to
     // DN150, angled filters from DN25 to DN100".
     const std::string rangesText = joined(ranges);
@@ -190,6 +198,7 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
         { "filter pages, roff", pages.substr(0, pages.empty() ? 0 : pages.size() - 1) },
         { "every filter", FilterTable.size() == 2 ? "both filters" : "every filter type" },
         { "media or, roff", roff(listed(media, "or")) },
+        { "plain letters, roff", plainLetters.substr(0, plainLetters.empty() ? 0 : plainLetters.size() - 1) },
         { "gases in English, or", listed(englishGases(catalogue), "or") },
         { "Gases in English, and", capitalised(listed(englishGases(catalogue), "and")) },
     };
