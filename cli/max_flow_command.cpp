@@ -6,6 +6,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 #include "core/max_flow.h"
 #include "core/messages.h"
@@ -90,9 +91,11 @@ int runMaxFlow(const MaxFlowOptions& options)
     }
     if (in.rows) {
         // The JSON's sizes, one a row.
-        static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
-            { "max_flow", "Max flow [m³/h]" }, { "binding_limit", "Binding limit" }, { "velocity", "Velocity [m/s]" },
-            { "pressure_drop", "Pressure drop [mbar]" }, { "message", "Message" } };
+        static constexpr Column Columns[]
+            = { { "filter", textOf(&Texts::filterTitle) }, { "size", textOf(&Texts::sizeTitle) },
+                  { "verdict", textOf(&Texts::verdictTitle) }, { "max_flow", textOf(&Texts::maxFlowTitle) },
+                  { "binding_limit", textOf(&Texts::bindingLimitTitle) }, { "velocity", textOf(&Texts::velocityTitle) },
+                  { "pressure_drop", textOf(&Texts::pressureDropTitle) }, { "message", textOf(&Texts::messageTitle) } };
         const ColumnUnit units[] = { { "pressure_drop", "mbar", inputs.shown().dropUnit() },
             { "velocity", "m/s", inputs.shown().velocityUnit() } };
         const auto output = inputs.rows().open();
@@ -148,9 +151,10 @@ int runMaxFlow(const MaxFlowOptions& options)
         return status;
     }
 
-    const std::string velocityHeading = "velocity [" + inputs.shown().velocityUnit() + "]";
-    const std::string dropHeading = "pressure drop [" + inputs.shown().dropUnit() + "]";
-    TextTable table({ { "filter" }, { "size" }, { "max flow [m³/h]", Align::Right }, { "binding limit" },
+    const std::string velocityHeading = textOf(&Texts::velocityColumn, { inputs.shown().velocityUnit() });
+    const std::string dropHeading = textOf(&Texts::pressureDropColumn, { inputs.shown().dropUnit() });
+    TextTable table({ { textOf(&Texts::filterColumn) }, { textOf(&Texts::sizeColumn) },
+        { textOf(&Texts::maxFlowColumn), Align::Right }, { textOf(&Texts::bindingColumn) },
         { velocityHeading, Align::Right }, { dropHeading, Align::Right } });
     for (const Row& row : shownRows) {
         if (row.answer.verdict == Verdict::Computed) {
@@ -162,14 +166,15 @@ int runMaxFlow(const MaxFlowOptions& options)
         }
     }
     const std::string pressureShown = describePressure(in.numbers.pressure, symbol);
-    const std::string temperatureShown = shortestText(*temperature, symbol) + " °C";
     std::string text = table.render();
-    text += "\nGas: " + gas.describe(symbol) + "; pressure " + pressureShown + "; temperature " + temperatureShown
-        + ".\n";
-    text += "Limits: velocity at most " + formatResult(limits.maxVelocity, symbol) + " m/s";
+    text += "\n"
+        + textOf(&Texts::maxFlowConditions, { gas.describe(symbol), pressureShown, shortestText(*temperature, symbol) })
+        + "\n";
+    const std::string velocityLimit = formatResult(limits.maxVelocity, symbol);
     text += limits.maxPressureDrop
-        ? ", pressure drop at most " + formatResult(*limits.maxPressureDrop, symbol) + " mbar.\n"
-        : std::string("; no pressure-drop limit.\n");
+        ? textOf(&Texts::limitsWithDrop, { velocityLimit, formatResult(*limits.maxPressureDrop, symbol) })
+        : textOf(&Texts::limitsVelocityOnly, { velocityLimit });
+    text += "\n";
     for (const std::string& line : inputs.units().lines())
         text += line + ".\n";
     text += inputs.model().describe();
@@ -190,7 +195,7 @@ Command addMaxFlowCommand(CLI::App* app)
     layout.limits = PointInputs::Limits::Required;
     layout.format = FormatOption::Choices::WithCsv;
     layout.rows = true;
-    layout.valuesHelp = "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own";
+    layout.valuesHelp = textOf(&Texts::maxFlowValues);
     options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runMaxFlow(*options); } };
 }

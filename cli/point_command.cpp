@@ -6,6 +6,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/text_table.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
@@ -96,11 +97,10 @@ int runPoint(const PointOptions& options)
     PointAnswer shown = answer;
     inputs.shown().show(shown, symbol);
     if (shown.verdict == Verdict::Computed) {
-        printLine("Pad tlaka [" + inputs.shown().dropUnit() + "]: " + shown.pressureDropText);
-        printLine(
-            "Brzina strujanja na nazivnom promjeru [" + inputs.shown().velocityUnit() + "]: " + shown.velocityText);
+        printLine(textOf(&Texts::windowDropLine, { inputs.shown().dropUnit(), shown.pressureDropText }));
+        printLine(textOf(&Texts::windowVelocityLine, { inputs.shown().velocityUnit(), shown.velocityText }));
         if (inputs.pressure().gauge())
-            printLine("Pressure used: " + describePressure(in.numbers.pressure, symbol));
+            printLine(textOf(&Texts::pressureUsed, { describePressure(in.numbers.pressure, symbol) }));
         // The working shows each conversion as its rows.
         if (!options.explain) {
             for (const std::string& line : inputs.units().lines())
@@ -109,12 +109,16 @@ int runPoint(const PointOptions& options)
         printText(inputs.model().describe());
     }
     if (options.explain && !working.steps.empty()) {
-        TextTable table({ { "step" }, { "value", Align::Right }, { "unit" }, { "held as" } });
-        for (const ConversionStep& step : conversionSteps(inputs.units().conversions()))
-            table.addRow({ step.name, step.text, step.unit, step.held == "typed" ? "as typed" : "double, stored" });
+        TextTable table({ { textOf(&Texts::stepColumn) }, { textOf(&Texts::valueColumn), Align::Right },
+            { textOf(&Texts::unitColumn) }, { textOf(&Texts::heldColumn) } });
+        for (const ConversionStep& step : conversionSteps(inputs.units().conversions())) {
+            table.addRow({ step.name, step.text, step.unit,
+                std::string(textOf(step.held == "typed" ? &Texts::heldTyped : &Texts::heldDouble)) });
+        }
         for (const FormulaStep& step : working.steps) {
             table.addRow({ std::string(step.name), stepValueText(step, symbol), std::string(step.unit),
-                step.held == FormulaStep::Held::Double ? "double, stored" : "extended" });
+                std::string(
+                    textOf(step.held == FormulaStep::Held::Double ? &Texts::heldDouble : &Texts::heldExtended)) });
         }
         printText((shown.verdict == Verdict::Computed ? "\n" : "") + table.render());
     }
@@ -135,10 +139,9 @@ Command addPointCommand(CLI::App* app)
     layout.filter = PointInputs::Filter::WithSize;
     layout.format = FormatOption::Choices::TextAndJson;
     layout.labelFaultStops = true;
-    layout.valuesHelp = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, see below";
+    layout.valuesHelp = textOf(&Texts::pointValues);
     layout.afterModel = [&explain = options->explain](CLI::App& command) {
-        command.add_flag("--explain", explain,
-            "Show every step of the formulas, in the order computed, with warnings a careful engineer wants");
+        command.add_flag("--explain", explain, std::string(textOf(&Texts::explainOption)));
     };
     options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runPoint(*options); } };

@@ -3,6 +3,7 @@
 #include "cli/input_units.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "core/messages.h"
 
 namespace tervalo::cli {
@@ -45,8 +46,9 @@ PointInputs::Read PointInputs::start() const
         names += std::string(own ? "" : "MEDIUM ") + (withFlow ? "FLOW " : "") + "PRESSURE TEMPERATURE";
         for (const std::string_view name : m_layout.moreValues)
             names.append(" ").append(name);
-        throw UsageError((m_layout.command.empty() ? "" : std::string(m_layout.command) + " ") + "takes " + names
-            + ", not " + std::to_string(m_values.size()) + (m_values.size() == 1 ? " value" : " values"));
+        throw UsageError((m_layout.command.empty() ? "" : std::string(m_layout.command) + " ")
+            + (m_values.size() == 1 ? textOf(&Texts::takesOneValue, { names })
+                                    : textOf(&Texts::takesValues, { names, std::to_string(m_values.size()) })));
     }
     Read read;
     auto value = m_values.begin();

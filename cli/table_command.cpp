@@ -6,6 +6,7 @@
 #include "cli/point_json.h"
 #include "cli/point_text.h"
 #include "cli/sizing_table.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -24,9 +25,11 @@ struct TableOptions {
 // The JSON's rows, one a size, the results in the units shown.
 void writeTableRows(RowOutput& output, const SizingTable& table, const OutputUnitOptions& shown)
 {
-    static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
-        { "pressure_drop", "Pressure drop [mbar]" }, { "velocity", "Velocity [m/s]" }, { "message", "Message" },
-        { "within_limits", "Within limits" }, { "smallest", "Smallest" } };
+    static constexpr Column Columns[]
+        = { { "filter", textOf(&Texts::filterTitle) }, { "size", textOf(&Texts::sizeTitle) },
+              { "verdict", textOf(&Texts::verdictTitle) }, { "pressure_drop", textOf(&Texts::pressureDropTitle) },
+              { "velocity", textOf(&Texts::velocityTitle) }, { "message", textOf(&Texts::messageTitle) },
+              { "within_limits", textOf(&Texts::withinLimitsTitle) }, { "smallest", textOf(&Texts::smallestTitle) } };
     const ColumnUnit units[]
         = { { "pressure_drop", "mbar", shown.dropUnit() }, { "velocity", "m/s", shown.velocityUnit() } };
     output.header(ShownColumns(Columns, units).columns());
@@ -169,9 +172,9 @@ int runTableCommand(const TableOptions& options)
     }
     std::string text = renderSizingTable(*shown, request, inputs.shown().dropUnit(), inputs.shown().velocityUnit());
     if (inputs.ownGas())
-        text += "Gas: " + in.gas.describe(symbol) + ".\n";
+        text += textOf(&Texts::gasUsed, { in.gas.describe(symbol) }) + ".\n";
     if (in.atmosphere && absolute)
-        text += "Pressure used: " + describePressure(in.numbers.pressure, symbol) + ".\n";
+        text += textOf(&Texts::pressureUsed, { describePressure(in.numbers.pressure, symbol) }) + ".\n";
     for (const std::string& line : inputs.units().lines())
         text += line + ".\n";
     text += inputs.model().describe();
@@ -191,7 +194,7 @@ Command addTableCommand(CLI::App* app)
     layout.limits = PointInputs::Limits::Optional;
     layout.format = FormatOption::Choices::WithCsv;
     layout.rows = true;
-    layout.valuesHelp = "MEDIUM FLOW PRESSURE TEMPERATURE";
+    layout.valuesHelp = textOf(&Texts::tableValues);
     options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runTableCommand(*options); } };
 }

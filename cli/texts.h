@@ -241,6 +241,33 @@ struct Texts {
     std::string_view formatWithCsvOption;
     std::string_view formatOption;
     std::string_view workbookAndFormat;
+
+    // The values of a point and what point prints.
+    std::string_view takesOneValue; // %1 the values it takes
+    std::string_view takesValues; // %1 the values it takes, %2 how many were given
+    std::string_view pointValues;
+    std::string_view windowDropLine; // the window's caption, in every language: %1 the unit, %2 the result
+    std::string_view windowVelocityLine; // the window's caption, in every language: %1 the unit, %2 the result
+    std::string_view pressureUsed; // %1 the pressure
+    std::string_view stepColumn;
+    std::string_view valueColumn;
+    std::string_view unitColumn;
+    std::string_view heldColumn;
+    std::string_view heldTyped;
+    std::string_view heldDouble;
+    std::string_view heldExtended;
+    std::string_view explainOption;
+
+    // table, max-flow and service.
+    std::string_view verdictTitle;
+    std::string_view smallestTitle;
+    std::string_view gasUsed; // %1 the gas
+    std::string_view tableValues;
+    std::string_view maxFlowTitle;
+    std::string_view maxFlowColumn;
+    std::string_view bindingColumn;
+    std::string_view maxFlowConditions; // %1 the gas, %2 the pressure, %3 the temperature [°C]
+    std::string_view maxFlowValues;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -788,6 +815,29 @@ Example:
     .formatWithCsvOption = "Output format: text (default), json or csv",
     .formatOption = "Output format: text (default) or json",
     .workbookAndFormat = "-o writes a workbook; --format is for standard output",
+    .takesOneValue = "takes %1, not 1 value",
+    .takesValues = "takes %1, not %2 values",
+    .pointValues = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, see below",
+    .windowDropLine = "Pad tlaka [%1]: %2",
+    .windowVelocityLine = "Brzina strujanja na nazivnom promjeru [%1]: %2",
+    .pressureUsed = "Pressure used: %1",
+    .stepColumn = "step",
+    .valueColumn = "value",
+    .unitColumn = "unit",
+    .heldColumn = "held as",
+    .heldTyped = "as typed",
+    .heldDouble = "double, stored",
+    .heldExtended = "extended",
+    .explainOption = "Show every step of the formulas, in the order computed, with warnings a careful engineer wants",
+    .verdictTitle = "Verdict",
+    .smallestTitle = "Smallest",
+    .gasUsed = "Gas: %1",
+    .tableValues = "MEDIUM FLOW PRESSURE TEMPERATURE",
+    .maxFlowTitle = "Max flow [m³/h]",
+    .maxFlowColumn = "max flow [m³/h]",
+    .bindingColumn = "binding limit",
+    .maxFlowConditions = "Gas: %1; pressure %2; temperature %3 °C.",
+    .maxFlowValues = "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
