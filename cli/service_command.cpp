@@ -5,6 +5,7 @@
 #include "cli/point_inputs.h"
 #include "cli/point_json.h"
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -114,7 +115,7 @@ int runService(const ServiceOptions& options)
         } catch (const OverflowError&) {
             // Not a drop the unit holds: the check shows no numbers.
             shown.verdict = Verdict::Fault;
-            shown.message = "The drops are beyond the range of numbers in " + inputs.shown().dropUnit() + ".";
+            shown.message = textOf(&Texts::dropsBeyondRange, { inputs.shown().dropUnit() });
         }
     }
     if (allRead) {
@@ -139,11 +140,13 @@ int runService(const ServiceOptions& options)
 
     if (in.rows) {
         // The JSON's check as one row.
-        static constexpr Column Columns[] = { { "filter", "Filter" }, { "size", "Size" }, { "verdict", "Verdict" },
-            { "clean_pressure_drop", "Clean pressure drop [mbar]" },
-            { "scaled_pressure_drop", "Scaled pressure drop [mbar]" }, { "ratio", "Ratio" },
-            { "factor_reached", "Factor reached" }, { "limit_exceeded", "Limit exceeded" }, { "element", "Element" },
-            { "message", "Message" } };
+        static constexpr Column Columns[] = { { "filter", textOf(&Texts::filterTitle) },
+            { "size", textOf(&Texts::sizeTitle) }, { "verdict", textOf(&Texts::verdictTitle) },
+            { "clean_pressure_drop", textOf(&Texts::cleanDropTitle) },
+            { "scaled_pressure_drop", textOf(&Texts::scaledDropTitle) }, { "ratio", textOf(&Texts::ratioTitle) },
+            { "factor_reached", textOf(&Texts::factorReachedTitle) },
+            { "limit_exceeded", textOf(&Texts::limitExceededTitle) }, { "element", textOf(&Texts::elementTitle) },
+            { "message", textOf(&Texts::messageTitle) } };
         const ColumnUnit units[] = { { "clean_pressure_drop", "mbar", inputs.shown().dropUnit() },
             { "scaled_pressure_drop", "mbar", inputs.shown().dropUnit() } };
         const bool computed = shown.verdict == Verdict::Computed;
@@ -212,22 +215,21 @@ int runService(const ServiceOptions& options)
     }
     const std::string unit = inputs.shown().dropUnit();
     std::string text;
-    text += "Clean drop at the design point [" + unit + "]: " + shown.design.pressureDropText + "\n";
-    text += "Measured drop scaled to the design point [" + unit + "]: " + shown.scaledDropText + "\n";
-    text += "Ratio of the scaled to the clean drop: " + answer.ratioText + "\n";
-    text += "Verdict: " + std::string(elementVerdictText(answer.element));
+    text += textOf(&Texts::cleanDropLine, { unit, shown.design.pressureDropText }) + "\n";
+    text += textOf(&Texts::scaledDropLine, { unit, shown.scaledDropText }) + "\n";
+    text += textOf(&Texts::ratioLine, { answer.ratioText }) + "\n";
+    text += textOf(&Texts::verdictLine, { elementVerdictText(answer.element) });
     if (answer.factorReached && answer.limitExceeded)
-        text += " (at least " + shortestText(factor, symbol) + " times the clean drop, and above "
-            + shortestText(limit, symbol) + " mbar)";
+        text += textOf(&Texts::byFactorAndLimit, { shortestText(factor, symbol), shortestText(limit, symbol) });
     else if (answer.factorReached)
-        text += " (at least " + shortestText(factor, symbol) + " times the clean drop)";
+        text += textOf(&Texts::byFactor, { shortestText(factor, symbol) });
     else if (answer.limitExceeded)
-        text += " (above " + shortestText(limit, symbol) + " mbar)";
+        text += textOf(&Texts::byLimit, { shortestText(limit, symbol) });
     text += ".\n";
     if (inputs.ownGas())
-        text += "Gas: " + in.gas.describe(symbol) + ".\n";
+        text += textOf(&Texts::gasUsed, { in.gas.describe(symbol) }) + ".\n";
     if (atmosphere)
-        text += "Design pressure used: " + describePressure(read.designPressure, symbol) + ".\n";
+        text += textOf(&Texts::designPressureUsed, { describePressure(read.designPressure, symbol) }) + ".\n";
     for (const std::string& line : inputs.units().lines())
         text += line + ".\n";
     text += inputs.model().describe();
@@ -249,21 +251,18 @@ Command addServiceCommand(CLI::App* app)
     layout.format = FormatOption::Choices::WithCsv;
     layout.rows = true;
     layout.shows = OutputUnitOptions::Shows::Drop;
-    layout.valuesHelp = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below";
+    layout.valuesHelp = textOf(&Texts::serviceValues);
     layout.afterUnits = [&options = *options](CLI::App& command) {
         options.measuredPressure = command
                                        .add_option("--measured-pressure", options.measuredPressureText,
-                                           "The pressure at the measurement [bar] (default: the design pressure)")
+                                           std::string(textOf(&Texts::measuredPressureOption)))
                                        ->type_name("P");
-        options.measuredTemperature
-            = command
-                  .add_option("--measured-temperature", options.measuredTemperatureText,
-                      "The temperature at the measurement [°C] (default: the design temperature)")
-                  ->type_name("T");
-        command.add_option("--factor", options.factorText, "Change at this many times the clean drop (default: 2)")
-            ->type_name("F");
-        command.add_option("--limit", options.limitText, "Change above this scaled drop [mbar] (default: 50)")
-            ->type_name("MBAR");
+        options.measuredTemperature = command
+                                          .add_option("--measured-temperature", options.measuredTemperatureText,
+                                              std::string(textOf(&Texts::measuredTemperatureOption)))
+                                          ->type_name("T");
+        command.add_option("--factor", options.factorText, std::string(textOf(&Texts::factorOption)))->type_name("F");
+        command.add_option("--limit", options.limitText, std::string(textOf(&Texts::limitOption)))->type_name("MBAR");
     };
     options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
     return { app, [options] { return runService(*options); } };

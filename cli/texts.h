@@ -268,6 +268,26 @@ struct Texts {
     std::string_view bindingColumn;
     std::string_view maxFlowConditions; // %1 the gas, %2 the pressure, %3 the temperature [°C]
     std::string_view maxFlowValues;
+    std::string_view dropsBeyondRange; // %1 the drop's unit
+    std::string_view cleanDropTitle;
+    std::string_view scaledDropTitle;
+    std::string_view ratioTitle;
+    std::string_view factorReachedTitle;
+    std::string_view limitExceededTitle;
+    std::string_view elementTitle;
+    std::string_view cleanDropLine; // %1 the unit, %2 the drop
+    std::string_view scaledDropLine; // %1 the unit, %2 the drop
+    std::string_view ratioLine; // %1 the ratio
+    std::string_view verdictLine; // %1 the verdict
+    std::string_view byFactorAndLimit; // %1 the factor, %2 the limit [mbar]
+    std::string_view byFactor; // %1 the factor
+    std::string_view byLimit; // %1 the limit [mbar]
+    std::string_view designPressureUsed; // %1 the pressure
+    std::string_view serviceValues;
+    std::string_view measuredPressureOption;
+    std::string_view measuredTemperatureOption;
+    std::string_view factorOption;
+    std::string_view limitOption;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -838,6 +858,26 @@ Example:
     .bindingColumn = "binding limit",
     .maxFlowConditions = "Gas: %1; pressure %2; temperature %3 °C.",
     .maxFlowValues = "MEDIUM PRESSURE TEMPERATURE, MEDIUM left out for a gas of one's own",
+    .dropsBeyondRange = "The drops are beyond the range of numbers in %1.",
+    .cleanDropTitle = "Clean pressure drop [mbar]",
+    .scaledDropTitle = "Scaled pressure drop [mbar]",
+    .ratioTitle = "Ratio",
+    .factorReachedTitle = "Factor reached",
+    .limitExceededTitle = "Limit exceeded",
+    .elementTitle = "Element",
+    .cleanDropLine = "Clean drop at the design point [%1]: %2",
+    .scaledDropLine = "Measured drop scaled to the design point [%1]: %2",
+    .ratioLine = "Ratio of the scaled to the clean drop: %1",
+    .verdictLine = "Verdict: %1",
+    .byFactorAndLimit = " (at least %1 times the clean drop, and above %2 mbar)",
+    .byFactor = " (at least %1 times the clean drop)",
+    .byLimit = " (above %1 mbar)",
+    .designPressureUsed = "Design pressure used: %1",
+    .serviceValues = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below",
+    .measuredPressureOption = "The pressure at the measurement [bar] (default: the design pressure)",
+    .measuredTemperatureOption = "The temperature at the measurement [°C] (default: the design temperature)",
+    .factorOption = "Change at this many times the clean drop (default: 2)",
+    .limitOption = "Change above this scaled drop [mbar] (default: 50)",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
