@@ -4,6 +4,7 @@
 #include "cli/locale_symbol.h"
 #include "cli/platform/system.h"
 #include "cli/point_text.h"
+#include "cli/texts.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/pressure.h"
@@ -30,14 +31,14 @@ report::FlowRange readFlowRange(const std::string& text, char32_t symbol)
 {
     const auto colon = text.find(':');
     if (colon == std::string::npos)
-        throw UsageError("--flow-range takes MIN:MAX, not '" + text + "'");
+        throw UsageError(textOf(&Texts::flowRangeForm, { text }));
     std::string message;
     const auto low = readField(text.substr(0, colon), symbol, message);
     const auto high = low ? readField(text.substr(colon + 1), symbol, message) : std::nullopt;
     if (!low || !high)
         throw UsageError("--flow-range: " + message);
     if (!(*low > 0.0 && *low < *high && std::isfinite(*high)))
-        throw UsageError("--flow-range must run from a positive flow to a larger one: '" + text + "'");
+        throw UsageError(textOf(&Texts::flowRangeOrder, { text }));
     return { *low, *high };
 }
 
@@ -48,7 +49,7 @@ constexpr int MaxSide = 20000;
 
 std::pair<int, int> readPictureSize(const std::string& text)
 {
-    const std::string form = "--size takes WIDTHxHEIGHT in pixels, such as 1000x700, not '" + text + "'";
+    const std::string form = textOf(&Texts::pictureSizeForm, { text });
     const char* const end = text.data() + text.size();
     const auto number = [&](const char* from, long long& value) {
         const auto [stop, fault] = std::from_chars(from, end, value);
@@ -65,8 +66,8 @@ std::pair<int, int> readPictureSize(const std::string& text)
     if (cross == end || *cross != 'x' || number(cross + 1, height) != end)
         throw UsageError(form);
     if (width < MinWidth || height < MinHeight || width > MaxSide || height > MaxSide) {
-        throw UsageError("--size must be from " + std::to_string(MinWidth) + "x" + std::to_string(MinHeight) + " to "
-            + std::to_string(MaxSide) + "x" + std::to_string(MaxSide) + " pixels: '" + text + "'");
+        throw UsageError(textOf(&Texts::pictureSizeRange,
+            { std::to_string(MinWidth), std::to_string(MinHeight), std::to_string(MaxSide), text }));
     }
     return { static_cast<int>(width), static_cast<int>(height) };
 }
@@ -80,33 +81,24 @@ DrawingOptions::DrawingOptions(CLI::App& app, Flow flow) : m_flow(flow)
     layout.flow = flow == Flow::Value ? PointInputs::Flow::Value : PointInputs::Flow::Option;
     layout.limits = PointInputs::Limits::Required;
     layout.labelFaultStops = true;
-    layout.valuesHelp = flow == Flow::Option ? "FILTER MEDIUM PRESSURE TEMPERATURE, see below"
-                                             : "FILTER MEDIUM FLOW PRESSURE TEMPERATURE, see below";
+    layout.valuesHelp = textOf(flow == Flow::Option ? &Texts::chartValues : &Texts::reportValues);
     layout.afterModel = [this, flow](CLI::App& command) {
         if (flow == Flow::Option) {
-            m_flowOption = command
-                               .add_option("--flow", m_flowOptionText,
-                                   "The operating point's flow [m³/h at normal conditions], marked on every curve")
+            m_flowOption = command.add_option("--flow", m_flowOptionText, std::string(textOf(&Texts::flowOption)))
                                ->type_name("Q");
         }
-        m_flowRange = command
-                          .add_option("--flow-range", m_flowRangeText,
-                              "The flow axis [m³/h] (default: every curve from about 0.1 mbar to its velocity limit)")
+        m_flowRange = command.add_option("--flow-range", m_flowRangeText, std::string(textOf(&Texts::flowRangeOption)))
                           ->type_name("MIN:MAX");
         if (flow == Flow::Option) {
-            m_size = command.add_option("--size", m_sizeText, "The picture's size in pixels (default: 1000x700)")
+            m_size = command.add_option("--size", m_sizeText, std::string(textOf(&Texts::pictureSizeOption)))
                          ->type_name("WxH");
         }
-        command
-            .add_option("--language", m_languageText,
-                "The language of every text, en (English) or hr (Croatian, the window's captions and terms) "
-                "(default: hr in a Croatian locale, otherwise en)")
+        command.add_option("--language", m_languageText, std::string(textOf(&Texts::languageOption)))
             ->type_name("LANG")
             ->check(CLI::IsMember({ "en", "hr" }));
         command
             .add_option("-o,--output", m_output,
-                flow == Flow::Option ? "The file to write, .svg, .pdf or .png (default: SVG on standard output)"
-                                     : "The file to write, .pdf or .html")
+                std::string(textOf(flow == Flow::Option ? &Texts::chartOutputOption : &Texts::reportOutputOption)))
             ->type_name("FILE");
     };
     m_inputs = std::make_unique<PointInputs>(app, std::move(layout));
@@ -247,7 +239,7 @@ StandardOutputFile::StandardOutputFile(const std::string& extension)
     std::error_code missing;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(missing);
     if (missing)
-        throw OutputError("cannot make a temporary file: no temporary folder (TMPDIR, or /tmp): " + missing.message());
+        throw OutputError(textOf(&Texts::temporaryFile, { textOf(&Texts::noTemporaryFolder, { missing.message() }) }));
     // No signal between making the file and being ready to remove it.
     const HeldSignals held;
     // In UTF-8 on every platform, as the program's paths are (string() is the
@@ -255,9 +247,9 @@ StandardOutputFile::StandardOutputFile(const std::string& extension)
     const std::u8string name = folder.u8string();
     m_path = platform::createPrivateTemporaryFile(std::string(name.begin(), name.end()), "tervalo-calc-", extension);
     if (m_path.empty())
-        throw OutputError(errno == ENAMETOOLONG
-                ? std::string("cannot make a temporary file: the temporary folder's name is too long")
-                : std::string("cannot make a temporary file: ") + std::strerror(errno));
+        throw OutputError(textOf(&Texts::temporaryFile,
+            { errno == ENAMETOOLONG ? textOf(&Texts::temporaryFolderTooLong)
+                                    : std::string_view(std::strerror(errno)) }));
     m_removedOnSignal.emplace(m_path);
 }
 

@@ -288,6 +288,23 @@ struct Texts {
     std::string_view measuredTemperatureOption;
     std::string_view factorOption;
     std::string_view limitOption;
+
+    // chart and report.
+    std::string_view flowRangeForm; // %1 as typed
+    std::string_view flowRangeOrder; // %1 as typed
+    std::string_view pictureSizeForm; // %1 as typed
+    std::string_view pictureSizeRange; // %1x%2 the least, %3x%3 the most, %4 as typed
+    std::string_view chartValues;
+    std::string_view reportValues;
+    std::string_view flowOption;
+    std::string_view flowRangeOption;
+    std::string_view pictureSizeOption;
+    std::string_view languageOption;
+    std::string_view chartOutputOption;
+    std::string_view reportOutputOption;
+    std::string_view temporaryFile; // %1 why not
+    std::string_view noTemporaryFolder; // %1 the system's reason
+    std::string_view temporaryFolderTooLong;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -878,6 +895,22 @@ Example:
     .measuredTemperatureOption = "The temperature at the measurement [°C] (default: the design temperature)",
     .factorOption = "Change at this many times the clean drop (default: 2)",
     .limitOption = "Change above this scaled drop [mbar] (default: 50)",
+    .flowRangeForm = "--flow-range takes MIN:MAX, not '%1'",
+    .flowRangeOrder = "--flow-range must run from a positive flow to a larger one: '%1'",
+    .pictureSizeForm = "--size takes WIDTHxHEIGHT in pixels, such as 1000x700, not '%1'",
+    .pictureSizeRange = "--size must be from %1x%2 to %3x%3 pixels: '%4'",
+    .chartValues = "FILTER MEDIUM PRESSURE TEMPERATURE, see below",
+    .reportValues = "FILTER MEDIUM FLOW PRESSURE TEMPERATURE, see below",
+    .flowOption = "The operating point's flow [m³/h at normal conditions], marked on every curve",
+    .flowRangeOption = "The flow axis [m³/h] (default: every curve from about 0.1 mbar to its velocity limit)",
+    .pictureSizeOption = "The picture's size in pixels (default: 1000x700)",
+    .languageOption = "The language of every text, en (English) or hr (Croatian, the window's captions and terms) "
+                      "(default: hr in a Croatian locale, otherwise en)",
+    .chartOutputOption = "The file to write, .svg, .pdf or .png (default: SVG on standard output)",
+    .reportOutputOption = "The file to write, .pdf or .html",
+    .temporaryFile = "cannot make a temporary file: %1",
+    .noTemporaryFolder = "no temporary folder (TMPDIR, or /tmp): %1",
+    .temporaryFolderTooLong = "the temporary folder's name is too long",
 };
 
 // The command line's words; a translation is added with Catalogue::with.
