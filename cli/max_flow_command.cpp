@@ -175,9 +175,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         ? textOf(&Texts::limitsWithDrop, { velocityLimit, formatResult(*limits.maxPressureDrop, symbol) })
         : textOf(&Texts::limitsVelocityOnly, { velocityLimit });
     text += "\n";
-    for (const std::string& line : inputs.units().lines())
-        text += line + ".\n";
-    text += inputs.model().describe();
+    text += inputs.conversionLines();
     printText(text);
     warnings.print();
     return status;

@@ -176,4 +176,22 @@ void PointInputs::addUnitsJson(nlohmann::ordered_json& document) const
         document["units"] = m_units->json();
 }
 
+std::string PointInputs::closingLines(const Read& read, std::string_view Texts::*pressureUsed) const
+{
+    std::string text;
+    if (ownGas())
+        text += textOf(&Texts::gasUsed, { read.gas.describe(read.symbol) }) + ".\n";
+    if (read.atmosphere && read.numbers.pressure.absolute)
+        text += textOf(pressureUsed, { describePressure(read.numbers.pressure, read.symbol) }) + ".\n";
+    return text + conversionLines();
+}
+
+std::string PointInputs::conversionLines() const
+{
+    std::string text;
+    for (const std::string& line : m_units->lines())
+        text += line + ".\n";
+    return text + m_model->describe();
+}
+
 } // namespace tervalo::cli

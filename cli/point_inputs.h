@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/csv_options.h"
 #include "cli/engineering_options.h"
+#include "cli/texts.h"
 #include "cli/unit_options.h"
 #include "core/answer.h"
 #include "core/pressure.h"
@@ -109,6 +110,12 @@ public:
     nlohmann::ordered_json inputsJson(const Read& read) const;
     // The units and their conversions into a JSON document, when there are any.
     void addUnitsJson(nlohmann::ordered_json& document) const;
+    // The closing lines of a text output, each ending in a period: a gas of
+    // one's own, a gauge pressure made absolute (in the text pressureUsed),
+    // then conversionLines().
+    std::string closingLines(const Read& read, std::string_view Texts::*pressureUsed) const;
+    // Each conversion, and the model unless it is the window's.
+    std::string conversionLines() const;
 
     bool ownGas() const { return m_gas->standsForMedium(); }
     const PressureOptions& pressure() const { return *m_pressure; }

@@ -226,13 +226,7 @@ int runService(const ServiceOptions& options)
     else if (answer.limitExceeded)
         text += textOf(&Texts::byLimit, { shortestText(limit, symbol) });
     text += ".\n";
-    if (inputs.ownGas())
-        text += textOf(&Texts::gasUsed, { in.gas.describe(symbol) }) + ".\n";
-    if (atmosphere)
-        text += textOf(&Texts::designPressureUsed, { describePressure(read.designPressure, symbol) }) + ".\n";
-    for (const std::string& line : inputs.units().lines())
-        text += line + ".\n";
-    text += inputs.model().describe();
+    text += inputs.closingLines(in, &Texts::designPressureUsed);
     printText(text);
     printWarnings(warnings, {});
     return status;

@@ -171,13 +171,7 @@ int runTableCommand(const TableOptions& options)
         return status;
     }
     std::string text = renderSizingTable(*shown, request, inputs.shown().dropUnit(), inputs.shown().velocityUnit());
-    if (inputs.ownGas())
-        text += textOf(&Texts::gasUsed, { in.gas.describe(symbol) }) + ".\n";
-    if (in.atmosphere && absolute)
-        text += textOf(&Texts::pressureUsed, { describePressure(in.numbers.pressure, symbol) }) + ".\n";
-    for (const std::string& line : inputs.units().lines())
-        text += line + ".\n";
-    text += inputs.model().describe();
+    text += inputs.closingLines(in, &Texts::pressureUsed);
     printText(text);
     warnings.print();
     return status;
