@@ -305,6 +305,9 @@ struct Texts {
     std::string_view temporaryFile; // %1 why not
     std::string_view noTemporaryFolder; // %1 the system's reason
     std::string_view temporaryFolderTooLong;
+
+    // The help option, which every subcommand takes from the tool.
+    std::string_view helpOption;
 };
 
 inline constexpr Texts EnglishTexts {
@@ -911,6 +914,7 @@ Example:
     .temporaryFile = "cannot make a temporary file: %1",
     .noTemporaryFolder = "no temporary folder (TMPDIR, or /tmp): %1",
     .temporaryFolderTooLong = "the temporary folder's name is too long",
+    .helpOption = "Print this help message and exit",
 };
 
 // The command line's words; a translation is added with Catalogue::with.

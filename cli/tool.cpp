@@ -50,6 +50,8 @@ bool isSubcommand(std::string_view argument)
 void build(Tool& tool, std::optional<std::string_view> only)
 {
     tool.app.footer(std::string(textOf(&Texts::toolFooter)));
+    // Before the subcommands, which copy it.
+    tool.app.set_help_flag("-h,--help", std::string(textOf(&Texts::helpOption)));
     // Listed in the help; main() answers it before the arguments are parsed.
     tool.app.set_version_flag("--version", versionText("tervalo-calc"), std::string(textOf(&Texts::versionOption)));
     tool.app.require_subcommand(0, 1);
