@@ -6,6 +6,8 @@
 #include "cli/texts.h"
 #include "core/messages.h"
 
+#include <algorithm>
+
 namespace tervalo::cli {
 
 PointInputs::PointInputs(CLI::App& app, Layout layout) : m_layout(std::move(layout))
@@ -115,6 +117,26 @@ void PointInputs::readNumbers(Read& read) const
     read.numbers.pressure = reader.pressure(read.pressure, read.atmosphere);
     read.numbers.temperature = reader.value(read.temperature);
     read.unread = reader.message();
+    keepInModelUnits(read);
+}
+
+void PointInputs::keepInModelUnits(Read& read) const
+{
+    if (!inModelUnit(Quantity::Pressure, "pressure", read.symbol))
+        read.numbers.pressure = {};
+    if (!inModelUnit(Quantity::Temperature, "temperature", read.symbol))
+        read.numbers.temperature.reset();
+}
+
+bool PointInputs::inModelUnit(Quantity kind, std::string_view quantity, char32_t symbol) const
+{
+    const InputUnits& units = m_units->units(symbol);
+    if (kind == Quantity::Pressure ? units.pressure == PressureUnit::Bar
+                                   : units.temperature == TemperatureUnit::Celsius)
+        return true;
+    const std::vector<Conversion>& conversions = m_units->conversions();
+    return std::any_of(conversions.begin(), conversions.end(),
+        [quantity](const Conversion& conversion) { return conversion.quantity == quantity; });
 }
 
 PointInputs::Read PointInputs::read() const

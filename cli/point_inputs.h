@@ -76,7 +76,9 @@ public:
         std::string conversionFault; // a value beyond a unit's range
         // Flow, pressure (and how it became absolute) and temperature, each
         // read once by readNumbers() whatever came first; none for a FLOW
-        // not taken.
+        // not taken. A pressure or temperature left in a unit other than the
+        // model's (a label not in the lists or a value beyond a unit's range
+        // came before its conversion) has its message but no number.
         FieldsRead numbers;
         // The first of them, in that order, that is empty (the window's
         // warning for missing inputs) or cannot be read (its error text);
@@ -96,6 +98,13 @@ public:
     void settle(Read& read) const;
     void read(Read& read, const std::optional<std::string>& flowOption = std::nullopt) const;
     void readNumbers(Read& read) const;
+    // Drops the numbers of a pressure or temperature that is not in the
+    // model's unit, for numbers read elsewhere (the service check's).
+    void keepInModelUnits(Read& read) const;
+    // Whether a value of that quantity ("pressure", "measured pressure"...)
+    // is in the model's unit: typed in it, or converted into it.
+    enum class Quantity { Pressure, Temperature };
+    bool inModelUnit(Quantity kind, std::string_view quantity, char32_t symbol) const;
     // All of them, for a command with no options of its own to read between.
     Read read() const;
 

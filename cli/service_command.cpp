@@ -94,8 +94,18 @@ int runService(const ServiceOptions& options)
             answer.verdict = Verdict::Incomplete;
         answer.read = readServiceValues(texts, atmosphere, symbol);
     }
-    const ServiceValuesRead& read = *answer.read;
+    // A pressure or temperature that a fault left in its unit is no number
+    // in the model's.
+    ServiceValuesRead& read = *answer.read;
     in.numbers = { read.designFlow, read.designPressure, read.designTemperature };
+    inputs.keepInModelUnits(in);
+    read.designPressure = in.numbers.pressure;
+    read.designTemperature = in.numbers.temperature;
+    if (measuredPressureGiven && !inputs.inModelUnit(PointInputs::Quantity::Pressure, "measured pressure", symbol))
+        read.measuredPressure = {};
+    if (measuredTemperatureGiven
+        && !inputs.inModelUnit(PointInputs::Quantity::Temperature, "measured temperature", symbol))
+        read.measuredTemperature.reset();
     const bool allRead = message.empty() && read.complete();
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are

@@ -452,6 +452,46 @@ TEST(Units, AValueBeyondTheRangeOnceConvertedIsAnErrorOfItsOwn)
     }
 }
 
+// A fault that comes before a value's conversion (a label not in the lists,
+// or another value beyond its unit's range) leaves the value in its unit: the
+// JSON's inputs give no absolute pressure in bar for it, and no warning reads
+// it as bar or degrees Celsius.
+TEST(Units, AValueLeftInItsUnitIsNoNumberInTheModels)
+{
+    struct Case {
+        Arguments arguments;
+        std::string pressurePath = {}; // "" for the inputs' pressure, "measured" for the measured one
+    };
+    const Case cases[] {
+        { { "point", "--pressure-unit", "kPa", "straight", "DN99", "Zrak", "100", "200", "15" } },
+        { { "point", "--pressure-unit", "MPa", "straight", "DN50", "Zrak", "100", "1e308", "15" } },
+        { { "table", "--pressure-unit", "MPa", "Zrak", "100", "1e308", "15" } },
+        { { "max-flow", "--pressure-unit", "MPa", "Zrak", "1e308", "15" } },
+        { { "service", "--pressure-unit", "MPa", "straight", "DN50", "Zrak", "100", "1e308", "15", "10", "50" } },
+        { { "service", "--pressure-unit", "MPa", "--measured-pressure", "1e308", "straight", "DN50", "Zrak", "100",
+              "0.2", "15", "10", "50" },
+            "measured" },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.arguments[3]);
+        const auto json = runCalc(concat({ entry.arguments[0], "--format", "json", "--decimal-separator", "." },
+            Arguments(entry.arguments.begin() + 1, entry.arguments.end())));
+        EXPECT_EQ(json.status, 1) << json.err;
+        const auto document = nlohmann::json::parse(json.out);
+        const auto& inputs = document["inputs"];
+        const auto& pressure = entry.pressurePath.empty() ? inputs["pressure"] : inputs["measured"]["pressure"];
+        EXPECT_TRUE(pressure["absolute"].is_null()) << pressure;
+        EXPECT_TRUE(document["message"].is_string());
+    }
+    // -500 degF is -295.6 degC: a point refused for its size names no
+    // temperature of -500 degC.
+    const auto refused
+        = runCalc({ "point", "--temperature-unit", "F", "straight", "DN99", "Zrak", "100", "2", "-500" });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.find("-500 °C"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("'DN99' is not a size"), std::string::npos) << refused.err;
+}
+
 TEST(Units, RefusedUnitsAndMissingCalorificValue)
 {
     const Arguments point { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" };
