@@ -3,6 +3,7 @@
 // options and values in one place.
 
 #include "run_process.h"
+#include "table_texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,10 +23,11 @@ struct FaultCase {
 
 TEST(FaultOrder, EachSubcommandReportsItsFirstFault)
 {
-    const std::string size
-        = "'DN99' is not a size of the straight filter; its sizes are DN25, DN50, DN80, DN100, DN150.";
+    const std::string size = "'DN99' is not a size of the straight filter; its sizes are "
+        + tervalo::test::sizeList(tervalo::FilterKind::Straight) + ".";
     const std::string overflow = "The pressure of 1e308 MPa is beyond the range of numbers once converted into bar.";
-    const std::string filter = "'x' is not a filter type; the filter types are straight (or 0) and angled (or 1).";
+    const std::string filter
+        = "'x' is not a filter type; the filter types are " + tervalo::test::filterTypeList() + ".";
     const std::string density = "tervalo-calc: --relative-density: 'x' is not a valid floating point value.";
     const std::string power
         = "tervalo-calc: --flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]";
