@@ -2,9 +2,9 @@
 // the text the window shows for the same point entered into a freshly
 // opened window.
 
-#include "cli/case_file.h"
-#include "cli/commands.h"
-#include "cli/csv_writer.h"
+#include "cli/io/case_file.h"
+#include "cli/commands/commands.h"
+#include "cli/io/csv_writer.h"
 #include "cli/platform/system.h"
 #include "cli/texts.h"
 #include "core/version.h"

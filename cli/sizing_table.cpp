@@ -1,8 +1,8 @@
 #include "cli/sizing_table.h"
 
-#include "cli/point_text.h"
+#include "cli/io/point_text.h"
 #include "cli/texts.h"
-#include "cli/utf8.h"
+#include "cli/io/utf8.h"
 #include "core/max_flow.h"
 
 #include <algorithm>

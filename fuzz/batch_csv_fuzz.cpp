@@ -6,8 +6,8 @@
 // again, come back the same; and a small limit reads the same records as a
 // large one, up to an error of its own.
 
-#include "cli/csv_reader.h"
-#include "cli/csv_writer.h"
+#include "cli/io/csv_reader.h"
+#include "cli/io/csv_writer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "cli/locale_symbol.h"
+#include "cli/platform/locale_symbol.h"
 #include "cli/texts.h"
 
-#include "cli/utf8.h"
+#include "cli/io/utf8.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "cli/locale_symbol.h"
+#include "cli/platform/locale_symbol.h"
 
 #include "cli/platform/windows_text.h"
 #include "cli/texts.h"
-#include "cli/utf8.h"
+#include "cli/io/utf8.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "cli/removed_on_signal.h"
+#include "cli/io/removed_on_signal.h"
 
-#include "cli/csv_writer.h"
+#include "cli/io/csv_writer.h"
 #include "cli/texts.h"
 
 #include <signal.h>

@@ -4,7 +4,7 @@
 // what each row read, over rows of a listed gas, of the row's own gas, and
 // rows that were not computed or that no point answered.
 
-#include "cli/batch.h"
+#include "cli/commands/batch_rows.h"
 #include "core/pressure.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The CSV reader on its own, with record limits small enough that records
 // cross refills and move to the front of the buffer.
 
-#include "cli/csv_reader.h"
+#include "cli/io/csv_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The JSON documents' text: nlohmann-json's layout, with each double the
 // shortest text that reads back as it.
 
-#include "cli/json_text.h"
+#include "cli/io/json_text.h"
 
 #include <gtest/gtest.h>
 

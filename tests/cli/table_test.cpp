@@ -3,7 +3,7 @@
 #include "run_process.h"
 #include "table_texts.h"
 
-#include "cli/point_text.h"
+#include "cli/io/point_text.h"
 #include "cli/sizing_table.h"
 #include "core/calculator.h"
 #include "core/number_text.h"

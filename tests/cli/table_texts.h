@@ -4,7 +4,7 @@
 // tool's messages and headers list them, built from the tables themselves so
 // that a new gas, filter type or column needs no test edited.
 
-#include "cli/batch.h"
+#include "cli/commands/batch_rows.h"
 #include "core/calculator.h"
 
 #include <algorithm>

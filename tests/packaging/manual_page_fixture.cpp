@@ -5,7 +5,7 @@
 // begin with a subcommand's name. It answers
 // --help, SUBCOMMAND --help and the generator options as tervalo-calc does.
 
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 
 #include <cstdio>
 #include <iostream>

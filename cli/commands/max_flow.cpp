@@ -1,0 +1,201 @@
+// tervalo-calc max-flow: the largest flow of every size within the limits.
+
+#include "cli/commands/commands.h"
+#include "cli/help/help_footers.h"
+#include "cli/options/point_inputs.h"
+#include "cli/io/point_json.h"
+#include "cli/io/point_text.h"
+#include "cli/io/text_table.h"
+#include "cli/texts.h"
+#include "cli/options/unit_options.h"
+#include "core/max_flow.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/warnings.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+struct MaxFlowOptions {
+    std::unique_ptr<PointInputs> inputs;
+};
+
+int runMaxFlow(const MaxFlowOptions& options)
+{
+    const PointInputs& inputs = *options.inputs;
+    const PointInputs::Read in = inputs.read();
+    const char32_t symbol = in.symbol;
+    const FlowLimits& limits = in.limits;
+    const Gas& gas = in.gas;
+
+    // A fault that no size changes is reported once for the run: a value
+    // beyond a unit's range, then a label not in the list.
+    std::string shared = in.conversionFault.empty() ? in.labelFault : in.conversionFault;
+    if (shared.empty() && gas.relativeDensity == 0.0)
+        shared = std::string(IncompleteWarning);
+    const std::optional<double> pressure = in.numbers.pressure.absolute;
+    std::optional<double> temperature;
+    if (shared.empty()) {
+        shared = in.unread;
+        temperature = in.numbers.temperature;
+    }
+
+    struct Row {
+        const FilterRow* filter;
+        const SizeRow* size;
+        MaxFlowAnswer answer;
+    };
+    std::vector<Row> rows;
+    if (pressure && temperature) {
+        for (const FilterRow& filter : FilterTable) {
+            for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
+                const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
+                    *temperature, limits, inputs.model().model() };
+                rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
+            }
+        }
+        // Inputs no size changes are reported once, not in every row.
+        if (rows.front().answer.verdict != Verdict::Computed && rows.front().answer.atFlow.message.empty()
+            && std::all_of(rows.begin(), rows.end(),
+                [&rows](const Row& row) { return row.answer.message == rows.front().answer.message; })) {
+            shared = rows.front().answer.message;
+            rows.clear();
+        }
+    }
+
+    RowWarnings warnings;
+    bool allComputed = shared.empty();
+    for (const Row& row : rows) {
+        if (row.answer.verdict == Verdict::Computed) {
+            warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
+                inputs.shown().shown(pointWarningList(*pressure, row.answer.atFlow, symbol), symbol));
+        } else {
+            allComputed = false;
+        }
+    }
+    warnings.addForPoint(inputs.warnings(in));
+    const int status = allComputed ? ExitComputed : ExitNotComputed;
+    // The results at each largest flow in the units shown, for the outputs
+    // that show them alone.
+    std::vector<Row> shownRows = rows;
+    for (Row& row : shownRows)
+        inputs.shown().show(row.answer.atFlow, symbol);
+    if (in.rows && !shared.empty()) {
+        printLine(shared, stderr);
+        warnings.print();
+        return status;
+    }
+    if (in.rows) {
+        // The JSON's sizes, one a row.
+        static constexpr Column Columns[]
+            = { { "filter", textOf(&Texts::filterTitle) }, { "size", textOf(&Texts::sizeTitle) },
+                  { "verdict", textOf(&Texts::verdictTitle) }, { "max_flow", textOf(&Texts::maxFlowTitle) },
+                  { "binding_limit", textOf(&Texts::bindingLimitTitle) }, { "velocity", textOf(&Texts::velocityTitle) },
+                  { "pressure_drop", textOf(&Texts::pressureDropTitle) }, { "message", textOf(&Texts::messageTitle) } };
+        const ColumnUnit units[] = { { "pressure_drop", "mbar", inputs.shown().dropUnit() },
+            { "velocity", "m/s", inputs.shown().velocityUnit() } };
+        const auto output = inputs.rows().open();
+        output->header(ShownColumns(Columns, units).columns());
+        for (const Row& row : shownRows) {
+            const MaxFlowAnswer& answer = row.answer;
+            const bool computed = answer.verdict == Verdict::Computed;
+            const Cell cells[] = { { row.filter->name }, { row.size->label }, { computed ? "computed" : "fault" },
+                resultCell(answer.flowText, answer.flow, computed),
+                { computed ? bindingLimitName(answer.binding) : std::string_view() },
+                resultCell(answer.atFlow.velocityText, answer.atFlow.velocity, computed),
+                resultCell(answer.atFlow.pressureDropText, answer.atFlow.pressureDrop, computed),
+                { computed ? std::string_view() : std::string_view(answer.message) } };
+            output->row(cells);
+        }
+        output->finish();
+        warnings.print();
+        return status;
+    }
+    if (inputs.format().json()) {
+        nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
+        for (const Row& row : rows) {
+            const bool computed = row.answer.verdict == Verdict::Computed;
+            const auto result = [computed](const std::string& text, double value) {
+                return computed ? resultJson(text, value) : nlohmann::ordered_json();
+            };
+            sizes.push_back({ { "filter", row.filter->name }, { "size", row.size->label },
+                { "verdict", computed ? "computed" : "fault" },
+                { "max_flow", result(row.answer.flowText, row.answer.flow) },
+                { "binding_limit", computed ? nlohmann::ordered_json(bindingLimitName(row.answer.binding)) : nullptr },
+                { "velocity", result(row.answer.atFlow.velocityText, row.answer.atFlow.velocity) },
+                { "pressure_drop", result(row.answer.atFlow.pressureDropText, row.answer.atFlow.pressureDrop) },
+                { "message", computed ? nlohmann::ordered_json() : nlohmann::ordered_json(row.answer.message) } });
+            // The results in the units asked for besides the model's.
+            if (!inputs.shown().defaults())
+                sizes.back()["shown"] = computed
+                    ? inputs.shown().json(row.answer.atFlow.pressureDrop, row.answer.atFlow.velocity, symbol)
+                    : nlohmann::ordered_json();
+        }
+        nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
+        inputsJson["limits"]
+            = { { "max_velocity", limits.maxVelocity }, { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } };
+        nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputsJson) },
+            { "model", inputs.model().name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
+            { "warnings", warnings.json() } };
+        inputs.addUnitsJson(document);
+        printJson(document);
+        return status;
+    }
+    if (!shared.empty()) {
+        printLine(shared, stderr);
+        warnings.print();
+        return status;
+    }
+
+    const std::string velocityHeading = textOf(&Texts::velocityColumn, { inputs.shown().velocityUnit() });
+    const std::string dropHeading = textOf(&Texts::pressureDropColumn, { inputs.shown().dropUnit() });
+    TextTable table({ { textOf(&Texts::filterColumn) }, { textOf(&Texts::sizeColumn) },
+        { textOf(&Texts::maxFlowColumn), Align::Right }, { textOf(&Texts::bindingColumn) },
+        { velocityHeading, Align::Right }, { dropHeading, Align::Right } });
+    for (const Row& row : shownRows) {
+        if (row.answer.verdict == Verdict::Computed) {
+            table.addRow({ std::string(row.filter->name), std::string(row.size->label), row.answer.flowText,
+                std::string(bindingLimitName(row.answer.binding)), row.answer.atFlow.velocityText,
+                row.answer.atFlow.pressureDropText });
+        } else {
+            table.addRow({ std::string(row.filter->name), std::string(row.size->label), "-", row.answer.message });
+        }
+    }
+    const std::string pressureShown = describePressure(in.numbers.pressure, symbol);
+    std::string text = table.render();
+    text += "\n"
+        + textOf(&Texts::maxFlowConditions, { gas.describe(symbol), pressureShown, shortestText(*temperature, symbol) })
+        + "\n";
+    const std::string velocityLimit = formatResult(limits.maxVelocity, symbol);
+    text += limits.maxPressureDrop
+        ? textOf(&Texts::limitsWithDrop, { velocityLimit, formatResult(*limits.maxPressureDrop, symbol) })
+        : textOf(&Texts::limitsVelocityOnly, { velocityLimit });
+    text += "\n";
+    text += inputs.conversionLines();
+    printText(text);
+    warnings.print();
+    return status;
+}
+
+} // namespace
+
+Command addMaxFlowCommand(CLI::App* app)
+{
+    auto options = std::make_shared<MaxFlowOptions>();
+    app->footer(maxFlowFooter());
+    PointInputs::Layout layout;
+    layout.command = "max-flow";
+    layout.flow = PointInputs::Flow::None;
+    layout.limits = PointInputs::Limits::Required;
+    layout.format = FormatOption::Choices::WithCsv;
+    layout.rows = true;
+    layout.valuesHelp = textOf(&Texts::maxFlowValues);
+    options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
+    return { app, [options] { return runMaxFlow(*options); } };
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,226 @@
+// tervalo-calc report: the sizing of one operating point, as a document to
+// file with a design.
+
+#include "cli/commands/commands.h"
+#include "cli/options/drawing_inputs.h"
+#include "cli/help/help_footers.h"
+#include "cli/io/point_text.h"
+#include "cli/sizing_table.h"
+#include "cli/texts.h"
+#include "core/number_text.h"
+#include "core/warnings.h"
+#include "report/report_loader.h"
+#include "report/texts.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+// The results and limits as the report shows them: in the model's mbar and
+// m/s as the table has them, or each converted from the stored double into
+// the units asked for and written with the results' three decimals.
+class ShownFigures {
+public:
+    explicit ShownFigures(const report::ChartRequest& chart, char32_t symbol) : m_chart(chart), m_symbol(symbol) { }
+    bool dropConverted() const { return m_chart.dropUnit != DropUnit::Millibar; }
+    bool velocityConverted() const { return m_chart.velocityUnit != VelocityUnit::MetrePerSecond; }
+    std::string dropUnit() const { return std::string(report::dropUnitLabel(m_chart)); }
+    std::string velocityUnit() const { return std::string(report::velocityUnitLabel(m_chart)); }
+    std::string drop(double millibar, const std::string& shown) const
+    {
+        return dropConverted() ? report::shownFigure(report::shownDrop(m_chart, millibar), m_symbol) : shown;
+    }
+    std::string velocity(double metresPerSecond, const std::string& shown) const
+    {
+        return velocityConverted() ? report::shownFigure(report::shownVelocity(m_chart, metresPerSecond), m_symbol)
+                                   : shown;
+    }
+
+private:
+    const report::ChartRequest& m_chart;
+    char32_t m_symbol;
+};
+
+struct ReportOptions {
+    std::unique_ptr<DrawingOptions> drawing;
+    report::TitleBlock titleBlock;
+};
+
+int runReport(const ReportOptions& options)
+{
+    std::string message;
+    const auto inputs = options.drawing->read(message);
+    if (!inputs) {
+        printLine(message, stderr);
+        return ExitNotComputed;
+    }
+    const char32_t symbol = inputs->symbol;
+    const report::ChartRequest& chart = inputs->chart;
+
+    SizingRequest sizing;
+    sizing.medium = inputs->mediumText;
+    sizing.relativeDensity = inputs->gas.ownRelativeDensity;
+    sizing.atmosphere = inputs->atmosphere;
+    sizing.model = chart.model;
+    sizing.fields = { inputs->flowText, inputs->pressureText, inputs->temperatureText };
+    sizing.decimalSymbol = symbol;
+    sizing.maxVelocity = chart.limits.maxVelocity;
+    sizing.maxPressureDrop = chart.limits.maxPressureDrop;
+    const std::string maxVelocityShown = formatResult(sizing.maxVelocity, symbol);
+    sizing.maxVelocityText = maxVelocityShown;
+    std::string maxPressureDropShown;
+    if (sizing.maxPressureDrop) {
+        maxPressureDropShown = formatResult(*sizing.maxPressureDrop, symbol);
+        sizing.maxPressureDropText = maxPressureDropShown;
+    }
+    const SizingOutcome outcome = buildSizingTable(sizing);
+    if (!outcome.table) {
+        printLine(outcome.sharedMessage, stderr);
+        return ExitNotComputed;
+    }
+    const SizingTable& table = *outcome.table;
+    const auto drawn = [&chart](FilterKind kind) {
+        return std::find(chart.filters.begin(), chart.filters.end(), kind) != chart.filters.end();
+    };
+
+    const ShownFigures shown(chart, symbol);
+    report::ReportRequest request;
+    request.chart = chart;
+    request.decimalSymbol = symbol;
+    request.titleBlock = options.titleBlock;
+    const report::Language language = chart.language;
+    const report::Texts& t = report::texts(language);
+    const auto name = [language](FilterKind kind) { return std::string(report::filterName(kind, language)); };
+    std::string filters;
+    for (std::size_t i = 0; i < chart.filters.size(); ++i) {
+        if (i > 0)
+            filters += i + 1 == chart.filters.size() ? std::string(t.listAnd) : std::string(", ");
+        const FilterRow& row = filterRow(chart.filters[i]);
+        filters += language == report::Language::Croatian ? row.title : row.name;
+    }
+    const std::string density = shortestText(inputs->gas.relativeDensity, symbol);
+    const std::string medium = inputs->gas.name.empty() ? report::fill(t.densityOnly, { density })
+                                                        : report::fill(t.gasWithDensity, { inputs->gas.name, density });
+    const std::string absolute = shortestText(chart.pressure, symbol);
+    const std::string pressure = inputs->atmosphere && chart.gaugePressure
+        ? report::fill(t.gaugePressure,
+            { absolute, shortestText(*chart.gaugePressure, symbol), shortestText(*inputs->atmosphere, symbol) })
+        : report::fill(t.absolutePressure, { absolute });
+    // The limits in the units shown, as read beside them when converted.
+    const std::string velocityLimit = shown.velocity(sizing.maxVelocity, maxVelocityShown);
+    const std::string dropLimit
+        = sizing.maxPressureDrop ? shown.drop(*sizing.maxPressureDrop, maxPressureDropShown) : std::string();
+    request.inputs = {
+        { std::string(t.filterLabel), filters },
+        { std::string(t.mediumLabel), medium },
+        { std::string(t.flowLabel), inputs->flowText },
+        { std::string(t.pressureLabel), pressure },
+        { std::string(t.temperatureLabel), inputs->temperatureText },
+        { report::fill(t.velocityLimitLabel, { shown.velocityUnit() }),
+            velocityLimit + (shown.velocityConverted() ? " (" + maxVelocityShown + " m/s)" : "") },
+        { report::fill(t.pressureDropLimitLabel, { shown.dropUnit() }),
+            !sizing.maxPressureDrop
+                ? std::string(t.none)
+                : dropLimit + (shown.dropConverted() ? " (" + maxPressureDropShown + " mbar)" : "") },
+    };
+    // Each value given in another unit, under its label: as typed and as converted.
+    for (const Conversion& conversion : inputs->conversions) {
+        const std::string_view label = conversion.quantity == "flow" ? t.flowLabel
+            : conversion.quantity == "temperature"                   ? t.temperatureLabel
+                                                                     : t.pressureLabel;
+        request.inputs.emplace_back(std::string(label),
+            conversion.typed + " " + conversion.typedUnit + " = " + conversion.converted + " "
+                + conversion.convertedUnit + " (" + conversion.how + ")");
+    }
+
+    if (shown.dropConverted() || shown.velocityConverted())
+        request.inputs.emplace_back(
+            std::string(t.shownUnitsLabel), report::fill(t.shownUnits, { shown.dropUnit(), shown.velocityUnit() }));
+
+    // The table's rows as the table subcommand has them, one point per size,
+    // and its summary lines, for the filter types of the report.
+    request.sizing.header = { std::string(t.filterColumn), std::string(t.sizeColumn),
+        report::fill(t.pressureDropColumn, { shown.dropUnit() }),
+        report::fill(t.velocityColumn, { shown.velocityUnit() }), std::string(t.withinColumn) };
+    RowWarnings warnings;
+    bool shownComputed = true; // the exit status answers for the rows shown alone
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SizingRow& row = table.rows[i];
+        if (!drawn(row.kind))
+            continue;
+        shownComputed = shownComputed && row.answer.verdict == Verdict::Computed;
+        const bool smallest = table.smallest[static_cast<std::size_t>(row.kind)] == i;
+        if (smallest)
+            request.sizing.markedRows.push_back(request.sizing.rows.size());
+        if (row.answer.verdict == Verdict::Computed) {
+            request.sizing.rows.push_back({ name(row.kind), std::string(row.size),
+                shown.drop(row.answer.pressureDrop, row.answer.pressureDropText),
+                shown.velocity(row.answer.velocity, row.answer.velocityText),
+                std::string(row.withinLimits ? t.yes : t.no) + (smallest ? std::string(t.smallestMark) : "") });
+        } else {
+            request.sizing.rows.push_back({ name(row.kind), std::string(row.size), row.answer.message });
+        }
+        warnings.add(name(row.kind) + " " + std::string(row.size), pointWarningList(chart.pressure, row.answer, symbol),
+            [&](const PointWarning& warning) {
+                return report::warningText(report::shownWarning(warning, chart, symbol), language);
+            });
+    }
+    request.sizing.notes.push_back(sizing.maxPressureDrop
+            ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })
+            : report::fill(t.limitsVelocityOnly, { velocityLimit, shown.velocityUnit() }));
+    for (const FilterRow& filter : FilterTable) {
+        if (!drawn(filter.kind))
+            continue;
+        const auto index = table.smallest[static_cast<std::size_t>(filter.kind)];
+        request.sizing.notes.push_back(index
+                ? report::fill(t.smallestSize, { name(filter.kind), table.rows[*index].size })
+                : report::fill(t.noSmallestSize, { name(filter.kind) }));
+        if (!index)
+            continue;
+        const SizingRow& row = table.rows[*index];
+        request.answerLines.push_back(report::fill(t.answerLine,
+            { name(filter.kind), row.size, shown.drop(row.answer.pressureDrop, row.answer.pressureDropText),
+                shown.velocity(row.answer.velocity, row.answer.velocityText), shown.dropUnit(),
+                shown.velocityUnit() }));
+    }
+    warnings.addForPoint(
+        inputs->warnings, [language](const PointWarning& warning) { return report::warningText(warning, language); });
+    request.warnings = warnings.lines();
+    printWarnings(warningSentences(inputs->warnings), {});
+
+    const int written = writeDocument(options.drawing->output(), ".pdf",
+        [&request](const std::string& path) { report::writeReportInModule(request, path); });
+    if (written != ExitComputed)
+        return written;
+    return shownComputed ? ExitComputed : ExitNotComputed;
+}
+
+} // namespace
+
+Command addReportCommand(CLI::App* app)
+{
+    auto options = std::make_shared<ReportOptions>();
+    app->footer(reportFooter());
+    options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
+    report::TitleBlock& block = options->titleBlock;
+    const struct {
+        const char* name;
+        std::string* value;
+        std::string_view Texts::*help;
+    } titleOptions[] = {
+        { "--project", &block.project, &Texts::projectOption },
+        { "--item", &block.item, &Texts::itemOption },
+        { "--revision", &block.revision, &Texts::revisionOption },
+        { "--prepared-by", &block.preparedBy, &Texts::preparedByOption },
+        { "--checked-by", &block.checkedBy, &Texts::checkedByOption },
+        { "--note", &block.note, &Texts::noteOption },
+    };
+    for (const auto& option : titleOptions)
+        app->add_option(option.name, *option.value, std::string(textOf(option.help)))->type_name("TEXT");
+    return { app, [options] { return runReport(*options); } };
+}
+
+} // namespace tervalo::cli

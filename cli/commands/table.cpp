@@ -1,0 +1,196 @@
+// tervalo-calc table: one point through every size of every filter type.
+
+#include "cli/commands/commands.h"
+#include "cli/help/help_footers.h"
+#include "cli/options/point_inputs.h"
+#include "cli/io/point_json.h"
+#include "cli/io/point_text.h"
+#include "cli/sizing_table.h"
+#include "cli/texts.h"
+#include "cli/options/unit_options.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/warnings.h"
+
+#include <memory>
+
+namespace tervalo::cli {
+
+namespace {
+
+struct TableOptions {
+    std::unique_ptr<PointInputs> inputs;
+};
+
+// The JSON's rows, one a size, the results in the units shown.
+void writeTableRows(RowOutput& output, const SizingTable& table, const OutputUnitOptions& shown)
+{
+    static constexpr Column Columns[]
+        = { { "filter", textOf(&Texts::filterTitle) }, { "size", textOf(&Texts::sizeTitle) },
+              { "verdict", textOf(&Texts::verdictTitle) }, { "pressure_drop", textOf(&Texts::pressureDropTitle) },
+              { "velocity", textOf(&Texts::velocityTitle) }, { "message", textOf(&Texts::messageTitle) },
+              { "within_limits", textOf(&Texts::withinLimitsTitle) }, { "smallest", textOf(&Texts::smallestTitle) } };
+    const ColumnUnit units[]
+        = { { "pressure_drop", "mbar", shown.dropUnit() }, { "velocity", "m/s", shown.velocityUnit() } };
+    output.header(ShownColumns(Columns, units).columns());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SizingRow& row = table.rows[i];
+        const bool computed = row.answer.verdict == Verdict::Computed;
+        const Cell cells[] = { { filterName(row.kind) }, { row.size }, { verdictName(row.answer.verdict) },
+            resultCell(row.answer.pressureDropText, row.answer.pressureDrop, computed),
+            resultCell(row.answer.velocityText, row.answer.velocity, computed), { row.answer.message },
+            { yesNo(row.withinLimits) }, { yesNo(table.smallest[static_cast<std::size_t>(row.kind)] == i) } };
+        output.row(cells);
+    }
+    output.finish();
+}
+
+nlohmann::ordered_json tableJson(
+    const SizingOutcome& outcome, const SizingRequest& request, const PointInputs& inputs, const PointInputs::Read& in)
+{
+    nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
+    inputsJson["limits"]
+        = { { "max_velocity", request.maxVelocity }, { "max_pressure_drop", numberOrNull(request.maxPressureDrop) } };
+    nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputsJson) },
+        { "model", modelName(request.model) } };
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
+    for (const FilterRow& filter : FilterTable)
+        smallest[std::string(filter.name)] = nullptr;
+    if (outcome.table) {
+        for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
+            const SizingRow& row = outcome.table->rows[i];
+            nlohmann::ordered_json entry { { "filter", filterName(row.kind) }, { "size", row.size } };
+            addAnswer(entry, row.answer);
+            entry["within_limits"] = row.withinLimits;
+            entry["smallest"] = outcome.table->smallest[static_cast<std::size_t>(row.kind)] == i;
+            rows.push_back(std::move(entry));
+        }
+        for (const FilterRow& filter : FilterTable) {
+            const auto index = outcome.table->smallest[static_cast<std::size_t>(filter.kind)];
+            smallest[std::string(filter.name)]
+                = index ? nlohmann::ordered_json(outcome.table->rows[*index].size) : nlohmann::ordered_json();
+        }
+    }
+    document["rows"] = std::move(rows);
+    document["smallest"] = std::move(smallest);
+    document["message"] = outcome.table ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.sharedMessage);
+    return document;
+}
+
+int runTableCommand(const TableOptions& options)
+{
+    const PointInputs& inputs = *options.inputs;
+    const PointInputs::Read in = inputs.read();
+    const char32_t symbol = in.symbol;
+    SizingRequest request;
+    request.medium = in.medium;
+    request.decimalSymbol = symbol;
+    request.atmosphere = in.atmosphere;
+    request.model = inputs.model().model();
+    request.relativeDensity = in.gas.ownRelativeDensity;
+    request.fields = { in.flow, in.pressure, in.temperature };
+    // The summary shows the limits as read, in the results' own format.
+    std::string maxPressureDropShown;
+    request.maxPressureDrop = in.limits.maxPressureDrop;
+    if (in.limits.maxPressureDrop) {
+        maxPressureDropShown = formatResult(*in.limits.maxPressureDrop, symbol);
+        request.maxPressureDropText = maxPressureDropShown;
+    }
+    request.maxVelocity = in.limits.maxVelocity;
+    const std::string maxVelocityShown = formatResult(request.maxVelocity, symbol);
+    request.maxVelocityText = maxVelocityShown;
+    // A value beyond a unit's range comes before a label not in the list.
+    SizingOutcome outcome;
+    if (!in.conversionFault.empty())
+        outcome.sharedMessage = in.conversionFault;
+    else if (!in.labelFault.empty())
+        outcome.sharedMessage = in.labelFault;
+    else
+        outcome = buildSizingTable(request);
+    // The rows in the units shown, for the outputs that show them alone.
+    std::optional<SizingTable> shown = outcome.table;
+    if (shown) {
+        for (SizingRow& row : shown->rows)
+            inputs.shown().show(row.answer, symbol);
+    }
+    const std::optional<double> absolute = in.numbers.pressure.absolute;
+    const std::optional<double> temperature = in.numbers.temperature;
+    // Where the results no longer grow with the flow (a drop divided by
+    // 273 + T of 0 or below, or by a pressure of 0 or below), no size is the
+    // smallest: refused as the largest flow refuses it, unless a field that
+    // cannot be read or an unknown label came first.
+    if (outcome.table || outcome.sharedMessage == IncompleteWarning) {
+        std::string_view refusal;
+        if (temperature && !(*temperature > -273.0))
+            refusal = MaxFlowTemperatureMessage;
+        else if (absolute && !(*absolute > 0.0))
+            refusal = MaxFlowPressureMessage;
+        if (!refusal.empty()) {
+            outcome.table.reset();
+            outcome.sharedMessage = std::string(refusal);
+        }
+    }
+    const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
+    RowWarnings warnings;
+    if (outcome.table && absolute) {
+        for (const SizingRow& row : outcome.table->rows) {
+            warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
+                inputs.shown().shown(pointWarningList(*absolute, row.answer, symbol), symbol));
+        }
+    }
+    warnings.addForPoint(inputs.warnings(in));
+    if (in.rows) {
+        if (!outcome.table) {
+            printLine(outcome.sharedMessage, stderr);
+            warnings.print();
+            return status;
+        }
+        writeTableRows(*inputs.rows().open(), *shown, inputs.shown());
+        warnings.print();
+        return status;
+    }
+    if (inputs.format().json()) {
+        nlohmann::ordered_json document = tableJson(outcome, request, inputs, in);
+        document["warnings"] = warnings.json();
+        inputs.addUnitsJson(document);
+        if (!inputs.shown().defaults() && outcome.table) {
+            for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
+                const PointAnswer& answer = outcome.table->rows[i].answer;
+                document["rows"][i]["shown"] = answer.verdict == Verdict::Computed
+                    ? inputs.shown().json(answer.pressureDrop, answer.velocity, symbol)
+                    : nlohmann::ordered_json();
+            }
+        }
+        printJson(document);
+        return status;
+    }
+    if (!outcome.table) {
+        printLine(outcome.sharedMessage, stderr);
+        warnings.print();
+        return status;
+    }
+    std::string text = renderSizingTable(*shown, request, inputs.shown().dropUnit(), inputs.shown().velocityUnit());
+    text += inputs.closingLines(in, &Texts::pressureUsed);
+    printText(text);
+    warnings.print();
+    return status;
+}
+
+} // namespace
+
+Command addTableCommand(CLI::App* app)
+{
+    auto options = std::make_shared<TableOptions>();
+    app->footer(tableFooter());
+    PointInputs::Layout layout;
+    layout.command = "table";
+    layout.limits = PointInputs::Limits::Optional;
+    layout.format = FormatOption::Choices::WithCsv;
+    layout.rows = true;
+    layout.valuesHelp = textOf(&Texts::tableValues);
+    options->inputs = std::make_unique<PointInputs>(*app, std::move(layout));
+    return { app, [options] { return runTableCommand(*options); } };
+}
+
+} // namespace tervalo::cli

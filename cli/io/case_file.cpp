@@ -1,0 +1,205 @@
+#include "cli/io/case_file.h"
+
+#include "cli/platform/locale_symbol.h"
+#include "cli/texts.h"
+#include "core/number_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace tervalo::cli {
+
+namespace {
+
+constexpr const char* SaveOption = "--save-case";
+constexpr const char* CaseOption = "--case";
+constexpr const char* ValuesOption = "values";
+
+// What a case never holds: where its own run wrote and read, and the help.
+bool saved(const CLI::Option& option)
+{
+    const std::string& name = option.get_name();
+    return name != SaveOption && name != CaseOption && name != "--help" && name != "--help-all"
+        && !option.check_name("-o") && !option.check_name("--output");
+}
+
+// The option's key in a case: its long name without the dashes.
+std::string keyOf(const CLI::Option& option)
+{
+    const std::string& name = option.get_name(false, true);
+    return name.starts_with("--") ? name.substr(2) : name;
+}
+
+bool isFlag(const CLI::Option& option)
+{
+    return option.get_expected_max() == 0;
+}
+
+[[noreturn]] void fault(const std::string& path, const std::string& what)
+{
+    throw CaseFileError(path + ": " + what);
+}
+
+nlohmann::json readDocument(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        fault(path, textOf(&Texts::caseNotJson, { error.what() }));
+    }
+    if (!document.is_object())
+        fault(path, std::string(textOf(&Texts::caseNotObject)));
+    for (const auto& [key, value] : document.items()) {
+        if (key != "version" && key != "subcommand" && key != "options" && key != "values")
+            fault(path, textOf(&Texts::caseKey, { key, textOf(&Texts::caseUnknownKey) }));
+    }
+    const auto version = document.find("version");
+    if (version == document.end())
+        fault(path, textOf(&Texts::caseKey, { "version", textOf(&Texts::caseMissing) }));
+    if (!version->is_number_integer() || version->get<long long>() != CaseVersion)
+        fault(path,
+            textOf(&Texts::caseKey,
+                { "version", textOf(&Texts::caseBadVersion, { version->dump(), std::to_string(CaseVersion) }) }));
+    const auto subcommand = document.find("subcommand");
+    if (subcommand == document.end())
+        fault(path, textOf(&Texts::caseKey, { "subcommand", textOf(&Texts::caseMissing) }));
+    if (!subcommand->is_string())
+        fault(path, textOf(&Texts::caseKey, { "subcommand", textOf(&Texts::caseNotText, { subcommand->dump() }) }));
+    return document;
+}
+
+std::string pathOf(const CLI::App& app, const char* name)
+{
+    const CLI::Option* option = app.get_option_no_throw(name);
+    return option && option->count() > 0 ? option->results().back() : std::string();
+}
+
+} // namespace
+
+void addCaseOptions(CLI::App& app)
+{
+    // Options that store nothing but what they were given, each with its text.
+    const std::string saveText(textOf(&Texts::saveCaseOption));
+    const std::string caseText(textOf(&Texts::caseOption));
+    app.add_option(SaveOption, saveText)->type_name("FILE");
+    app.add_option(CaseOption, caseText)->type_name("FILE");
+}
+
+std::string caseSubcommand(const std::string& path)
+{
+    return readDocument(path)["subcommand"].get<std::string>();
+}
+
+void applyCase(CLI::App& app)
+{
+    const std::string path = pathOf(app, CaseOption);
+    if (path.empty())
+        return;
+    const nlohmann::json document = readDocument(path);
+    const std::string subcommand = document["subcommand"].get<std::string>();
+    if (subcommand != app.get_name())
+        fault(path,
+            textOf(&Texts::caseKey,
+                { "subcommand", textOf(&Texts::caseOtherSubcommand, { subcommand, app.get_name() }) }));
+
+    if (const auto options = document.find("options"); options != document.end()) {
+        if (!options->is_object())
+            fault(path, textOf(&Texts::caseKey, { "options", textOf(&Texts::caseNotOptions, { options->dump() }) }));
+        for (const auto& [key, value] : options->items()) {
+            const std::string where = "options." + key;
+            CLI::Option* option = key.empty() ? nullptr : app.get_option_no_throw("--" + key);
+            if (!option || !saved(*option) || option->get_positional())
+                fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNoOption, { app.get_name(), key }) }));
+            if (option->count() > 0)
+                continue; // the command line's
+            if (isFlag(*option)) {
+                if (!value.is_boolean())
+                    fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNotFlag, { value.dump() }) }));
+                if (!value.get<bool>())
+                    continue;
+                option->add_result("true");
+            } else {
+                if (!value.is_string())
+                    fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNotTyped, { value.dump() }) }));
+                option->add_result(value.get<std::string>());
+            }
+            try {
+                option->run_callback();
+            } catch (const CLI::Error& error) {
+                fault(path, textOf(&Texts::caseKey, { where, error.what() }));
+            }
+        }
+    }
+    if (const auto values = document.find("values"); values != document.end()) {
+        if (!values->is_array())
+            fault(path, textOf(&Texts::caseKey, { "values", textOf(&Texts::caseNotValues, { values->dump() }) }));
+        CLI::Option* option = app.get_option_no_throw(ValuesOption);
+        if (option && option->count() == 0 && !values->empty()) {
+            std::vector<std::string> texts;
+            for (std::size_t i = 0; i < values->size(); ++i) {
+                const nlohmann::json& value = (*values)[i];
+                if (!value.is_string())
+                    fault(path,
+                        textOf(&Texts::caseKey,
+                            { "values[" + std::to_string(i) + "]", textOf(&Texts::caseNotTyped, { value.dump() }) }));
+                texts.push_back(value.get<std::string>());
+            }
+            option->add_result(texts);
+            option->run_callback();
+        }
+    }
+}
+
+void saveCase(const CLI::App& app)
+{
+    const std::string path = pathOf(app, SaveOption);
+    if (path.empty())
+        return;
+    nlohmann::ordered_json document;
+    document["version"] = CaseVersion;
+    document["subcommand"] = app.get_name();
+    nlohmann::ordered_json options = nlohmann::ordered_json::object();
+    // What the locale decided is part of what was asked: a case reopened
+    // under another locale reads its numbers and speaks as before.
+    if (const CLI::Option* separator = app.get_option_no_throw("--decimal-separator");
+        separator && separator->count() == 0)
+        options["decimal-separator"] = encodeDecimalSymbol(localeDecimalSymbol().symbol);
+    if (const CLI::Option* language = app.get_option_no_throw("--language"); language && language->count() == 0)
+        options["language"] = localeIsCroatian() ? "hr" : "en";
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0 || !saved(*option))
+            continue;
+        if (option->get_positional()) {
+            for (const std::string& value : option->results())
+                values.push_back(value);
+        } else if (isFlag(*option)) {
+            options[keyOf(*option)] = true;
+        } else {
+            options[keyOf(*option)] = option->results().back();
+        }
+    }
+    document["options"] = options;
+    document["values"] = values;
+    std::string text;
+    try {
+        text = document.dump(2) + "\n";
+    } catch (const nlohmann::json::type_error&) {
+        throw CaseFileError(path + ": " + std::string(textOf(&Texts::caseNotUtf8)));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
+        throw CaseFileError(path + ": " + textOf(&Texts::caseCannotWrite, { std::strerror(errno) }));
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,108 @@
+#include "cli/io/point_text.h"
+
+#include "cli/texts.h"
+#include "core/messages.h"
+
+#include <string>
+
+namespace tervalo::cli {
+
+namespace {
+
+template <typename Rows> std::string labelList(const Rows& rows)
+{
+    std::string list;
+    for (const auto& row : rows) {
+        if (!list.empty())
+            list += ", ";
+        list.append(row.label);
+    }
+    return list;
+}
+
+} // namespace
+
+FilterKind readFilterKind(std::string_view text)
+{
+    static_assert(FilterTable.size() <= 10, "a filter's index is one digit");
+    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+        if (text == FilterTable[i].name || (text.size() == 1 && static_cast<std::size_t>(text[0] - '0') == i))
+            return FilterTable[i].kind;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+        const std::string index = std::to_string(i);
+        if (i > 0)
+            names += i + 1 < FilterTable.size() ? std::string_view(", ") : textOf(&Texts::lastAnd);
+        names += textOf(&Texts::filterWithIndex, { FilterTable[i].name, index });
+    }
+    throw UnknownLabelError(textOf(&Texts::notFilterType, { quoted(text), names }));
+}
+
+std::string_view filterName(FilterKind kind)
+{
+    return filterRow(kind).name;
+}
+
+int readSizePosition(FilterKind kind, std::string_view label)
+{
+    if (label.empty())
+        return NoPosition;
+    const int position = findSize(kind, label);
+    if (position == NoPosition) {
+        throw UnknownLabelError(
+            textOf(&Texts::notSize, { quoted(label), filterName(kind), labelList(sizeTable(kind)) }));
+    }
+    return position;
+}
+
+int readMediumPosition(std::string_view label)
+{
+    if (label.empty())
+        return NoPosition;
+    const int position = findMedium(label);
+    if (position == NoPosition)
+        throw UnknownLabelError(textOf(&Texts::notMedium, { quoted(label), labelList(MediumTable) }));
+    return position;
+}
+
+OperatingPoint readOperatingPoint(const PointTexts& texts)
+{
+    const FilterKind kind = readFilterKind(texts.filter);
+    return { kind, readSizePosition(kind, texts.size), readMediumPosition(texts.medium), texts.fields };
+}
+
+void answerTexts(const PointTexts& texts, std::optional<double> relativeDensity, std::optional<double> atmosphere,
+    char32_t decimalSymbol, PointAnswer& answer, PressureDropModel model)
+{
+    OperatingPoint point;
+    try {
+        point.filter = readFilterKind(texts.filter);
+        point.sizePosition = readSizePosition(point.filter, texts.size);
+        // A gas of one's own names no row of the list.
+        if (!relativeDensity)
+            point.mediumPosition = readMediumPosition(texts.medium);
+    } catch (const UnknownLabelError& error) {
+        answer = PointAnswer {};
+        answer.verdict = Verdict::Fault;
+        answer.message = error.message();
+        return;
+    }
+    point.relativeDensity = relativeDensity;
+    point.atmosphere = atmosphere;
+    point.fields = texts.fields;
+    point.model = model;
+    answerPoint(point, decimalSymbol, answer);
+}
+
+void answerTexts(const PointTexts& texts, double relativeDensity, char32_t decimalSymbol, PointAnswer& answer)
+{
+    answerTexts(texts, relativeDensity, std::nullopt, decimalSymbol, answer);
+}
+
+void answerTexts(const PointTexts& texts, char32_t decimalSymbol, PointAnswer& answer)
+{
+    answerTexts(texts, std::nullopt, std::nullopt, decimalSymbol, answer);
+}
+
+} // namespace tervalo::cli

@@ -1,0 +1,340 @@
+#include "cli/io/xlsx_output.h"
+
+#include "cli/platform/system.h"
+#include "cli/io/removed_on_signal.h"
+#include "cli/texts.h"
+#include "cli/io/utf8.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tervalo::cli {
+
+namespace {
+
+// libxlsxwriter writes a number with 16 significant digits, and a double
+// may need 17 to be read back as itself. The sheet is therefore copied from
+// the workbook that libxlsxwriter wrote with every value, in the order the
+// cells were written, set to its shortest text that reads back exactly;
+// every other part of the file is copied as it is, still compressed.
+class ExactNumbers {
+public:
+    // False when a part cannot be read or written.
+    static bool rewrite(const std::string& from, const std::string& to, std::FILE* values)
+    {
+        unzFile in = unzOpen64(from.c_str());
+        if (!in)
+            return false;
+        zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+        bool good = out != nullptr && unzGoToFirstFile(in) == UNZ_OK;
+        std::rewind(values);
+        while (good) {
+            good = copyEntry(in, out, values);
+            const int next = unzGoToNextFile(in);
+            if (next == UNZ_END_OF_LIST_OF_FILE)
+                break;
+            good = good && next == UNZ_OK;
+        }
+        if (out && zipClose(out, nullptr) != ZIP_OK)
+            good = false;
+        unzClose(in);
+        return good;
+    }
+
+private:
+    static bool copyEntry(unzFile in, zipFile out, std::FILE* values)
+    {
+        unz_file_info64 info {};
+        char name[512];
+        if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        zip_fileinfo entry {};
+        entry.dosDate = info.dosDate;
+        entry.internal_fa = info.internal_fa;
+        entry.external_fa = info.external_fa;
+        const bool sheet = std::string_view(name) == "xl/worksheets/sheet1.xml";
+        int method = 0;
+        int level = 0;
+        // A sheet is decompressed to be changed; the rest is copied raw.
+        const int raw = sheet ? 0 : 1;
+        if (unzOpenCurrentFile2(in, &method, &level, raw) != UNZ_OK)
+            return false;
+        if (zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr, sheet ? Z_DEFLATED : method,
+                sheet ? Z_DEFAULT_COMPRESSION : level, raw, 1)
+            != ZIP_OK) {
+            unzCloseCurrentFile(in);
+            return false;
+        }
+        bool good = true;
+        std::vector<char> chunk(1 << 16);
+        std::string pending;
+        bool inValue = false;
+        for (;;) {
+            const int count = unzReadCurrentFile(in, chunk.data(), static_cast<unsigned>(chunk.size()));
+            if (count < 0) {
+                good = false;
+                break;
+            }
+            if (!sheet) {
+                if (count == 0)
+                    break;
+                good = zipWriteInFileInZip(out, chunk.data(), static_cast<unsigned>(count)) == ZIP_OK;
+                if (!good)
+                    break;
+                continue;
+            }
+            pending.append(chunk.data(), static_cast<std::size_t>(count));
+            good = replaceValues(out, pending, inValue, values, count == 0);
+            if (!good || count == 0)
+                break;
+        }
+        unzCloseCurrentFile(in);
+        const int closed = raw ? zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : zipCloseFileInZip(out);
+        return good && closed == ZIP_OK;
+    }
+
+    // Writes what of pending is settled, each <v>'s text replaced by the
+    // next line of values; keeps the rest (a tag cut by the chunk's end).
+    static bool replaceValues(zipFile out, std::string& pending, bool& inValue, std::FILE* values, bool last)
+    {
+        std::size_t at = 0;
+        std::string written;
+        for (;;) {
+            if (!inValue) {
+                const std::size_t open = pending.find("<v>", at);
+                if (open == std::string::npos) {
+                    // Two bytes may begin a "<v>" that the next chunk ends.
+                    const std::size_t keep = last ? 0 : std::min<std::size_t>(2, pending.size() - at);
+                    written.append(pending, at, pending.size() - at - keep);
+                    at = pending.size() - keep;
+                    break;
+                }
+                written.append(pending, at, open + 3 - at);
+                at = open + 3;
+                inValue = true;
+            }
+            const std::size_t close = pending.find("</v>", at);
+            if (close == std::string::npos) {
+                if (last)
+                    return false;
+                break;
+            }
+            char line[64];
+            if (!std::fgets(line, sizeof line, values))
+                return false;
+            written.append(line, std::strcspn(line, "\n"));
+            at = close;
+            inValue = false;
+        }
+        pending.erase(0, at);
+        return written.empty()
+            || zipWriteInFileInZip(out, written.data(), static_cast<unsigned>(written.size())) == ZIP_OK;
+    }
+};
+
+// Columns are at least this wide, and at most that, in characters.
+constexpr double MinimumWidth = 8;
+constexpr double MaximumWidth = 80;
+
+class WorkbookOutput : public RowOutput {
+public:
+    explicit WorkbookOutput(const std::string& path) : m_path(path)
+    {
+        const std::filesystem::path target(path);
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        // Beside the target, so that the rename stays on one file system.
+        const std::string stem = "." + target.filename().string();
+        // No signal between making each file and being ready to remove it.
+        const HeldSignals held;
+        m_temporary = platform::createTemporaryFile(folder.string(), stem);
+        if (m_temporary.empty())
+            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(errno) }));
+        try {
+            m_temporaryRemoved.emplace(m_temporary);
+        } catch (const OutputError&) {
+            std::remove(m_temporary.c_str());
+            throw;
+        }
+        m_folder = folder.string();
+        const std::string exact = platform::createTemporaryFile(m_folder, stem);
+        m_values = exact.empty() ? nullptr : platform::openScratchFile(m_folder);
+        if (!m_values) {
+            const int error = errno;
+            if (!exact.empty())
+                std::remove(exact.c_str());
+            std::remove(m_temporary.c_str());
+            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(error) }));
+        }
+        try {
+            m_exactRemoved.emplace(exact);
+        } catch (const OutputError&) {
+            std::remove(exact.c_str());
+            std::fclose(m_values);
+            std::remove(m_temporary.c_str());
+            throw;
+        }
+        m_exact = exact;
+        lxw_workbook_options options {};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = m_folder.data();
+        options.use_zip64 = LXW_TRUE;
+        m_workbook = workbook_new_opt(m_temporary.c_str(), &options);
+        if (!m_workbook) {
+            std::fclose(m_values);
+            std::remove(m_exact.c_str());
+            std::remove(m_temporary.c_str());
+            throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { path }));
+        }
+        m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+        // libxlsxwriter writes numbers with snprintf, which follows the
+        // locale's decimal point; the file's XML wants '.'.
+        m_cLocale = std::make_unique<platform::CNumericLocale>();
+        m_number = workbook_add_format(m_workbook);
+        format_set_num_format(m_number, "0.000");
+        m_title = workbook_add_format(m_workbook);
+        format_set_bold(m_title);
+    }
+
+    ~WorkbookOutput() override
+    {
+        if (m_workbook) {
+            // Closing is the only way to free it; what it wrote goes.
+            workbook_close(m_workbook);
+        }
+        // A signal that arrives meanwhile waits, then ends the program as it
+        // would have, the files removed.
+        const HeldSignals held;
+        if (!m_temporary.empty())
+            std::remove(m_temporary.c_str());
+        if (!m_exact.empty())
+            std::remove(m_exact.c_str());
+        if (m_values)
+            std::fclose(m_values);
+    }
+
+    bool storesNumbers() const override { return true; }
+
+    void header(std::span<const Column> columns) override
+    {
+        m_widths.assign(columns.size(), MinimumWidth);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            write(0, i, { columns[i].title }, m_title);
+        worksheet_freeze_panes(m_sheet, 1, 0);
+        m_row = 1;
+    }
+
+    void row(std::span<const Cell> cells) override
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            write(m_row, i, cells[i], m_number);
+        ++m_row;
+    }
+
+    void flush() override { }
+
+    void finish() override
+    {
+        if (!m_widths.empty()) {
+            worksheet_autofilter(m_sheet, 0, 0, m_row - 1, static_cast<lxw_col_t>(m_widths.size() - 1));
+            for (std::size_t i = 0; i < m_widths.size(); ++i) {
+                const auto column = static_cast<lxw_col_t>(i);
+                // Room for the filter's button beside the title.
+                worksheet_set_column(m_sheet, column, column, std::min(m_widths[i] + 3, MaximumWidth), nullptr);
+            }
+        }
+        const lxw_error error = workbook_close(m_workbook);
+        m_workbook = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
+        if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetNotCompleted) }));
+        const HeldSignals held;
+        if (!platform::replaceFile(m_exact, m_path))
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
+        m_exact.clear();
+        m_exactRemoved.reset();
+    }
+
+private:
+    void write(lxw_row_t row, std::size_t index, const Cell& cell, lxw_format* numberFormat)
+    {
+        const auto column = static_cast<lxw_col_t>(index);
+        if (index < m_widths.size()) {
+            const double width = static_cast<double>(characterCount(cell.text));
+            m_widths[index] = std::max(m_widths[index], width);
+        }
+        lxw_error error = LXW_NO_ERROR;
+        if (cell.number) {
+            error = worksheet_write_number(m_sheet, row, column, *cell.number, numberFormat);
+            if (error == LXW_NO_ERROR)
+                recordValue(*cell.number);
+        } else if (!cell.text.empty()) {
+            // A field's bytes that are not UTF-8 would spoil the sheet's XML.
+            m_text.assign(cell.text);
+            if (!isValidUtf8(m_text))
+                m_text = replaceInvalidUtf8(m_text);
+            error = worksheet_write_string(m_sheet, row, column, m_text.c_str(), row == 0 ? m_title : nullptr);
+        }
+        if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && row >= LXW_ROW_MAX) {
+            throw OutputError(textOf(
+                &Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetFull, { std::to_string(LXW_ROW_MAX) }) }));
+        }
+        if (error != LXW_NO_ERROR)
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
+    }
+
+    void recordValue(double value)
+    {
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+        *end = '\n';
+        if (std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), m_values)
+            != static_cast<std::size_t>(end + 1 - text))
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
+    }
+
+    std::string m_path;
+    std::string m_temporary;
+    std::string m_exact;
+    std::optional<RemovedOnSignal> m_temporaryRemoved;
+    std::optional<RemovedOnSignal> m_exactRemoved;
+    std::FILE* m_values = nullptr;
+    std::string m_folder;
+    lxw_workbook* m_workbook = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_number = nullptr;
+    lxw_format* m_title = nullptr;
+    lxw_row_t m_row = 0;
+    std::vector<double> m_widths;
+    std::string m_text;
+    std::unique_ptr<platform::CNumericLocale> m_cLocale;
+};
+
+} // namespace
+
+std::unique_ptr<RowOutput> makeWorkbookOutput(const std::string& path)
+{
+    return std::make_unique<WorkbookOutput>(path);
+}
+
+bool isWorkbookName(std::string_view path)
+{
+    if (path.size() < 5)
+        return false;
+    std::string extension(path.substr(path.size() - 5));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".xlsx";
+}
+
+} // namespace tervalo::cli
