@@ -112,7 +112,7 @@ windows_libraries() {
 # tablet events, because the source package leaves out their Windows
 # library. Qt's tools (moc, uic, rcc) are the system's Qt of the same
 # version. Debian's qt6-svg source cannot be had from every mirror, so there
-# is no Qt Svg for Windows (see the README).
+# is no Qt Svg for Windows (see docs/windows.md).
 windows_qt_cache="$HOME/.cache/tervalo-windows-qt"
 windows_qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON

@@ -10,7 +10,7 @@
 // see: the label texts, list positions and texts, field texts, the focus and
 // the boxes that were shown.
 //
-// Two rules of the window are deliberate choices (the README's "Deliberate
+// Two rules of the window are deliberate choices (docs/window.md's "Deliberate
 // behaviour choices"), and the model follows them: a calculation always
 // brings the resistance term up to date with the current flow and loss
 // coefficient first, and Enter in a field takes in the page's fields, as

@@ -447,14 +447,14 @@ std::string collapsedSpaces(const std::string& text)
     return result;
 }
 
-// The report's formulas and caution are the README's, word for word.
-TEST(ReportTexts, FormulasAndCautionAreTheReadmes)
+// The report's formulas and caution are those of docs/models-and-warnings.md, word for word.
+TEST(ReportTexts, FormulasAndCautionAreTheModelPages)
 {
-    std::ifstream in(TERVALO_README);
+    std::ifstream in(TERVALO_MODEL_PAGE);
     const std::string readme = collapsedSpaces(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_FALSE(readme.empty());
     const std::string formulas(tervalo::report::EnglishTexts.formulas);
-    // The README indents them by four spaces, which collapse into the line break's one.
+    // The page indents them by four spaces, which collapse into the line break's one.
     EXPECT_NE(readme.find(collapsedSpaces(formulas)), std::string::npos);
     EXPECT_NE(readme.find("**Caution.** " + collapsedSpaces(std::string(tervalo::report::EnglishTexts.cautionText))),
         std::string::npos);
