@@ -4,10 +4,8 @@
 #include "cli/io/removed_on_signal.h"
 #include "cli/texts.h"
 #include "cli/io/utf8.h"
+#include "cli/io/workbook_library.h"
 
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +20,12 @@ namespace tervalo::cli {
 
 namespace {
 
+// The libraries' functions (loaded by makeWorkbookOutput before any is used).
+const WorkbookLibrary& lib()
+{
+    return workbookLibrary();
+}
+
 // libxlsxwriter writes a number with 16 significant digits, and a double
 // may need 17 to be read back as itself. The sheet is therefore copied from
 // the workbook that libxlsxwriter wrote with every value, in the order the
@@ -32,22 +36,22 @@ public:
     // False when a part cannot be read or written.
     static bool rewrite(const std::string& from, const std::string& to, std::FILE* values)
     {
-        unzFile in = unzOpen64(from.c_str());
+        unzFile in = lib().unzOpen64(from.c_str());
         if (!in)
             return false;
-        zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
-        bool good = out != nullptr && unzGoToFirstFile(in) == UNZ_OK;
+        zipFile out = lib().zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+        bool good = out != nullptr && lib().unzGoToFirstFile(in) == UNZ_OK;
         std::rewind(values);
         while (good) {
             good = copyEntry(in, out, values);
-            const int next = unzGoToNextFile(in);
+            const int next = lib().unzGoToNextFile(in);
             if (next == UNZ_END_OF_LIST_OF_FILE)
                 break;
             good = good && next == UNZ_OK;
         }
-        if (out && zipClose(out, nullptr) != ZIP_OK)
+        if (out && lib().zipClose(out, nullptr) != ZIP_OK)
             good = false;
-        unzClose(in);
+        lib().unzClose(in);
         return good;
     }
 
@@ -56,7 +60,7 @@ private:
     {
         unz_file_info64 info {};
         char name[512];
-        if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (lib().unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
             return false;
         zip_fileinfo entry {};
         entry.dosDate = info.dosDate;
@@ -67,12 +71,12 @@ private:
         int level = 0;
         // A sheet is decompressed to be changed; the rest is copied raw.
         const int raw = sheet ? 0 : 1;
-        if (unzOpenCurrentFile2(in, &method, &level, raw) != UNZ_OK)
+        if (lib().unzOpenCurrentFile2(in, &method, &level, raw) != UNZ_OK)
             return false;
-        if (zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr, sheet ? Z_DEFLATED : method,
+        if (lib().zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr, sheet ? Z_DEFLATED : method,
                 sheet ? Z_DEFAULT_COMPRESSION : level, raw, 1)
             != ZIP_OK) {
-            unzCloseCurrentFile(in);
+            lib().unzCloseCurrentFile(in);
             return false;
         }
         bool good = true;
@@ -80,7 +84,7 @@ private:
         std::string pending;
         bool inValue = false;
         for (;;) {
-            const int count = unzReadCurrentFile(in, chunk.data(), static_cast<unsigned>(chunk.size()));
+            const int count = lib().unzReadCurrentFile(in, chunk.data(), static_cast<unsigned>(chunk.size()));
             if (count < 0) {
                 good = false;
                 break;
@@ -88,7 +92,7 @@ private:
             if (!sheet) {
                 if (count == 0)
                     break;
-                good = zipWriteInFileInZip(out, chunk.data(), static_cast<unsigned>(count)) == ZIP_OK;
+                good = lib().zipWriteInFileInZip(out, chunk.data(), static_cast<unsigned>(count)) == ZIP_OK;
                 if (!good)
                     break;
                 continue;
@@ -98,8 +102,8 @@ private:
             if (!good || count == 0)
                 break;
         }
-        unzCloseCurrentFile(in);
-        const int closed = raw ? zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : zipCloseFileInZip(out);
+        lib().unzCloseCurrentFile(in);
+        const int closed = raw ? lib().zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : lib().zipCloseFileInZip(out);
         return good && closed == ZIP_OK;
     }
 
@@ -138,7 +142,7 @@ private:
         }
         pending.erase(0, at);
         return written.empty()
-            || zipWriteInFileInZip(out, written.data(), static_cast<unsigned>(written.size())) == ZIP_OK;
+            || lib().zipWriteInFileInZip(out, written.data(), static_cast<unsigned>(written.size())) == ZIP_OK;
     }
 };
 
@@ -188,28 +192,28 @@ public:
         options.constant_memory = LXW_TRUE;
         options.tmpdir = m_folder.data();
         options.use_zip64 = LXW_TRUE;
-        m_workbook = workbook_new_opt(m_temporary.c_str(), &options);
+        m_workbook = lib().workbook_new_opt(m_temporary.c_str(), &options);
         if (!m_workbook) {
             std::fclose(m_values);
             std::remove(m_exact.c_str());
             std::remove(m_temporary.c_str());
             throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { path }));
         }
-        m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+        m_sheet = lib().workbook_add_worksheet(m_workbook, nullptr);
         // libxlsxwriter writes numbers with snprintf, which follows the
         // locale's decimal point; the file's XML wants '.'.
         m_cLocale = std::make_unique<platform::CNumericLocale>();
-        m_number = workbook_add_format(m_workbook);
-        format_set_num_format(m_number, "0.000");
-        m_title = workbook_add_format(m_workbook);
-        format_set_bold(m_title);
+        m_number = lib().workbook_add_format(m_workbook);
+        lib().format_set_num_format(m_number, "0.000");
+        m_title = lib().workbook_add_format(m_workbook);
+        lib().format_set_bold(m_title);
     }
 
     ~WorkbookOutput() override
     {
         if (m_workbook) {
             // Closing is the only way to free it; what it wrote goes.
-            workbook_close(m_workbook);
+            lib().workbook_close(m_workbook);
         }
         // A signal that arrives meanwhile waits, then ends the program as it
         // would have, the files removed.
@@ -229,7 +233,7 @@ public:
         m_widths.assign(columns.size(), MinimumWidth);
         for (std::size_t i = 0; i < columns.size(); ++i)
             write(0, i, { columns[i].title }, m_title);
-        worksheet_freeze_panes(m_sheet, 1, 0);
+        lib().worksheet_freeze_panes(m_sheet, 1, 0);
         m_row = 1;
     }
 
@@ -245,17 +249,17 @@ public:
     void finish() override
     {
         if (!m_widths.empty()) {
-            worksheet_autofilter(m_sheet, 0, 0, m_row - 1, static_cast<lxw_col_t>(m_widths.size() - 1));
+            lib().worksheet_autofilter(m_sheet, 0, 0, m_row - 1, static_cast<lxw_col_t>(m_widths.size() - 1));
             for (std::size_t i = 0; i < m_widths.size(); ++i) {
                 const auto column = static_cast<lxw_col_t>(i);
                 // Room for the filter's button beside the title.
-                worksheet_set_column(m_sheet, column, column, std::min(m_widths[i] + 3, MaximumWidth), nullptr);
+                lib().worksheet_set_column(m_sheet, column, column, std::min(m_widths[i] + 3, MaximumWidth), nullptr);
             }
         }
-        const lxw_error error = workbook_close(m_workbook);
+        const lxw_error error = lib().workbook_close(m_workbook);
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
-            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lib().lxw_strerror(error) }));
         if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
             throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetNotCompleted) }));
         const HeldSignals held;
@@ -275,7 +279,7 @@ private:
         }
         lxw_error error = LXW_NO_ERROR;
         if (cell.number) {
-            error = worksheet_write_number(m_sheet, row, column, *cell.number, numberFormat);
+            error = lib().worksheet_write_number(m_sheet, row, column, *cell.number, numberFormat);
             if (error == LXW_NO_ERROR)
                 recordValue(*cell.number);
         } else if (!cell.text.empty()) {
@@ -283,14 +287,14 @@ private:
             m_text.assign(cell.text);
             if (!isValidUtf8(m_text))
                 m_text = replaceInvalidUtf8(m_text);
-            error = worksheet_write_string(m_sheet, row, column, m_text.c_str(), row == 0 ? m_title : nullptr);
+            error = lib().worksheet_write_string(m_sheet, row, column, m_text.c_str(), row == 0 ? m_title : nullptr);
         }
         if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && row >= LXW_ROW_MAX) {
             throw OutputError(textOf(
                 &Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetFull, { std::to_string(LXW_ROW_MAX) }) }));
         }
         if (error != LXW_NO_ERROR)
-            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lxw_strerror(error) }));
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lib().lxw_strerror(error) }));
     }
 
     void recordValue(double value)
@@ -324,6 +328,11 @@ private:
 
 std::unique_ptr<RowOutput> makeWorkbookOutput(const std::string& path)
 {
+    try {
+        workbookLibrary();
+    } catch (const OutputError& error) {
+        throw OutputError(textOf(&Texts::cannotWriteFile, { path, error.what() }));
+    }
     return std::make_unique<WorkbookOutput>(path);
 }
 

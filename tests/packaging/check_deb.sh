@@ -39,10 +39,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tervalo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-# dpkg-shlibdeps found the libraries the two programs link, and CPack kept
-# the font the window's layout is drawn for beside them.
+# dpkg-shlibdeps found the libraries the two programs and the workbook
+# module link, and CPack kept the font the window's layout is drawn for
+# beside them.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4 fonts-liberation2; do
   [[ ", $depends," =~ ", $package"[\ ,] ]] || fail "Depends has no $package: $depends"
 done
 # The synopsis is a phrase, the extended description follows it.
@@ -56,8 +57,10 @@ for program in tervalo tervalo-calc; do
   description=$(file -b "$work/root/usr/bin/$program")
   [[ $description == *", stripped"* ]] || fail "usr/bin/$program is not stripped: $description"
 done
-description=$(file -b "$work/root/usr/libexec/tervalo/tervalo-report.so")
-[[ $description == *", stripped"* ]] || fail "usr/libexec/tervalo/tervalo-report.so is not stripped: $description"
+for module in tervalo-report.so tervalo-workbook.so; do
+  description=$(file -b "$work/root/usr/libexec/tervalo/$module")
+  [[ $description == *", stripped"* ]] || fail "usr/libexec/tervalo/$module is not stripped: $description"
+done
 while IFS= read -r page; do
   [[ $page == *.gz ]] || fail "$page is not compressed"
 done < <(cd "$work/root" && find usr/share/man -type f)

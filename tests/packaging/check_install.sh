@@ -67,6 +67,15 @@ if need libexec/tervalo/tervalo-report.so; then
   chart=$(DISPLAY= WAYLAND_DISPLAY= bin/tervalo-calc chart --decimal-separator . Zrak 2 15 2>&1)
   [[ $chart == *'id="curve-DN50-straight"'* ]] || fail "installed tervalo-calc drew no chart: ${chart:0:300}"
 fi
+# The workbook module, loaded for a workbook from where it lands.
+if need libexec/tervalo/tervalo-workbook.so; then
+  file -b libexec/tervalo/tervalo-workbook.so | grep -q '^ELF 64-bit .* shared object' ||
+    fail "libexec/tervalo/tervalo-workbook.so: $(file -b libexec/tervalo/tervalo-workbook.so)"
+  printf 'filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n' >"$work/points.csv"
+  bin/tervalo-calc batch "$work/points.csv" -o "$work/points.xlsx" >"$work/workbook.log" 2>&1 &&
+    file -b "$work/points.xlsx" | grep -q 'Microsoft Excel 2007+' ||
+    fail "installed tervalo-calc wrote no workbook: $(cat "$work/workbook.log") $(file -b "$work/points.xlsx" 2>&1)"
+fi
 
 # --- icons: every size in the directory of its size, and the SVG ------------
 for size in $icon_sizes; do
