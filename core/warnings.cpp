@@ -119,28 +119,56 @@ std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answe
     return texts;
 }
 
+namespace {
+
+// An empty field reads as 0 (the window's way) but gives no pressure.
+bool belowAtmosphere(const OperatingPointCheck& check)
+{
+    return check.absolutePressure && !check.gauge && *check.absolutePressure < StandardAtmosphere
+        && !trimSpaces(check.typedPressure).empty();
+}
+
+// The dew point's pressure when the gas condenses at the point.
+std::optional<double> condensingAt(const OperatingPointCheck& check)
+{
+    if (!check.absolutePressure || !check.temperature || !check.shares.any())
+        return std::nullopt;
+    const std::optional<double> dew = dewPointPressure(check.shares, *check.temperature);
+    if (dew && *check.absolutePressure >= *dew)
+        return dew;
+    return std::nullopt;
+}
+
+} // namespace
+
+unsigned operatingPointWarningKinds(const OperatingPointCheck& check)
+{
+    unsigned kinds = 0;
+    if (belowAtmosphere(check))
+        kinds |= warningBit(WarningKind::BelowAtmosphere);
+    if (condensingAt(check))
+        kinds |= warningBit(WarningKind::Condensation);
+    return kinds;
+}
+
 std::vector<PointWarning> operatingPointWarningList(const OperatingPointCheck& check, char32_t decimalSymbol)
 {
     std::vector<PointWarning> warnings;
     if (!check.absolutePressure)
         return warnings;
     const double pressure = *check.absolutePressure;
-    // An empty field reads as 0 (the window's way) but gives no pressure.
-    if (!check.gauge && pressure < StandardAtmosphere && !trimSpaces(check.typedPressure).empty()) {
+    if (belowAtmosphere(check)) {
         PointWarning warning = ofKind(WarningKind::BelowAtmosphere);
         warning.pressureText = std::string(trimSpaces(check.typedPressure));
         warning.pressureUnit = std::string(check.pressureUnit);
         warnings.push_back(std::move(warning));
     }
-    if (check.temperature && check.shares.any()) {
-        const std::optional<double> dew = dewPointPressure(check.shares, *check.temperature);
-        if (dew && pressure >= *dew) {
-            PointWarning warning = ofKind(WarningKind::Condensation);
-            warning.pressureText = shortestText(pressure, decimalSymbol);
-            warning.temperatureText = shortestText(*check.temperature, decimalSymbol);
-            warning.dewPressureText = formatResult(*dew, decimalSymbol);
-            warnings.push_back(std::move(warning));
-        }
+    if (const std::optional<double> dew = condensingAt(check)) {
+        PointWarning warning = ofKind(WarningKind::Condensation);
+        warning.pressureText = shortestText(pressure, decimalSymbol);
+        warning.temperatureText = shortestText(*check.temperature, decimalSymbol);
+        warning.dewPressureText = formatResult(*dew, decimalSymbol);
+        warnings.push_back(std::move(warning));
     }
     return warnings;
 }

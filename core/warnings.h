@@ -136,6 +136,17 @@ struct OperatingPointCheck {
 };
 std::vector<PointWarning> operatingPointWarningList(const OperatingPointCheck& check, char32_t decimalSymbol);
 
+// A kind as a bit of a set of kinds.
+constexpr unsigned warningBit(WarningKind kind)
+{
+    return 1u << static_cast<unsigned>(kind);
+}
+
+// The kinds of operatingPointWarningList, as a set of warningBit, without
+// writing their texts: for a front that counts warnings by kind and shows
+// only the first of each.
+unsigned operatingPointWarningKinds(const OperatingPointCheck& check);
+
 // A pressure of 0 or below and a temperature at or below -273 degC, for a
 // point that is answered all the same; nothing for a value not read.
 std::vector<PointWarning> outOfRangeWarningList(

@@ -487,8 +487,13 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             check.temperature = answer.entered->temperature;
             if (!relativeDensity)
                 check.shares = mediumShares(answer.inputs->mediumPosition);
-            for (PointWarning& warning : operatingPointWarningList(check, decimalSymbol))
-                summary.warn(std::move(warning), reader.line());
+            // The warnings' texts are written only for a kind no row has
+            // given yet: the summary shows the first of each kind alone.
+            const unsigned kinds = operatingPointWarningKinds(check);
+            if (kinds != 0 && !summary.countKnown(kinds)) {
+                for (PointWarning& warning : operatingPointWarningList(check, decimalSymbol))
+                    summary.warn(std::move(warning), reader.line());
+            }
         }
         writer.row(reader, answer, relativeDensity, *result, typed);
     }
@@ -840,6 +845,20 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
 }
 
 } // namespace
+
+bool BatchSummary::countKnown(unsigned kinds)
+{
+    unsigned known = 0;
+    for (const BatchWarning& warning : warnings)
+        known |= warningBit(warning.first.kind);
+    if ((kinds & known) != kinds)
+        return false;
+    for (BatchWarning& warning : warnings) {
+        if (kinds & warningBit(warning.first.kind))
+            ++warning.rows;
+    }
+    return true;
+}
 
 void BatchSummary::warn(PointWarning warning, long line)
 {

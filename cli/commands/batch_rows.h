@@ -69,6 +69,10 @@ struct BatchSummary {
     // Adds a part's later rows: its counts, and its warnings after these.
     void add(const BatchSummary& later);
     void warn(PointWarning warning, long line);
+    // Counts a row's warnings of these kinds (a set of warningBit) when a
+    // row has given each kind before; false, and nothing counted, when one
+    // is new.
+    bool countKnown(unsigned kinds);
 };
 
 // Makes the output once the header has been read, from the input's dialect

@@ -195,6 +195,16 @@ TEST(Warnings, BatchWarnsOnceARun)
     EXPECT_EQ(
         runCalc({ "batch", "--gauge" }, ProcessOptions { .input = header + "straight,DN50,Zrak,100,0.5,15\n" }).err,
         "");
+    // A row that gives a kind seen before and a new one counts both.
+    const auto both = runCalc({ "batch", "--decimal-separator", "." },
+        ProcessOptions { .input = header
+            + "straight,DN50,Zrak,100,0.5,15\nstraight,DN50,Butan,100,0.9,-20\nstraight,DN50,Butan,100,0.8,-20\n" });
+    const std::string cold = tervalo::formatResult(*tervalo::dewPointPressure({ 0.0L, 1.0L }, -20.0), U'.');
+    EXPECT_EQ(both.err,
+        Prefix + "line 2 and 2 more rows: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n" + Prefix
+            + "line 3 and 1 more row: The gas condenses at this point: at -20 °C it condenses from " + cold
+            + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is 0.9 "
+              "bar absolute.\n");
 
     // A file of several parts: the first row's line, every part's rows counted.
     std::string large = header + "straight,DN50,Zrak,100,0.5,15\n";

@@ -231,7 +231,8 @@ std::vector<tervalo::WarningKind> kinds(const std::vector<tervalo::PointWarning>
 }
 
 // The point's own warnings at their boundaries: the atmosphere's double and
-// the dew point's exactly give none, one double beyond them does.
+// the dew point's exactly give none, one double beyond them does; their
+// kinds alone say the same.
 TEST(Warnings, OfTheOperatingPointAtTheirBoundaries)
 {
     using tervalo::WarningKind;
@@ -263,6 +264,11 @@ TEST(Warnings, OfTheOperatingPointAtTheirBoundaries)
         check.temperature = 15.0;
         check.shares = row.shares;
         EXPECT_EQ(kinds(tervalo::operatingPointWarningList(check, U'.')), row.warnings);
+        // The kinds alone, which a batch counts without the texts, agree.
+        unsigned bits = 0;
+        for (const WarningKind kind : row.warnings)
+            bits |= tervalo::warningBit(kind);
+        EXPECT_EQ(tervalo::operatingPointWarningKinds(check), bits);
     }
     tervalo::OperatingPointCheck cold;
     cold.absolutePressure = 0.5;
