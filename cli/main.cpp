@@ -5,8 +5,10 @@
 #include "cli/io/case_file.h"
 #include "cli/commands/commands.h"
 #include "cli/io/csv_writer.h"
+#include "cli/options/filter_file.h"
 #include "cli/platform/system.h"
 #include "cli/texts.h"
+#include "core/filter_catalogue.h"
 #include "core/version.h"
 
 #include <algorithm>
@@ -95,9 +97,14 @@ int run(std::vector<std::string> arguments)
     try {
         arguments = withCaseSubcommand(std::move(arguments));
         arguments = withSubcommand(std::move(arguments));
+        // Before the subcommand is built: its help and values list the types.
+        useFilterFile(arguments);
     } catch (const UsageError& error) {
         return usageError(Tool(std::string_view()), error.what());
     } catch (const CaseFileError& error) {
+        std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+        return ExitUnreadable;
+    } catch (const tervalo::FilterFileError& error) {
         std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
         return ExitUnreadable;
     }

@@ -4,6 +4,7 @@
 #include "cli/texts.h"
 #include "cli/io/utf8.h"
 #include "core/max_flow.h"
+#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +46,9 @@ SizingOutcome buildSizingTable(const SizingRequest& request)
     const int medium = request.relativeDensity ? NoPosition : readMediumPosition(request.medium);
 
     SizingTable table;
+    table.smallest.resize(filterTypes().size());
     bool allShared = true;
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
             SizingRow& row = table.rows.emplace_back();
             row.kind = filter.kind;
@@ -128,7 +130,7 @@ std::string renderSizingTable(
                 ? textOf(&Texts::limitsWithDrop, { request.maxVelocityText, request.maxPressureDropText })
                 : textOf(&Texts::limitsVelocityOnly, { request.maxVelocityText }))
         .append("\n");
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         const auto row = table.smallest[static_cast<std::size_t>(filter.kind)];
         text.append(row ? textOf(&Texts::smallestSize, { filter.name, table.rows[*row].size })
                         : textOf(&Texts::noSmallestSize, { filter.name }))

@@ -42,7 +42,7 @@ struct SizingTable {
     bool allComputed = true;
     // For each filter type, the index in rows of its smallest size within the
     // limits, if any.
-    std::array<std::optional<std::size_t>, FilterTable.size()> smallest {};
+    std::vector<std::optional<std::size_t>> smallest;
 };
 
 // The outcome that no size changes: the medium is unknown (UnknownLabelError),

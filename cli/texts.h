@@ -108,6 +108,7 @@ struct Texts {
     // Saved cases.
     std::string_view saveCaseOption;
     std::string_view caseOption;
+    std::string_view filtersOption;
     std::string_view caseKey; // %1 a key of the case, %2 what is wrong with it
     std::string_view caseUnreadable; // %1 the system's reason
     std::string_view caseNotJson; // %1 the JSON reader's reason
@@ -724,6 +725,7 @@ Example:
     .sizesOfFilter = "%1 for %2",
     .saveCaseOption = "Save what this run was asked as a case (JSON) to run again with --case",
     .caseOption = "Run a saved case again; options and values given here take precedence",
+    .filtersOption = "Add the filter types of a filter file (JSON) to the built-in ones",
     .caseKey = "key '%1': %2",
     .caseUnreadable = "cannot read the case: %1",
     .caseNotJson = "not a JSON document: %1",

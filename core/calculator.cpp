@@ -1,6 +1,7 @@
 #include "core/calculator.h"
 
 #include "core/errors.h"
+#include "core/filter_catalogue.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 
@@ -28,17 +29,19 @@ long double divide(long double numerator, long double divisor)
 
 FilterKind filterKindAt(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= FilterTable.size())
+    const auto types = filterTypes();
+    if (index < 0 || static_cast<std::size_t>(index) >= types.size())
         throw std::out_of_range("no filter type at this index");
-    return FilterTable[static_cast<std::size_t>(index)].kind;
+    return types[static_cast<std::size_t>(index)].kind;
 }
 
 const FilterRow& filterRow(FilterKind kind)
 {
+    const auto types = filterTypes();
     const auto index = static_cast<std::size_t>(kind);
-    if (index >= FilterTable.size())
+    if (index >= types.size())
         throw std::out_of_range("no such filter type");
-    return FilterTable[index];
+    return types[index];
 }
 
 std::span<const SizeRow> sizeTable(FilterKind kind)

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
+#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +52,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     };
     std::vector<Row> rows;
     if (pressure && temperature) {
-        for (const FilterRow& filter : FilterTable) {
+        for (const FilterRow& filter : filterTypes()) {
             for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
                 const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
                     *temperature, limits, inputs.model().model() };

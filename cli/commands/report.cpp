@@ -11,6 +11,7 @@
 #include "core/warnings.h"
 #include "report/report_loader.h"
 #include "report/texts.h"
+#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <memory>
@@ -171,7 +172,7 @@ int runReport(const ReportOptions& options)
     request.sizing.notes.push_back(sizing.maxPressureDrop
             ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })
             : report::fill(t.limitsVelocityOnly, { velocityLimit, shown.velocityUnit() }));
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         if (!drawn(filter.kind))
             continue;
         const auto index = table.smallest[static_cast<std::size_t>(filter.kind)];

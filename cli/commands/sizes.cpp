@@ -9,6 +9,7 @@
 #include "core/calculator.h"
 #include "core/model.h"
 #include "core/number_text.h"
+#include "core/filter_catalogue.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ int runSizes(const SizesOptions& options)
     const char32_t symbol = options.separator->resolve();
     if (options.format->json()) {
         nlohmann::ordered_json sizes = nlohmann::ordered_json::array();
-        for (const FilterRow& filter : FilterTable) {
+        for (const FilterRow& filter : filterTypes()) {
             for (const SizeRow& size : filter.sizes) {
                 const double k = storeAsDouble(nominalLossCoefficient(size));
                 sizes.push_back({ { "filter", filter.name }, { "size", size.label }, { "bore", size.boreDiameter },
@@ -40,7 +41,7 @@ int runSizes(const SizesOptions& options)
     TextTable table({ { textOf(&Texts::filterColumn) }, { textOf(&Texts::sizeColumn) },
         { textOf(&Texts::boreColumn), Align::Right }, { textOf(&Texts::coefficientColumn), Align::Right },
         { textOf(&Texts::nominalKColumn), Align::Right } });
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         for (const SizeRow& size : filter.sizes) {
             table.addRow({ std::string(filter.name), std::string(size.label), std::to_string(size.boreDiameter),
                 shortestText(size.lossCoefficient, symbol),

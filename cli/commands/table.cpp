@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
+#include "core/filter_catalogue.h"
 
 #include <memory>
 
@@ -55,7 +56,7 @@ nlohmann::ordered_json tableJson(
         { "model", modelName(request.model) } };
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
-    for (const FilterRow& filter : FilterTable)
+    for (const FilterRow& filter : filterTypes())
         smallest[std::string(filter.name)] = nullptr;
     if (outcome.table) {
         for (std::size_t i = 0; i < outcome.table->rows.size(); ++i) {
@@ -66,7 +67,7 @@ nlohmann::ordered_json tableJson(
             entry["smallest"] = outcome.table->smallest[static_cast<std::size_t>(row.kind)] == i;
             rows.push_back(std::move(entry));
         }
-        for (const FilterRow& filter : FilterTable) {
+        for (const FilterRow& filter : filterTypes()) {
             const auto index = outcome.table->smallest[static_cast<std::size_t>(filter.kind)];
             smallest[std::string(filter.name)]
                 = index ? nlohmann::ordered_json(outcome.table->rows[*index].size) : nlohmann::ordered_json();

@@ -3,6 +3,7 @@
 
 #include "cli/io/case_file.h"
 #include "cli/help/table_lists.h"
+#include "cli/options/filter_file.h"
 #include "cli/texts.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ void build(Tool& tool, std::optional<std::string_view> only)
             std::string(subcommand.name), textOf(subcommand.description, { everyFilterType() }));
         if (whole) {
             tool.commands.push_back(subcommand.add(app));
+            addFilterFileOption(*app);
             if (subcommand.cases)
                 addCaseOptions(*app);
         } else

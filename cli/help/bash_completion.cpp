@@ -11,6 +11,7 @@
 #include "cli/texts.h"
 #include "cli/help/tool_outline.h"
 #include "core/calculator.h"
+#include "core/filter_catalogue.h"
 
 #include <algorithm>
 
@@ -165,7 +166,7 @@ std::string bashCompletion(const Tool& tool)
 
     std::vector<std::string> filters;
     std::vector<std::string> allSizes;
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         filters.emplace_back(filter.name);
         for (const SizeRow& size : filter.sizes) {
             if (std::find(allSizes.begin(), allSizes.end(), size.label) == allSizes.end())
@@ -181,11 +182,11 @@ std::string bashCompletion(const Tool& tool)
     // A filter is named by its name or by its index, as the values are read.
     out += "\n# The sizes of a filter type; all of them for a filter not (yet) known.\n";
     out += f + "_sizes()\n{\n    case $1 in\n";
-    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+    for (std::size_t i = 0; i < filterTypes().size(); ++i) {
         std::vector<std::string> sizes;
-        for (const SizeRow& size : FilterTable[i].sizes)
+        for (const SizeRow& size : filterTypes()[i].sizes)
             sizes.emplace_back(size.label);
-        out += "    " + pattern({ std::string(FilterTable[i].name), std::to_string(i) }) + ") REPLY=("
+        out += "    " + pattern({ std::string(filterTypes()[i].name), std::to_string(i) }) + ") REPLY=("
             + quotedList(sizes) + ") ;;\n";
     }
     out += "    *) REPLY=(" + quotedList(allSizes) + ") ;;\n    esac\n}\n";

@@ -4,6 +4,7 @@
 
 #include "core/calculator.h"
 #include "core/messages.h"
+#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,7 +24,7 @@ bool hasSize(const FilterRow& filter, std::string_view label)
 std::string filterNames()
 {
     std::vector<std::string> names;
-    for (const FilterRow& filter : FilterTable)
+    for (const FilterRow& filter : filterTypes())
         names.emplace_back(filter.name);
     return listed(names, textOf(&Texts::listOr));
 }
@@ -31,26 +32,26 @@ std::string filterNames()
 std::string filterIndices()
 {
     std::vector<std::string> indices;
-    for (std::size_t i = 0; i < FilterTable.size(); ++i)
+    for (std::size_t i = 0; i < filterTypes().size(); ++i)
         indices.push_back(std::to_string(i));
     return listed(indices, textOf(&Texts::listAnd));
 }
 
 std::string everyFilterOf()
 {
-    return std::string(textOf(FilterTable.size() == 2 ? &Texts::everyFilterOfTwo : &Texts::everyFilterOfMore));
+    return std::string(textOf(filterTypes().size() == 2 ? &Texts::everyFilterOfTwo : &Texts::everyFilterOfMore));
 }
 
 std::string everyFilterType()
 {
-    return std::string(textOf(FilterTable.size() == 2 ? &Texts::everyFilterTypeOfTwo : &Texts::everyFilterTypeOfMore));
+    return std::string(textOf(filterTypes().size() == 2 ? &Texts::everyFilterTypeOfTwo : &Texts::everyFilterTypeOfMore));
 }
 
 std::string sizeChoices()
 {
     // Every label once, in the order the tables first list it.
     std::vector<std::string_view> labels;
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         for (const SizeRow& size : filter.sizes) {
             if (std::find(labels.begin(), labels.end(), size.label) == labels.end())
                 labels.push_back(size.label);
@@ -59,7 +60,7 @@ std::string sizeChoices()
     std::vector<std::string> common;
     std::vector<std::string_view> restricted;
     for (const std::string_view label : labels) {
-        if (std::all_of(FilterTable.begin(), FilterTable.end(),
+        if (std::all_of(filterTypes().begin(), filterTypes().end(),
                 [label](const FilterRow& filter) { return hasSize(filter, label); }))
             common.emplace_back(label);
         else
@@ -72,7 +73,7 @@ std::string sizeChoices()
     // types: "DN25, DN50, and DN150 for the straight filter only".
     const auto owners = [](std::string_view label) {
         std::vector<std::string> names;
-        for (const FilterRow& filter : FilterTable) {
+        for (const FilterRow& filter : filterTypes()) {
             if (hasSize(filter, label))
                 names.emplace_back(filter.name);
         }
@@ -92,7 +93,7 @@ std::string sizeChoices()
 
     // Otherwise each type's own list: "DN25 or DN50 for straight; DN40 for y".
     std::string out;
-    for (const FilterRow& filter : FilterTable) {
+    for (const FilterRow& filter : filterTypes()) {
         std::vector<std::string> own;
         for (const SizeRow& size : filter.sizes)
             own.emplace_back(size.label);

@@ -100,6 +100,18 @@ std::string caseSubcommand(const std::string& path)
     return readDocument(path)["subcommand"].get<std::string>();
 }
 
+std::optional<std::string> caseOption(const std::string& path, const std::string& key)
+{
+    const nlohmann::json document = readDocument(path);
+    const auto options = document.find("options");
+    if (options == document.end() || !options->is_object())
+        return std::nullopt;
+    const auto value = options->find(key);
+    if (value == options->end() || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
 void applyCase(CLI::App& app)
 {
     const std::string path = pathOf(app, CaseOption);

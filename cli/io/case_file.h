@@ -17,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ void addCaseOptions(CLI::App& app);
 // The subcommand a case file names, for a command line that names none;
 // throws CaseFileError.
 std::string caseSubcommand(const std::string& path);
+
+// The text of an option saved in a case file (its key without the dashes),
+// for what must be known before the arguments are parsed; none when the
+// case saves none. Throws CaseFileError.
+std::optional<std::string> caseOption(const std::string& path, const std::string& key);
 
 // After parsing: the options the command line left out and, when it gave no
 // values, the values, taken from the --case file. Nothing without --case.

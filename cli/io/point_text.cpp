@@ -1,6 +1,7 @@
 #include "cli/io/point_text.h"
 
 #include "cli/texts.h"
+#include "core/filter_catalogue.h"
 #include "core/messages.h"
 
 #include <string>
@@ -24,17 +25,17 @@ template <typename Rows> std::string labelList(const Rows& rows)
 
 FilterKind readFilterKind(std::string_view text)
 {
-    static_assert(FilterTable.size() <= 10, "a filter's index is one digit");
-    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
-        if (text == FilterTable[i].name || (text.size() == 1 && static_cast<std::size_t>(text[0] - '0') == i))
-            return FilterTable[i].kind;
+    const auto types = filterTypes();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (text == types[i].name || text == std::to_string(i))
+            return types[i].kind;
     }
     std::string names;
-    for (std::size_t i = 0; i < FilterTable.size(); ++i) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
         const std::string index = std::to_string(i);
         if (i > 0)
-            names += i + 1 < FilterTable.size() ? std::string_view(", ") : textOf(&Texts::lastAnd);
-        names += textOf(&Texts::filterWithIndex, { FilterTable[i].name, index });
+            names += i + 1 < types.size() ? std::string_view(", ") : textOf(&Texts::lastAnd);
+        names += textOf(&Texts::filterWithIndex, { types[i].name, index });
     }
     throw UnknownLabelError(textOf(&Texts::notFilterType, { quoted(text), names }));
 }

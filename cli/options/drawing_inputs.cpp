@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/pressure.h"
 #include "report/errors.h"
+#include "core/filter_catalogue.h"
 
 #include <cctype>
 #include <cerrno>
@@ -145,7 +146,7 @@ std::optional<DrawingOptions::Inputs> DrawingOptions::read(std::string& message)
     }
     chart.filters.clear();
     if (inputs.filterText.empty()) {
-        for (const FilterRow& filter : FilterTable)
+        for (const FilterRow& filter : filterTypes())
             chart.filters.push_back(filter.kind);
     } else {
         chart.filters.push_back(in.kind);

@@ -85,10 +85,10 @@ fi
 [[ $subcommands == *table* ]] || fail "no subcommands read from $calc --help"
 expect 'table' tervalo-calc t
 expect '--help|--version|-h' tervalo-calc -
-expect '--altitude|--atmosphere|--bom|--calorific-value|--case|--crlf|--decimal-separator|--drop-unit|--flow-unit|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--model|--no-bom|--output|--output-delimiter|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h|-o' tervalo-calc table -
+expect '--altitude|--atmosphere|--bom|--calorific-value|--case|--crlf|--decimal-separator|--drop-unit|--filters|--flow-unit|--format|--gauge|--help|--lf|--max-pressure-drop|--max-velocity|--mixture|--model|--no-bom|--output|--output-delimiter|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h|-o' tervalo-calc table -
 expect '--max-pressure-drop|--max-velocity' tervalo-calc table --max
 expect '--max-velocity' tervalo-calc table --max-pressure-drop 5 --max-v
-expect '--altitude|--atmosphere|--calorific-value|--case|--decimal-separator|--drop-unit|--explain|--flow-unit|--format|--gauge|--help|--mixture|--model|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h' tervalo-calc point -
+expect '--altitude|--atmosphere|--calorific-value|--case|--decimal-separator|--drop-unit|--explain|--filters|--flow-unit|--format|--gauge|--help|--mixture|--model|--pressure-unit|--relative-density|--save-case|--temperature-unit|--velocity-unit|-h' tervalo-calc point -
 expect '' tervalo-calc nonsense ''
 
 # Filters, and the sizes of the filter typed before.
