@@ -1,15 +1,16 @@
 #include "cli/io/case_file.h"
 
 #include "cli/platform/locale_symbol.h"
+#include "cli/platform/system.h"
 #include "cli/texts.h"
 #include "core/number_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 namespace tervalo::cli {
 
@@ -46,14 +47,18 @@ bool isFlag(const CLI::Option& option)
 
 nlohmann::json readDocument(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::openFile(path, "rb"), std::fclose);
     if (!in)
         fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    char chunk[1 << 14];
+    while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, in.get()))
+        text.append(chunk, count);
+    if (std::ferror(in.get()))
+        fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text.str());
+        document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         fault(path, textOf(&Texts::caseNotJson, { error.what() }));
     }
@@ -209,9 +214,18 @@ void saveCase(const CLI::App& app)
     } catch (const nlohmann::json::type_error&) {
         throw CaseFileError(path + ": " + std::string(textOf(&Texts::caseNotUtf8)));
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-        throw CaseFileError(path + ": " + textOf(&Texts::caseCannotWrite, { std::strerror(errno) }));
+    const auto cannotWrite = [&](int error) {
+        throw CaseFileError(path + ": " + textOf(&Texts::caseCannotWrite, { std::strerror(error) }));
+    };
+    std::FILE* out = platform::openFile(path, "wb");
+    if (!out)
+        cannotWrite(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int error = errno;
+    if (std::fclose(out) != 0 && written)
+        cannotWrite(errno);
+    if (!written)
+        cannotWrite(error);
 }
 
 } // namespace tervalo::cli

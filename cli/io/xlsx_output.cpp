@@ -150,55 +150,97 @@ private:
 constexpr double MinimumWidth = 8;
 constexpr double MaximumWidth = 80;
 
+std::filesystem::path pathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The folder of a path, "." for a bare file name.
+std::string folderOf(const std::string& path)
+{
+    const std::filesystem::path target = pathOf(path);
+    return target.has_parent_path() ? utf8Of(target.parent_path()) : ".";
+}
+
+// A file made for the workbook in folder, removed when this goes and at a
+// signal, unless kept. Throws OutputError, naming target, when it cannot be
+// made.
+class Temporary {
+public:
+    Temporary(const std::string& folder, const std::string& stem, const std::string& target)
+    {
+        // No signal between making the file and being ready to remove it.
+        const HeldSignals held;
+        m_path = platform::createTemporaryFile(folder, stem);
+        if (m_path.empty())
+            throw OutputError(textOf(&Texts::cannotWriteFile, { target, std::strerror(errno) }));
+        try {
+            m_removed.emplace(m_path);
+        } catch (const OutputError&) {
+            platform::removeFile(m_path);
+            throw;
+        }
+    }
+
+    ~Temporary()
+    {
+        // A signal that arrives meanwhile waits, then ends the program as it
+        // would have, the file removed.
+        const HeldSignals held;
+        if (!m_path.empty())
+            platform::removeFile(m_path);
+        m_removed.reset();
+    }
+
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+    // Renamed into place: no longer to remove.
+    void keep()
+    {
+        m_path.clear();
+        m_removed.reset();
+    }
+
+private:
+    std::string m_path;
+    std::optional<RemovedOnSignal> m_removed;
+};
+
 class WorkbookOutput : public RowOutput {
 public:
-    explicit WorkbookOutput(const std::string& path) : m_path(path)
+    explicit WorkbookOutput(const std::string& path) : m_path(path), m_inPlace(platform::writtenInPlace(path))
     {
-        const std::filesystem::path target(path);
-        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        // Beside the target, so that the rename stays on one file system.
-        const std::string stem = "." + target.filename().string();
-        // No signal between making each file and being ready to remove it.
-        const HeldSignals held;
-        m_temporary = platform::createTemporaryFile(folder.string(), stem);
-        if (m_temporary.empty())
-            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(errno) }));
-        try {
-            m_temporaryRemoved.emplace(m_temporary);
-        } catch (const OutputError&) {
-            std::remove(m_temporary.c_str());
-            throw;
+        // libxlsxwriter and minizip open their files by names they hand to
+        // the C library as they are. Beside the target, the finished workbook
+        // is renamed into place on one file system. Where a name there is one
+        // they cannot open (on Windows, a name out of the ANSI code page with
+        // no short form), and for a FIFO or a device, which is written into
+        // rather than replaced, they work in the temporary folder, and the
+        // finished workbook's bytes are copied to the target.
+        m_beside = !m_inPlace && prepare(folderOf(path), "." + utf8Of(pathOf(path).filename()));
+        if (!m_beside) {
+            const std::string folder = platform::temporaryFolder();
+            if (folder.empty())
+                throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(errno) }));
+            if (!prepare(folder, "tervalo-calc-workbook"))
+                throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { path }));
         }
-        m_folder = folder.string();
-        const std::string exact = platform::createTemporaryFile(m_folder, stem);
-        m_values = exact.empty() ? nullptr : platform::openScratchFile(m_folder);
-        if (!m_values) {
-            const int error = errno;
-            if (!exact.empty())
-                std::remove(exact.c_str());
-            std::remove(m_temporary.c_str());
-            throw OutputError(textOf(&Texts::cannotWriteFile, { path, std::strerror(error) }));
-        }
-        try {
-            m_exactRemoved.emplace(exact);
-        } catch (const OutputError&) {
-            std::remove(exact.c_str());
-            std::fclose(m_values);
-            std::remove(m_temporary.c_str());
-            throw;
-        }
-        m_exact = exact;
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
-        options.tmpdir = m_folder.data();
+        options.tmpdir = m_libraryFolder.data();
         options.use_zip64 = LXW_TRUE;
-        m_workbook = lib().workbook_new_opt(m_temporary.c_str(), &options);
-        if (!m_workbook) {
-            std::fclose(m_values);
-            std::remove(m_exact.c_str());
-            std::remove(m_temporary.c_str());
+        m_workbook = lib().workbook_new_opt(m_libraryTemporary.c_str(), &options);
+        if (!m_workbook)
             throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { path }));
-        }
         m_sheet = lib().workbook_add_worksheet(m_workbook, nullptr);
         // libxlsxwriter writes numbers with snprintf, which follows the
         // locale's decimal point; the file's XML wants '.'.
@@ -215,15 +257,6 @@ public:
             // Closing is the only way to free it; what it wrote goes.
             lib().workbook_close(m_workbook);
         }
-        // A signal that arrives meanwhile waits, then ends the program as it
-        // would have, the files removed.
-        const HeldSignals held;
-        if (!m_temporary.empty())
-            std::remove(m_temporary.c_str());
-        if (!m_exact.empty())
-            std::remove(m_exact.c_str());
-        if (m_values)
-            std::fclose(m_values);
     }
 
     bool storesNumbers() const override { return true; }
@@ -260,13 +293,24 @@ public:
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
             throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, lib().lxw_strerror(error) }));
-        if (std::fflush(m_values) != 0 || !ExactNumbers::rewrite(m_temporary, m_exact, m_values))
+        if (std::fflush(m_values.get()) != 0
+            || !ExactNumbers::rewrite(m_libraryTemporary, m_libraryExact, m_values.get()))
             throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, textOf(&Texts::sheetNotCompleted) }));
+        if (m_inPlace) {
+            copy(m_exact->path(), m_path);
+            return;
+        }
+        std::unique_ptr<Temporary> finished = std::move(m_exact);
+        if (!m_beside) {
+            auto besideTarget
+                = std::make_unique<Temporary>(folderOf(m_path), "." + utf8Of(pathOf(m_path).filename()), m_path);
+            copy(finished->path(), besideTarget->path());
+            finished = std::move(besideTarget);
+        }
         const HeldSignals held;
-        if (!platform::replaceFile(m_exact, m_path))
+        if (!platform::replaceFile(finished->path(), m_path))
             throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
-        m_exact.clear();
-        m_exactRemoved.reset();
+        finished->keep();
     }
 
 private:
@@ -302,18 +346,76 @@ private:
         char text[40];
         const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
         *end = '\n';
-        if (std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), m_values)
+        if (std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), m_values.get())
             != static_cast<std::size_t>(end + 1 - text))
             throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
     }
 
+    // Makes the libraries' files in folder and names them as the libraries
+    // will; false, with nothing made, when one of the names cannot be given
+    // to them.
+    bool prepare(const std::string& folder, const std::string& stem)
+    {
+        auto temporary = std::make_unique<Temporary>(folder, stem, m_path);
+        auto exact = std::make_unique<Temporary>(folder, stem, m_path);
+        std::string libraryFolder = platform::libraryName(folder);
+        std::string libraryTemporary = platform::libraryName(temporary->path());
+        std::string libraryExact = platform::libraryName(exact->path());
+        if (libraryFolder.empty() || libraryTemporary.empty() || libraryExact.empty())
+            return false;
+        m_values.reset(platform::openScratchFile(folder));
+        if (!m_values)
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(errno) }));
+        m_temporary = std::move(temporary);
+        m_exact = std::move(exact);
+        m_libraryFolder = std::move(libraryFolder);
+        m_libraryTemporary = std::move(libraryTemporary);
+        m_libraryExact = std::move(libraryExact);
+        return true;
+    }
+
+    // The finished workbook's bytes into to, which is opened (not made anew).
+    void copy(const std::string& from, const std::string& to) const
+    {
+        const auto fail = [&](int error) {
+            throw OutputError(textOf(&Texts::cannotWriteFile, { m_path, std::strerror(error) }));
+        };
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::openFile(from, "rb"), std::fclose);
+        if (!in)
+            fail(errno);
+        std::FILE* out = platform::openFile(to, "wb");
+        if (!out)
+            fail(errno);
+        std::vector<char> chunk(1 << 16);
+        bool good = true;
+        int error = 0;
+        while (good) {
+            const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), in.get());
+            if (count == 0) {
+                good = !std::ferror(in.get());
+                error = errno;
+                break;
+            }
+            good = std::fwrite(chunk.data(), 1, count, out) == count;
+            error = errno;
+        }
+        if (std::fclose(out) != 0 && good) {
+            good = false;
+            error = errno;
+        }
+        if (!good)
+            fail(error);
+    }
+
     std::string m_path;
-    std::string m_temporary;
-    std::string m_exact;
-    std::optional<RemovedOnSignal> m_temporaryRemoved;
-    std::optional<RemovedOnSignal> m_exactRemoved;
-    std::FILE* m_values = nullptr;
-    std::string m_folder;
+    bool m_inPlace = false;
+    bool m_beside = false;
+    std::unique_ptr<Temporary> m_temporary;
+    std::unique_ptr<Temporary> m_exact;
+    std::string m_libraryFolder;
+    std::string m_libraryTemporary;
+    std::string m_libraryExact;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_values { nullptr, std::fclose };
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_number = nullptr;

@@ -16,8 +16,9 @@ namespace tervalo::cli {
 // longest text. Rows go to a temporary file beside path, a row at a time
 // (memory stays flat), and finish() renames the whole workbook into place:
 // a failure, or an output destroyed before finish(), leaves nothing under
-// the name and no temporary file. Throws OutputError when the file cannot
-// be made.
+// the name and no temporary file. A FIFO or a device at path is written
+// into, once the workbook is finished in the temporary folder. Throws
+// OutputError when the file cannot be made.
 std::unique_ptr<RowOutput> makeWorkbookOutput(const std::string& path);
 
 // Whether a file name asks for a workbook: it ends in .xlsx, in any case.

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -259,16 +258,18 @@ StandardOutputFile::~StandardOutputFile()
     // A signal that arrives meanwhile waits, then ends the program as it
     // would have, the file removed.
     const HeldSignals held;
-    std::remove(m_path.c_str());
+    platform::removeFile(m_path);
     m_removedOnSignal.reset();
 }
 
 void StandardOutputFile::copyOut() const
 {
-    std::ifstream in(m_path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::openFile(m_path, "rb"), std::fclose);
+    if (!in)
+        throw OutputError(textOf(&Texts::temporaryFile, { std::strerror(errno) }));
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        printText(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, in.get()))
+        printText(std::string_view(buffer, count));
 }
 
 } // namespace tervalo::cli

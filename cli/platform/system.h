@@ -24,6 +24,25 @@ void prepareStandardStreams();
 // std::fopen for a path in UTF-8; null with errno set when it fails.
 std::FILE* openFile(const std::string& path, const char* mode);
 
+// std::remove for a path in UTF-8.
+bool removeFile(const std::string& path);
+
+// Whether the path is (or links to) something that is written into rather
+// than replaced by a renamed file: a FIFO, a device. Never on Windows, whose
+// file system has no FIFOs.
+bool writtenInPlace(const std::string& path);
+
+// The name under which a library that opens files with the C library's own
+// calls (libxlsxwriter, minizip) finds the file or folder at path, which
+// must exist: the path itself on POSIX; on Windows, whose C library reads a
+// name in the ANSI code page, the path in that code page or else its short
+// (8.3) form, whichever names it exactly; empty when neither does.
+std::string libraryName(const std::string& path);
+
+// The user's folder for temporary files, in UTF-8; empty with errno set when
+// there is none.
+std::string temporaryFolder();
+
 // Whether a read of the descriptor would return at once: data, the end of
 // the input or an error is there.
 bool inputReady(int input);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace tervalo::cli::platform {
 
@@ -27,6 +28,32 @@ void prepareStandardStreams()
 std::FILE* openFile(const std::string& path, const char* mode)
 {
     return std::fopen(path.c_str(), mode);
+}
+
+bool removeFile(const std::string& path)
+{
+    return std::remove(path.c_str()) == 0;
+}
+
+bool writtenInPlace(const std::string& path)
+{
+    // A symbolic link is followed: it is the file it names that counts.
+    struct stat target { };
+    return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
+}
+
+std::string libraryName(const std::string& path)
+{
+    return path;
+}
+
+std::string temporaryFolder()
+{
+    std::error_code missing;
+    std::string folder = std::filesystem::temp_directory_path(missing).string();
+    if (missing)
+        errno = missing.value();
+    return folder;
 }
 
 // A failed poll says yes, and leaves the error to read(2).

@@ -67,6 +67,72 @@ std::FILE* openFile(const std::string& path, const char* mode)
     return _wfopen(wideFromUtf8(path).c_str(), wideFromUtf8(mode).c_str());
 }
 
+bool removeFile(const std::string& path)
+{
+    return _wremove(wideFromUtf8(path).c_str()) == 0;
+}
+
+bool writtenInPlace(const std::string&)
+{
+    return false;
+}
+
+namespace {
+
+// The name in the ANSI code page, when every character of it is there.
+std::string inAnsiCodePage(const std::wstring& name)
+{
+    if (name.empty())
+        return {};
+    BOOL lost = FALSE;
+    const int size = WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost)
+        return {};
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(name.size()), narrow.data(), size, nullptr, &lost);
+    // and back: the name the C library will open
+    std::wstring back(name.size(), L'\0');
+    const int length = MultiByteToWideChar(
+        CP_ACP, MB_ERR_INVALID_CHARS, narrow.data(), size, back.data(), static_cast<int>(back.size()));
+    if (lost || length != static_cast<int>(name.size()) || back != name)
+        return {};
+    return narrow;
+}
+
+} // namespace
+
+std::string libraryName(const std::string& path)
+{
+    const std::wstring wide = wideFromUtf8(path);
+    if (std::string narrow = inAnsiCodePage(wide); !narrow.empty())
+        return narrow;
+    const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring shortName(size, L'\0');
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName.data(), size);
+    if (length == 0 || length >= size)
+        return {};
+    shortName.resize(length);
+    return inAnsiCodePage(shortName);
+}
+
+std::string temporaryFolder()
+{
+    wchar_t folder[MAX_PATH + 2] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
+    if (length == 0 || length > MAX_PATH + 1) {
+        errno = ENOENT;
+        return {};
+    }
+    std::wstring name(folder, length);
+    while (name.size() > 3 && (name.back() == L'\\' || name.back() == L'/'))
+        name.pop_back();
+    return utf8FromWide(name);
+}
+
 // A pipe is ready when bytes wait in it or its writer has gone (the read
 // then ends the input); a console, which waits for typing, never is; a file
 // always is.

@@ -13,9 +13,11 @@ import csv
 import io
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 import openpyxl
 
@@ -126,6 +128,52 @@ def workbook_tests(folder):
         number_cell(ws.cell(row, 7), document["pressure_drop"]["value"], "many")
         number_cell(ws.cell(row, 8), document["velocity"]["value"], "many")
     os.remove(path)
+
+    # A FIFO and a link to a device are written into, not replaced by a
+    # file: a reader of the FIFO gets the whole workbook.
+    special = os.path.join(folder, "special")
+    os.mkdir(special)
+    fifo = os.path.join(special, "pipe.xlsx")
+    os.mkfifo(fifo)
+    scratch = os.path.join(folder, "scratch")
+    os.mkdir(scratch)
+    env = dict(os.environ, TMPDIR=scratch)
+    values = ["--decimal-separator", ".", "Zrak", "100", "2", "15"]
+    # Read without blocking, so that a tool that never opens the FIFO fails
+    # the test rather than hanging it; until a writer opens it, a read ends.
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    tool = subprocess.Popen([TOOL, "table", "-o", fifo, *values], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env=env)
+    received = b""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        try:
+            chunk = os.read(reader, 1 << 16)
+        except BlockingIOError:
+            chunk = None
+        if chunk:
+            received += chunk
+        elif tool.poll() is not None and chunk == b"":
+            break
+        else:
+            time.sleep(0.02)
+    os.close(reader)
+    out, err = tool.communicate(timeout=60)
+    check(tool.returncode == 0 and out == b"", f"table -o FIFO: {tool.returncode} {err!r}")
+    check(stat.S_ISFIFO(os.stat(fifo).st_mode), "the FIFO is still a FIFO")
+    if received:
+        ws = sheet(io.BytesIO(received))
+        expected = json.loads(run("table", "--format", "json", *values).stdout)
+        check(ws.max_row == len(expected["rows"]) + 1, f"the FIFO's workbook: {ws.max_row - 1} rows")
+    else:
+        check(False, "the FIFO's reader got nothing")
+    device = os.path.join(special, "null.xlsx")
+    os.symlink("/dev/null", device)
+    result = run("table", "-o", device, *values, env=env)
+    check(result.returncode == 0 and result.stdout == b"", f"table -o a link to /dev/null: {result}")
+    check(os.path.islink(device) and stat.S_ISCHR(os.stat(device).st_mode), "the link still names the device")
+    check(sorted(os.listdir(special)) == ["null.xlsx", "pipe.xlsx"], f"files left: {os.listdir(special)}")
+    check(os.listdir(scratch) == [], f"temporary files left: {os.listdir(scratch)}")
 
     # Written whole or not at all: a fault in the fourth line leaves no file
     # and no temporary file.
