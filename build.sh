@@ -124,17 +124,44 @@ windows_qt_options=(
 )
 
 # windows_qt CACHE: qtbase's sources in CACHE/src, its build in
-# CACHE/build-qtbase, the Qt in CACHE/qt.
+# CACHE/build-qtbase, the Qt in CACHE/qt. Builds on one account share it
+# through CACHE/.lock: each holds the lock, shared, until this script ends
+# (by a process of its own, so that no program it starts, such as wine's
+# server, keeps the lock after it), and one that must build the Qt waits
+# until it holds the lock alone.
 windows_qt() {
   local cache=$1
   local prefix="$cache/qt"
   local wanted="qt6-base/bookworm ${windows_qt_options[*]}"
+  local lock
+  mkdir -p "$cache"
+  exec {lock}>>"$cache/.lock"
+  flock -s "$lock"
   if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$wanted" ]; then
     echo "== Qt for Windows: $prefix"
-    return 0
+  else
+    if ! flock -n -x "$lock"; then
+      echo "== waiting for the other builds that use $prefix to end"
+      flock -x "$lock"
+    fi
+    # Another build may have built it meanwhile.
+    if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$wanted" ]; then
+      echo "== Qt for Windows: $prefix"
+    else
+      windows_qt_build "$cache" "$wanted"
+    fi
+    flock -s "$lock"
   fi
+  coproc windows_qt_holder { flock -s "$cache/.lock" sh -c "echo; exec tail --pid=$$ -f /dev/null"; }
+  read -r _ <&"${windows_qt_holder[0]}"
+  exec {lock}>&-
+}
+
+windows_qt_build() {
+  local cache=$1 wanted=$2
+  local prefix="$cache/qt"
   enable_source_packages
-  echo "== building Qt's qtbase for Windows into $prefix ($(nproc) jobs; about 45 CPU-minutes)"
+  echo "== building Qt's qtbase for Windows into $prefix ($jobs jobs; about 45 CPU-minutes)"
   rm -rf "$cache/src" "$cache/build-qtbase" "$prefix"
   mkdir -p "$cache/src"
   (cd "$cache/src" && apt-get source -q qt6-base/bookworm >/dev/null)
@@ -142,7 +169,7 @@ windows_qt() {
   source=$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
   cmake -G Ninja -S "$source" -B "$cache/build-qtbase" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${windows_qt_options[@]}" >/dev/null
-  cmake --build "$cache/build-qtbase" -j "$(nproc)" >/dev/null
+  cmake --build "$cache/build-qtbase" -j "$jobs" >/dev/null
   cmake --install "$cache/build-qtbase" >/dev/null
   echo "$wanted" >"$prefix/.built"
 }
@@ -160,6 +187,11 @@ windows_package() {
   tests/x_server.sh tests/packaging/windows_package_test.sh "build-windows/tervalo-$version-win64-setup.exe" \
     "build-windows/tervalo-$version-win64.zip" build-windows/installed-window.png
 }
+
+# As many jobs as processors, unless CMake's and CTest's own variables say
+# otherwise (CMAKE_BUILD_PARALLEL_LEVEL=4 ./build.sh test).
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 build() {
   echo "== building ($1)"
@@ -182,14 +214,14 @@ case "${1:-}" in
     install_missing "${packages[@]}" "${test_packages[@]}"
     build default -DTERVALO_BUILD_TESTS=ON
     echo "== testing (default)"
-    ctest --preset default -j "$(nproc)"
+    ctest --preset default -j "$test_jobs"
     windows_libraries
     build windows-cli
     echo "== testing (Windows: core and tervalo-calc under wine)"
-    ctest --preset windows-cli -j "$(nproc)"
+    ctest --preset windows-cli -j "$test_jobs"
     build asan
     echo "== testing (AddressSanitizer, UndefinedBehaviorSanitizer)"
-    ctest --preset asan -j "$(nproc)"
+    ctest --preset asan -j "$test_jobs"
     echo "== fuzzing (number entry, batch CSV reader: ${FUZZ_SECONDS:-60} s each)"
     fuzz/smoke.sh build-fuzz "${FUZZ_SECONDS:-60}"
     ;;
@@ -199,7 +231,7 @@ case "${1:-}" in
     windows_qt "$windows_qt_cache"
     build windows
     echo "== testing (Windows: the window, tervalo-calc and the drawing module under wine)"
-    ctest --preset windows -j "$(nproc)"
+    ctest --preset windows -j "$test_jobs"
     windows_package
     ;;
   *)

@@ -4,9 +4,13 @@
 #   wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...]
 # The prefix is made on first use, once, whatever runs at the same time.
 set -e
+# wine's own programs (TERVALO_WINE_DIR stands in for them in the runner's test)
+wine_dir=${TERVALO_WINE_DIR:-/usr/lib/wine}
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Without wine's Mono and Gecko, and without its menu builder, which would
+# write the prefix's Start-menu entries into the user's desktop menus.
+export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 # The MinGW runtime (and whatever WINEPATH names already) is found where the
 # cross compiler keeps it.
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
@@ -16,9 +20,9 @@ mkdir -p "$prefix"
 if [ ! -f "$prefix/system.reg" ]; then
   # Without a display, wine's null driver: a window program's windows are
   # made, and take their messages, but are shown nowhere.
-  flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1;
-    /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d x11,null /f >/dev/null 2>&1; }
-    /usr/lib/wine/wineserver -w'
+  flock "$prefix/.made" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { "$1/wine64" wineboot -i >/dev/null 2>&1;
+    "$1/wine64" reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d x11,null /f >/dev/null 2>&1; }
+    "$1/wineserver" -w' sh "$wine_dir"
 fi
 # The first program of a wine session starts wine's own services, which
 # inherit its standard output and error and keep them open long after it
@@ -34,23 +38,32 @@ for socket in /tmp/wine-*/"$server"/socket /tmp/.wine-"$(id -u)"/"$server"/socke
   fi
 done
 if [ -z "$running" ]; then
-  /usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 || true
-  /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$wine_dir/wineserver" -p30 </dev/null >/dev/null 2>&1 || true
+  "$wine_dir/wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
 # Now and then, on a busy machine about once in several hundred starts,
-# wine64 itself ends at once with status 1, having run nothing and written
-# nothing. Every program run here writes something when it fails (a test
-# program its results), so an end with neither output nor success is that,
-# and the program is started once more, saying so.
+# wine64 itself fails: it ends at once with status 1, having run nothing and
+# written nothing, or the program ends as it should (a test program having
+# written that it passed) and wine, losing its server, says "wine client
+# error" and ends with a status of its own. Every program run here writes
+# something when it fails (a test program its results), so an end with
+# neither output nor success is the first, and a failure with wine's own
+# error the second: whatever the program did is unknown, and it is started
+# once more, saying so.
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2; do
   status=0
-  /usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || status=$?
-  if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -eq 2 ]; then
+  "$wine_dir/wine64" "$@" >"$out" 2>"$err" || status=$?
+  if [ "$status" -eq 0 ] || [ "$attempt" -eq 2 ]; then
+    break
+  elif [ ! -s "$out" ] && [ ! -s "$err" ]; then
+    echo "wine-run.sh: wine64 ended with status $status and wrote nothing; starting it once more" >&2
+  elif grep -q 'wine client error' "$err"; then
+    echo "wine-run.sh: wine64 ended with status $status after an error of its own ($(grep -m1 -o 'wine client error.*' "$err")); starting it once more" >&2
+  else
     break
   fi
-  echo "wine-run.sh: wine64 ended with status $status and wrote nothing; starting it once more" >&2
 done
 cat "$out"
 cat "$err" >&2
