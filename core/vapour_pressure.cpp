@@ -38,10 +38,13 @@ const Correlation& correlation(CondensingGas gas)
 
 CondensingShares mediumShares(int mediumPosition)
 {
+    // Looked up once: a batch asks for every row.
+    static const int propane = findMedium("Propan");
+    static const int butane = findMedium("Butan");
     CondensingShares shares;
-    if (mediumPosition == findMedium("Propan"))
+    if (mediumPosition == propane)
         shares.propane = 1.0L;
-    else if (mediumPosition == findMedium("Butan"))
+    else if (mediumPosition == butane)
         shares.butane = 1.0L;
     return shares;
 }
