@@ -26,6 +26,7 @@ test_packages=(
   python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine64
+  valgrind
 )
 
 # What the Windows build and its tests under wine need besides the above.
@@ -215,6 +216,8 @@ case "${1:-}" in
     build default -DTERVALO_BUILD_TESTS=ON
     echo "== testing (default)"
     ctest --preset default -j "$test_jobs"
+    echo "== instruction budgets (callgrind, bench/budgets.json)"
+    python3 bench/budget.py --build build
     windows_libraries
     build windows-cli
     echo "== testing (Windows: core and tervalo-calc under wine)"
