@@ -8,7 +8,7 @@
 #include "cli/io/text_table.h"
 #include "cli/texts.h"
 #include "cli/options/unit_options.h"
-#include "core/max_flow.h"
+#include "core/sizing.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
@@ -33,40 +33,12 @@ int runMaxFlow(const MaxFlowOptions& options)
     const FlowLimits& limits = in.limits;
     const Gas& gas = in.gas;
 
-    // A fault that no size changes is reported once for the run: a value
-    // beyond a unit's range, then a label not in the list.
-    std::string shared = in.conversionFault.empty() ? in.labelFault : in.conversionFault;
-    if (shared.empty() && gas.relativeDensity == 0.0)
-        shared = std::string(IncompleteWarning);
     const std::optional<double> pressure = in.numbers.pressure.absolute;
-    std::optional<double> temperature;
-    if (shared.empty()) {
-        shared = in.unread;
-        temperature = in.numbers.temperature;
-    }
-
-    struct Row {
-        const FilterRow* filter;
-        const SizeRow* size;
-        MaxFlowAnswer answer;
-    };
-    std::vector<Row> rows;
-    if (pressure && temperature) {
-        for (const FilterRow& filter : filterTypes()) {
-            for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
-                const MaxFlowQuery query { filter.kind, static_cast<int>(position), gas.relativeDensity, *pressure,
-                    *temperature, limits, inputs.model().model() };
-                rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, symbol) });
-            }
-        }
-        // Inputs no size changes are reported once, not in every row.
-        if (rows.front().answer.verdict != Verdict::Computed && rows.front().answer.atFlow.message.empty()
-            && std::all_of(rows.begin(), rows.end(),
-                [&rows](const Row& row) { return row.answer.message == rows.front().answer.message; })) {
-            shared = rows.front().answer.message;
-            rows.clear();
-        }
-    }
+    const std::optional<double> temperature = in.numbers.temperature;
+    const LargestFlows flows = largestFlowPerSize(inputs.largestFlowRequest(in));
+    const std::string& shared = flows.sharedMessage;
+    using Row = LargestFlowRow;
+    const std::vector<Row>& rows = flows.rows;
 
     RowWarnings warnings;
     bool allComputed = shared.empty();

@@ -5,7 +5,7 @@
 #include "cli/options/drawing_inputs.h"
 #include "cli/help/help_footers.h"
 #include "cli/io/point_text.h"
-#include "cli/sizing_table.h"
+#include "cli/io/sizing_table.h"
 #include "cli/texts.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
@@ -62,22 +62,19 @@ int runReport(const ReportOptions& options)
     const report::ChartRequest& chart = inputs->chart;
 
     SizingRequest sizing;
-    sizing.medium = inputs->mediumText;
-    sizing.relativeDensity = inputs->gas.ownRelativeDensity;
-    sizing.atmosphere = inputs->atmosphere;
-    sizing.model = chart.model;
-    sizing.fields = { inputs->flowText, inputs->pressureText, inputs->temperatureText };
+    sizing.point.mediumPosition = inputs->gas.mediumPosition;
+    sizing.point.relativeDensity = inputs->gas.ownRelativeDensity;
+    sizing.point.atmosphere = inputs->atmosphere;
+    sizing.point.model = chart.model;
+    sizing.point.fields = { inputs->flowText, inputs->pressureText, inputs->temperatureText };
     sizing.decimalSymbol = symbol;
-    sizing.maxVelocity = chart.limits.maxVelocity;
-    sizing.maxPressureDrop = chart.limits.maxPressureDrop;
-    const std::string maxVelocityShown = formatResult(sizing.maxVelocity, symbol);
-    sizing.maxVelocityText = maxVelocityShown;
-    std::string maxPressureDropShown;
-    if (sizing.maxPressureDrop) {
-        maxPressureDropShown = formatResult(*sizing.maxPressureDrop, symbol);
-        sizing.maxPressureDropText = maxPressureDropShown;
-    }
-    const SizingOutcome outcome = buildSizingTable(sizing);
+    sizing.limits = chart.limits;
+    // No numbers for the refusal: the drawing's inputs refused what they
+    // refuse, and a pressure of 0 is answered as the rows answer it.
+    const LimitsShown limits = limitsShown(sizing.limits, symbol);
+    const std::string& maxVelocityShown = limits.maxVelocity;
+    const std::string maxPressureDropShown = limits.maxPressureDrop.value_or("");
+    const SizingOutcome outcome = sizeEveryFilter(sizing);
     if (!outcome.table) {
         printLine(outcome.sharedMessage, stderr);
         return ExitNotComputed;
@@ -111,9 +108,9 @@ int runReport(const ReportOptions& options)
             { absolute, shortestText(*chart.gaugePressure, symbol), shortestText(*inputs->atmosphere, symbol) })
         : report::fill(t.absolutePressure, { absolute });
     // The limits in the units shown, as read beside them when converted.
-    const std::string velocityLimit = shown.velocity(sizing.maxVelocity, maxVelocityShown);
+    const std::string velocityLimit = shown.velocity(sizing.limits.maxVelocity, maxVelocityShown);
     const std::string dropLimit
-        = sizing.maxPressureDrop ? shown.drop(*sizing.maxPressureDrop, maxPressureDropShown) : std::string();
+        = sizing.limits.maxPressureDrop ? shown.drop(*sizing.limits.maxPressureDrop, maxPressureDropShown) : std::string();
     request.inputs = {
         { std::string(t.filterLabel), filters },
         { std::string(t.mediumLabel), medium },
@@ -123,7 +120,7 @@ int runReport(const ReportOptions& options)
         { report::fill(t.velocityLimitLabel, { shown.velocityUnit() }),
             velocityLimit + (shown.velocityConverted() ? " (" + maxVelocityShown + " m/s)" : "") },
         { report::fill(t.pressureDropLimitLabel, { shown.dropUnit() }),
-            !sizing.maxPressureDrop
+            !sizing.limits.maxPressureDrop
                 ? std::string(t.none)
                 : dropLimit + (shown.dropConverted() ? " (" + maxPressureDropShown + " mbar)" : "") },
     };
@@ -169,7 +166,7 @@ int runReport(const ReportOptions& options)
                 return report::warningText(report::shownWarning(warning, chart, symbol), language);
             });
     }
-    request.sizing.notes.push_back(sizing.maxPressureDrop
+    request.sizing.notes.push_back(sizing.limits.maxPressureDrop
             ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })
             : report::fill(t.limitsVelocityOnly, { velocityLimit, shown.velocityUnit() }));
     for (const FilterRow& filter : filterTypes()) {

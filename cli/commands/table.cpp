@@ -5,7 +5,7 @@
 #include "cli/options/point_inputs.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
-#include "cli/sizing_table.h"
+#include "cli/io/sizing_table.h"
 #include "cli/texts.h"
 #include "cli/options/unit_options.h"
 #include "core/messages.h"
@@ -50,10 +50,10 @@ nlohmann::ordered_json tableJson(
     const SizingOutcome& outcome, const SizingRequest& request, const PointInputs& inputs, const PointInputs::Read& in)
 {
     nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
-    inputsJson["limits"]
-        = { { "max_velocity", request.maxVelocity }, { "max_pressure_drop", numberOrNull(request.maxPressureDrop) } };
+    inputsJson["limits"] = { { "max_velocity", request.limits.maxVelocity },
+        { "max_pressure_drop", numberOrNull(request.limits.maxPressureDrop) } };
     nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputsJson) },
-        { "model", modelName(request.model) } };
+        { "model", modelName(request.point.model) } };
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     nlohmann::ordered_json smallest = nlohmann::ordered_json::object();
     for (const FilterRow& filter : filterTypes())
@@ -84,31 +84,8 @@ int runTableCommand(const TableOptions& options)
     const PointInputs& inputs = *options.inputs;
     const PointInputs::Read in = inputs.read();
     const char32_t symbol = in.symbol;
-    SizingRequest request;
-    request.medium = in.medium;
-    request.decimalSymbol = symbol;
-    request.atmosphere = in.atmosphere;
-    request.model = inputs.model().model();
-    request.relativeDensity = in.gas.ownRelativeDensity;
-    request.fields = { in.flow, in.pressure, in.temperature };
-    // The summary shows the limits as read, in the results' own format.
-    std::string maxPressureDropShown;
-    request.maxPressureDrop = in.limits.maxPressureDrop;
-    if (in.limits.maxPressureDrop) {
-        maxPressureDropShown = formatResult(*in.limits.maxPressureDrop, symbol);
-        request.maxPressureDropText = maxPressureDropShown;
-    }
-    request.maxVelocity = in.limits.maxVelocity;
-    const std::string maxVelocityShown = formatResult(request.maxVelocity, symbol);
-    request.maxVelocityText = maxVelocityShown;
-    // A value beyond a unit's range comes before a label not in the list.
-    SizingOutcome outcome;
-    if (!in.conversionFault.empty())
-        outcome.sharedMessage = in.conversionFault;
-    else if (!in.labelFault.empty())
-        outcome.sharedMessage = in.labelFault;
-    else
-        outcome = buildSizingTable(request);
+    const SizingRequest request = inputs.sizingRequest(in);
+    SizingOutcome outcome = sizeEveryFilter(request);
     // The rows in the units shown, for the outputs that show them alone.
     std::optional<SizingTable> shown = outcome.table;
     if (shown) {
@@ -116,22 +93,6 @@ int runTableCommand(const TableOptions& options)
             inputs.shown().show(row.answer, symbol);
     }
     const std::optional<double> absolute = in.numbers.pressure.absolute;
-    const std::optional<double> temperature = in.numbers.temperature;
-    // Where the results no longer grow with the flow (a drop divided by
-    // 273 + T of 0 or below, or by a pressure of 0 or below), no size is the
-    // smallest: refused as the largest flow refuses it, unless a field that
-    // cannot be read or an unknown label came first.
-    if (outcome.table || outcome.sharedMessage == IncompleteWarning) {
-        std::string_view refusal;
-        if (temperature && !(*temperature > -273.0))
-            refusal = MaxFlowTemperatureMessage;
-        else if (absolute && !(*absolute > 0.0))
-            refusal = MaxFlowPressureMessage;
-        if (!refusal.empty()) {
-            outcome.table.reset();
-            outcome.sharedMessage = std::string(refusal);
-        }
-    }
     const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     RowWarnings warnings;
     if (outcome.table && absolute) {
@@ -171,7 +132,9 @@ int runTableCommand(const TableOptions& options)
         warnings.print();
         return status;
     }
-    std::string text = renderSizingTable(*shown, request, inputs.shown().dropUnit(), inputs.shown().velocityUnit());
+    // The summary shows the limits as read, in the results' own format.
+    std::string text = renderSizingTable(
+        *shown, limitsShown(request.limits, symbol), inputs.shown().dropUnit(), inputs.shown().velocityUnit());
     text += inputs.closingLines(in, &Texts::pressureUsed);
     printText(text);
     warnings.print();

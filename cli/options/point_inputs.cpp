@@ -158,6 +158,42 @@ OperatingPoint PointInputs::point(const Read& read) const
     return point;
 }
 
+namespace {
+
+// A value beyond a unit's range comes before a label not in the list.
+std::string inputFault(const PointInputs::Read& read)
+{
+    return read.conversionFault.empty() ? read.labelFault : read.conversionFault;
+}
+
+} // namespace
+
+SizingRequest PointInputs::sizingRequest(const Read& read) const
+{
+    SizingRequest request;
+    request.point = point(read);
+    request.decimalSymbol = read.symbol;
+    request.limits = read.limits;
+    request.inputFault = inputFault(read);
+    request.absolutePressure = read.numbers.pressure.absolute;
+    request.temperature = read.numbers.temperature;
+    return request;
+}
+
+LargestFlowRequest PointInputs::largestFlowRequest(const Read& read) const
+{
+    LargestFlowRequest request;
+    request.relativeDensity = read.gas.relativeDensity;
+    request.absolutePressure = read.numbers.pressure.absolute;
+    request.temperature = read.numbers.temperature;
+    request.unread = read.unread;
+    request.inputFault = inputFault(read);
+    request.limits = read.limits;
+    request.model = m_model->model();
+    request.decimalSymbol = read.symbol;
+    return request;
+}
+
 Gas PointInputs::gasAsRead(const Read& read) const
 {
     if (ownGas() || read.gas.relativeDensity != 0.0)

@@ -14,6 +14,7 @@
 #include "cli/options/unit_options.h"
 #include "core/answer.h"
 #include "core/pressure.h"
+#include "core/sizing.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,10 @@ public:
 
     // The operating point the values make, for a Read without faults.
     OperatingPoint point(const Read& read) const;
+    // What sizing asks (core/sizing.h) for the values as read: every size,
+    // or the largest flow of each; the read's faults are the input fault.
+    SizingRequest sizingRequest(const Read& read) const;
+    LargestFlowRequest largestFlowRequest(const Read& read) const;
     // The gas as read, a listed one whatever label before it was refused.
     Gas gasAsRead(const Read& read) const;
     // The point's own warnings (core/warnings.h) for the values as read.

@@ -4,7 +4,7 @@
 #include "table_texts.h"
 
 #include "cli/io/point_text.h"
-#include "cli/sizing_table.h"
+#include "cli/io/sizing_table.h"
 #include "core/calculator.h"
 #include "core/number_text.h"
 
@@ -90,10 +90,10 @@ TEST(Table, EverySizeAnswersAsOnePoint)
     };
     for (const SharedPoint& point : table) {
         SCOPED_TRACE(point.name);
-        tervalo::cli::SizingRequest request;
-        request.medium = point.medium;
-        request.fields = point.fields;
-        const tervalo::cli::SizingOutcome outcome = tervalo::cli::buildSizingTable(request);
+        tervalo::SizingRequest request;
+        request.point.mediumPosition = tervalo::findMedium(point.medium);
+        request.point.fields = point.fields;
+        const tervalo::SizingOutcome outcome = tervalo::sizeEveryFilter(request);
         std::size_t row = 0;
         for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
             for (const tervalo::SizeRow& size : filter.sizes) {

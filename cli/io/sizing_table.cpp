@@ -1,10 +1,10 @@
-#include "cli/sizing_table.h"
+#include "cli/io/sizing_table.h"
 
 #include "cli/io/point_text.h"
 #include "cli/texts.h"
 #include "cli/io/utf8.h"
-#include "core/max_flow.h"
 #include "core/filter_catalogue.h"
+#include "core/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -13,13 +13,6 @@
 namespace tervalo::cli {
 
 namespace {
-
-// A number field's inputs are all the same for each size, so the fault of one
-// is the fault of all; so is a gate that a size cannot open.
-bool sharedBySizes(const PointAnswer& answer)
-{
-    return answer.verdict == Verdict::Incomplete || answer.faultStage == FaultStage::Entry;
-}
 
 enum class Align { Left, Right };
 
@@ -41,42 +34,16 @@ void trimEnd(std::string& line)
 
 } // namespace
 
-SizingOutcome buildSizingTable(const SizingRequest& request)
+LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol)
 {
-    const int medium = request.relativeDensity ? NoPosition : readMediumPosition(request.medium);
-
-    SizingTable table;
-    table.smallest.resize(filterTypes().size());
-    bool allShared = true;
-    for (const FilterRow& filter : filterTypes()) {
-        for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
-            SizingRow& row = table.rows.emplace_back();
-            row.kind = filter.kind;
-            row.size = filter.sizes[position].label;
-            OperatingPoint point { filter.kind, static_cast<int>(position), medium, request.fields };
-            point.relativeDensity = request.relativeDensity;
-            point.atmosphere = request.atmosphere;
-            point.model = request.model;
-            answerPoint(point, request.decimalSymbol, row.answer);
-            if (row.answer.faultStage == FaultStage::Entry)
-                return { std::nullopt, row.answer.message };
-            allShared = allShared && sharedBySizes(row.answer);
-            row.withinLimits = withinLimits(row.answer, FlowLimits { request.maxVelocity, request.maxPressureDrop });
-            table.allComputed = table.allComputed && row.answer.verdict == Verdict::Computed;
-        }
-    }
-    if (allShared && !table.rows.empty())
-        return { std::nullopt, table.rows.front().answer.message };
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        const auto kind = static_cast<std::size_t>(table.rows[i].kind);
-        if (table.rows[i].withinLimits && !table.smallest[kind])
-            table.smallest[kind] = i;
-    }
-    return { std::move(table), {} };
+    LimitsShown shown { formatResult(limits.maxVelocity, decimalSymbol), std::nullopt };
+    if (limits.maxPressureDrop)
+        shown.maxPressureDrop = formatResult(*limits.maxPressureDrop, decimalSymbol);
+    return shown;
 }
 
 std::string renderSizingTable(
-    const SizingTable& table, const SizingRequest& request, std::string_view dropUnit, std::string_view velocityUnit)
+    const SizingTable& table, const LimitsShown& limits, std::string_view dropUnit, std::string_view velocityUnit)
 {
     const std::string dropHeader = textOf(&Texts::pressureDropColumn, { dropUnit });
     const std::string velocityHeader = textOf(&Texts::velocityColumn, { velocityUnit });
@@ -126,9 +93,9 @@ std::string renderSizingTable(
     }
 
     text.append("\n")
-        .append(request.maxPressureDrop
-                ? textOf(&Texts::limitsWithDrop, { request.maxVelocityText, request.maxPressureDropText })
-                : textOf(&Texts::limitsVelocityOnly, { request.maxVelocityText }))
+        .append(limits.maxPressureDrop
+                ? textOf(&Texts::limitsWithDrop, { limits.maxVelocity, *limits.maxPressureDrop })
+                : textOf(&Texts::limitsVelocityOnly, { limits.maxVelocity }))
         .append("\n");
     for (const FilterRow& filter : filterTypes()) {
         const auto row = table.smallest[static_cast<std::size_t>(filter.kind)];

@@ -1,0 +1,31 @@
+#pragma once
+
+// The sizing table as text: one operating point through every size of every
+// filter type (core/sizing.h), with the smallest size of each type that keeps
+// within the limits marked.
+
+#include "core/sizing.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervalo::cli {
+
+// The limits as the summary line shows them: in the results' own format.
+struct LimitsShown {
+    std::string maxVelocity;
+    std::optional<std::string> maxPressureDrop; // none when not given
+};
+LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol);
+
+// Aligned columns, a mark on the smallest size of each type within the
+// limits, and a summary of the limits and the choice.
+// The rows' texts are shown under the units named (the results' own by
+// default; a caller that shows them in others puts those texts in the rows).
+std::string renderSizingTable(const SizingTable& table, const LimitsShown& limits,
+    std::string_view dropUnit = "mbar", std::string_view velocityUnit = "m/s");
+
+} // namespace tervalo::cli
