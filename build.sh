@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev pkg-config libxlsxwriter-dev libminizip-dev
   fonts-liberation2
+  pybind11-dev python3-dev
 )
 
 # What the tests need besides.
@@ -23,6 +24,7 @@ test_packages=(
   fontconfig xvfb xauth x11-utils libxcb-damage0-dev
   at-spi2-core python3-pyatspi dbus adwaita-qt6 librsvg2-bin
   groff-base python3-pint python3-fluids
+  python3-pytest python3-numpy python3-pandas
   python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream man-db file dpkg-dev lintian
   g++-mingw-w64-x86-64-posix wine64

@@ -8,6 +8,7 @@
 // The files are generated into DIR once (the same seed every time) and
 // reused. Both programs write to /dev/null.
 
+#include "bench/mixed_rows.h"
 #include "bench/process_run.h"
 #include "core/calculator.h"
 
@@ -38,49 +39,6 @@ constexpr double FlatToleranceKilobytes = 1024;
 {
     std::fprintf(stderr, "batch_bench: %s\n", message.c_str());
     std::exit(2);
-}
-
-// Mostly points that compute, across both filters, every size and medium and
-// wide ranges of numbers, a quoted field now and then, as spreadsheets write
-// them; one row in a hundred leaves a field empty and one in a thousand has a
-// bad number.
-void generate(const std::filesystem::path& path, long rows)
-{
-    using tervalo::FilterTable;
-    using tervalo::MediumTable;
-    std::mt19937_64 random(20240611);
-    const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
-    const auto number = [&](double low, double high, int decimals) {
-        const double value = low + (high - low) * std::generate_canonical<double, 53>(random);
-        char text[40];
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        return std::string(text);
-    };
-
-    const std::filesystem::path partial = path.string() + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "w");
-    if (!file)
-        fail("cannot write " + partial.string());
-    std::fputs("filter,size,medium,flow,pressure,temperature\n", file);
-    for (long row = 0; row < rows; ++row) {
-        const tervalo::FilterRow& filter = FilterTable[pick(FilterTable.size())];
-        const std::string size(filter.sizes[pick(filter.sizes.size())].label);
-        std::string flow = number(1, 5000, static_cast<int>(pick(4)));
-        std::string pressure = number(1, 16, static_cast<int>(pick(3)));
-        std::string temperature = number(-20, 60, static_cast<int>(pick(2)));
-        if (row % 100 == 37)
-            pressure.clear();
-        if (row % 1000 == 501)
-            flow += "x";
-        std::string medium(MediumTable[pick(MediumTable.size())].label);
-        if (row % 50 == 3)
-            medium = "\"" + medium + "\"";
-        std::fprintf(file, "%s,%s,%s,%s,%s,%s\n", std::string(filter.name).c_str(), size.c_str(), medium.c_str(),
-            flow.c_str(), pressure.c_str(), temperature.c_str());
-    }
-    if (std::fclose(file) != 0)
-        fail("cannot write " + partial.string());
-    std::filesystem::rename(partial, path);
 }
 
 long countLines(const std::filesystem::path& path)
@@ -129,7 +87,8 @@ int main(int argc, char** argv)
         const long rows = Sizes[s];
         const std::filesystem::path input = data / ("rows-" + std::to_string(rows) + ".csv");
         if (!std::filesystem::exists(input))
-            generate(input, rows);
+            if (!tervalo::bench::writeMixedRows(input, rows))
+                fail("cannot write " + input.string());
         const auto calcCommand = [&](const char* jobs) {
             return std::vector<std::string> { calc, "batch", "--jobs", jobs, "--decimal-separator", ".",
                 input.string() };

@@ -123,6 +123,50 @@ void answerPoint(const OperatingPoint& point, char32_t decimalSymbol, PointAnswe
     finish(state, asked, completeness(point.fields), decimalSymbol, answer, observer);
 }
 
+void answerNumbers(const OperatingPoint& point, const FieldNumbers& numbers, char32_t decimalSymbol, PointAnswer& answer)
+{
+    clear(answer);
+    // answerPoint's steps from the moment the fields have been read; a number
+    // is never refused, so no field faults.
+    CalculatorState state;
+    state.selectSize(point.filter, point.sizePosition);
+    if (point.relativeDensity)
+        state.RelativeDensity = *point.relativeDensity;
+    else
+        state.selectMedium(point.mediumPosition);
+    const FieldEntries entries { { EntryFault::None, numbers.flow }, { EntryFault::None, numbers.pressure },
+        { EntryFault::None, numbers.temperature } };
+    InputsRead& inputs = answer.inputs.emplace();
+    inputs.filter = point.filter;
+    inputs.sizePosition = point.sizePosition;
+    if (!point.relativeDensity)
+        inputs.mediumPosition = point.mediumPosition;
+    inputs.relativeDensity = state.RelativeDensity;
+    inputs.fields = fieldsRead(entries, point.atmosphere);
+    // An empty field leaves its value alone, as entry does.
+    state.Flow = numbers.flow.value_or(0.0);
+    state.Pressure = numbers.pressure.value_or(0.0);
+    state.Temperature = numbers.temperature.value_or(0.0);
+    const double typedPressure = state.Pressure;
+    if (point.atmosphere && numbers.pressure) {
+        if (!inputs.fields.pressure.absolute) {
+            answer.faultStage = FaultStage::Entry;
+            const std::string text = shortestText(*numbers.pressure, decimalSymbol);
+            answer.message = FieldFault { FieldFault::Kind::Overflow, text }.message();
+            return;
+        }
+        state.Pressure = *inputs.fields.pressure.absolute;
+    }
+    answer.entered = EnteredFields { state.Flow, typedPressure, state.Temperature, state.Pressure };
+    PointValues asked;
+    asked.filter = point.filter;
+    asked.sizePosition = point.sizePosition;
+    asked.model = point.model;
+    const bool complete = numbers.flow && numbers.pressure && numbers.temperature;
+    finish(state, asked, complete ? FieldCompleteness::Complete : FieldCompleteness::Incomplete, decimalSymbol,
+        answer, nullptr);
+}
+
 PointAnswer answerPoint(const OperatingPoint& point, char32_t decimalSymbol)
 {
     PointAnswer answer;

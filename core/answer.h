@@ -95,6 +95,19 @@ void answerPoint(
 
 void answerValues(
     const PointValues& point, char32_t decimalSymbol, PointAnswer& answer, FormulaObserver* observer = nullptr);
+
+// The three fields of a point held as numbers already (a script's arrays),
+// unset for an empty field.
+struct FieldNumbers {
+    std::optional<double> flow;
+    std::optional<double> pressure;
+    std::optional<double> temperature;
+};
+
+// The answer of answerPoint for fields typed as texts that number entry
+// reads back as these numbers (shortestText), without writing or reading a
+// text: the point's field texts are not read. Each number must be finite.
+void answerNumbers(const OperatingPoint& point, const FieldNumbers& numbers, char32_t decimalSymbol, PointAnswer& answer);
 PointAnswer answerValues(const PointValues& point, char32_t decimalSymbol);
 
 } // namespace tervalo

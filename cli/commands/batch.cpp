@@ -34,10 +34,10 @@ struct BatchOptions {
     std::unique_ptr<ModelOption> model;
 };
 
-int runBatchCommand(const BatchOptions& options)
+// What applies to every row, as the options say; a UsageError for a value
+// they refuse.
+BatchSettings readSettings(const BatchOptions& options)
 {
-    if (options.files.size() > 1)
-        throw UsageError(textOf(&Texts::batchOneFile, { std::to_string(options.files.size()) }));
     BatchSettings settings;
     settings.decimalSymbol = options.separator->resolve();
     const char32_t symbol = settings.decimalSymbol;
@@ -51,6 +51,14 @@ int runBatchCommand(const BatchOptions& options)
     settings.dropUnit = options.shown->dropUnitChosen();
     settings.velocityUnit = options.shown->velocityUnitChosen();
     settings.model = options.model->model();
+    return settings;
+}
+
+int runBatchCommand(const BatchOptions& options)
+{
+    if (options.files.size() > 1)
+        throw UsageError(textOf(&Texts::batchOneFile, { std::to_string(options.files.size()) }));
+    const BatchSettings settings = readSettings(options);
     const bool fromStdin = options.files.empty() || options.files[0] == "-";
     const std::string name = fromStdin ? std::string(textOf(&Texts::standardInput)) : options.files[0];
     std::FILE* input = fromStdin ? stdin : platform::openFile(options.files[0], "rb");
@@ -92,9 +100,7 @@ int runBatchCommand(const BatchOptions& options)
     return status;
 }
 
-} // namespace
-
-Command addBatchCommand(CLI::App* app)
+std::shared_ptr<BatchOptions> addBatchOptions(CLI::App* app)
 {
     auto options = std::make_shared<BatchOptions>();
     app->footer(batchFooter());
@@ -112,7 +118,25 @@ Command addBatchCommand(CLI::App* app)
     app->add_option("--jobs", options->jobs, std::string(textOf(&Texts::jobsOption)))
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
+    return options;
+}
+
+} // namespace
+
+Command addBatchCommand(CLI::App* app)
+{
+    auto options = addBatchOptions(app);
     return { app, [options] { return runBatchCommand(*options); } };
+}
+
+BatchSettings batchSettings(const std::vector<std::string>& arguments)
+{
+    CLI::App app;
+    app.allow_windows_style_options(false);
+    const auto options = addBatchOptions(&app);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+    return readSettings(*options);
 }
 
 } // namespace tervalo::cli

@@ -85,8 +85,28 @@ double readPositiveLimit(std::string_view option, const std::string& text, char3
     return value;
 }
 
+namespace {
+
+CapturedOutput* captured = nullptr;
+
+} // namespace
+
+CapturedOutput::CapturedOutput()
+{
+    captured = this;
+}
+
+CapturedOutput::~CapturedOutput()
+{
+    captured = nullptr;
+}
+
 void printText(std::string_view text, std::FILE* stream)
 {
+    if (captured) [[unlikely]] {
+        (stream == stderr ? captured->err : captured->out).append(text);
+        return;
+    }
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size())
         throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }

@@ -65,4 +65,16 @@ void requirePositive(std::string_view option, double value, const std::string& t
 void printLine(std::string_view text, std::FILE* stream = stdout);
 void printText(std::string_view text, std::FILE* stream = stdout);
 
+// What printText wrote while a CapturedOutput was in force, in place of the
+// streams: for a caller that runs a subcommand inside its own process (the
+// Python module), one run at a time.
+struct CapturedOutput {
+    std::string out;
+    std::string err;
+    CapturedOutput();
+    ~CapturedOutput();
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+};
+
 } // namespace tervalo::cli

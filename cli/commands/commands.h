@@ -2,6 +2,7 @@
 
 // The subcommands of tervalo-calc, each in a file of its own.
 
+#include "cli/commands/batch_rows.h"
 #include "cli/commands/command.h"
 
 #include <optional>
@@ -18,6 +19,12 @@ Command addSizesCommand(CLI::App* app);
 Command addChartCommand(CLI::App* app);
 Command addReportCommand(CLI::App* app);
 #endif
+
+// The settings that batch's options (its arguments, without the subcommand's
+// name and the file) give every row, for a caller that answers rows of its
+// own (the Python module's arrays). Throws CLI::ParseError and UsageError as
+// the command line reports them.
+BatchSettings batchSettings(const std::vector<std::string>& arguments);
 
 // The whole tool: every subcommand on one CLI11 app, for main(), the manual
 // page and the shell completion, which are generated from it.

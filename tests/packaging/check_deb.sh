@@ -72,12 +72,53 @@ while read -r mode owner _; do
   [[ $mode == ?r??r??r?? ]] || fail "an entry with mode $mode"
 done < <(dpkg-deb -c "$deb")
 
+# The Python module is a package of its own, not in the programs'.
+dpkg-deb -c "$deb" | grep -q 'dist-packages' && fail "$(basename "$deb") holds the Python module"
+debs=("$deb")
+
+# --- the Python module's package, where the build has the module ----------------
+if [ -f "$build/CPackConfig-python.cmake" ]; then
+  if ! (cd "$build" && cpack --config CPackConfig-python.cmake -G DEB -B "$work/python") >"$work/cpack-python.log" 2>&1; then
+    cat "$work/cpack-python.log"
+    fail "cpack --config CPackConfig-python.cmake"
+  fi
+  python_deb=$work/python/python3-tervalo_${version}_${arch}.deb
+  if [ -f "$python_deb" ]; then
+    debs+=("$python_deb")
+    pfield() { dpkg-deb -f "$python_deb" "$1"; }
+    [ "$(pfield Package)" = python3-tervalo ] || fail "Package: $(pfield Package)"
+    [ "$(pfield Version)" = "$version" ] || fail "python3-tervalo's Version: $(pfield Version)"
+    [ "$(pfield Section)" = python ] || fail "python3-tervalo's Section: $(pfield Section)"
+    python=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+    depends=$(pfield Depends)
+    for package in "python3 (>= $python~)" python3-numpy libc6 libstdc++6; do
+      [[ ", $depends," == *", $package"[\ ,]* ]] || fail "python3-tervalo's Depends has no $package: $depends"
+    done
+    dpkg-deb -x "$python_deb" "$work/python-root"
+    modules=("$work"/python-root/usr/lib/python3/dist-packages/tervalo/_tervalo.cpython-*.so)
+    description=$(file -b "${modules[0]}")
+    [[ $description == *", stripped"* ]] || fail "the module is not stripped: $description"
+    [ "$(cd "$work/python-root" && find usr -type f | sort | sed 's:_tervalo\.cpython-[^/]*\.so$:_tervalo.so:')" = \
+      "$(printf '%s\n' usr/lib/python3/dist-packages/tervalo/__init__.py usr/lib/python3/dist-packages/tervalo/__init__.pyi \
+        usr/lib/python3/dist-packages/tervalo/_tervalo.so usr/lib/python3/dist-packages/tervalo/py.typed \
+        usr/share/doc/python3-tervalo/changelog.gz usr/share/doc/python3-tervalo/copyright)" ] ||
+      fail "python3-tervalo holds: $(cd "$work/python-root" && find usr -type f | sort)"
+    answer=$(cd / && PYTHONPATH="$work/python-root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+      /usr/bin/python3 -c 'import tervalo; print(tervalo.point("straight", "DN50", "Zrak", 100, 2, 15).velocity.text)' 2>&1)
+    [ "$answer" = 6.249 ] || fail "the packaged module answered: $answer"
+  else
+    fail "cpack made no $(basename "$python_deb")"
+  fi
+fi
+
 if command -v lintian >/dev/null; then
-  # lintian warns when it runs as root; that line is no finding.
-  lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1
-  status=$?
-  grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt"
-  [ $status -eq 0 ] || fail "lintian reports errors (exit status $status)"
+  for package in "${debs[@]}"; do
+    # lintian warns when it runs as root; that line is no finding.
+    lintian --fail-on error --display-info "$package" >"$work/lintian.txt" 2>&1
+    status=$?
+    grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt"
+    [ $status -eq 0 ] || fail "lintian reports errors on $(basename "$package") (exit status $status)"
+  done
 else
   echo "lintian is not installed: the package's files were checked, lintian was not run"
 fi
@@ -90,4 +131,4 @@ command -v lintian >/dev/null || {
   echo "SKIP: lintian is not installed (./build.sh test installs it)"
   exit 77
 }
-echo "$(basename "$deb"): all checks passed"
+echo "$(for d in "${debs[@]}"; do basename "$d"; done | paste -sd ' '): all checks passed"

@@ -184,18 +184,39 @@ while IFS= read -r completion; do
     fail "$completion registers no completion for $command"
 done < <(find share/bash-completion -type f 2>/dev/null | sort)
 
-# --- documentation: the DEP-5 copyright and the changelog ----------------------
-if need share/doc/tervalo/copyright; then
-  head -1 share/doc/tervalo/copyright |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-    fail "copyright is not in the machine-readable format"
-  grep -q '^Files: \*$' share/doc/tervalo/copyright || fail "copyright has no Files: * paragraph"
+# --- the Python module, where the build has it ----------------------------------
+# In Debian's path for the system Python's packages, imported from there by
+# /usr/bin/python3 with nothing of the build on its path.
+package=lib/python3/dist-packages/tervalo
+docs=tervalo
+if [ -d "$package" ]; then
+  docs="tervalo python3-tervalo"
+  for file in __init__.py __init__.pyi py.typed; do
+    need "$package/$file"
+  done
+  modules=("$package"/_tervalo.cpython-*.so)
+  if need "${modules[0]}"; then
+    file -b "${modules[0]}" | grep -q '^ELF 64-bit .* shared object' || fail "${modules[0]}: $(file -b "${modules[0]}")"
+  fi
+  answer=$(cd / && PYTHONPATH="$root/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
+    'import tervalo; print(tervalo.__file__); print(tervalo.point("straight", "DN50", "Zrak", 100, 2, 15).pressure_drop.text)' 2>&1)
+  [ "$answer" = "$root/$package/__init__.py"$'\n'"8.569" ] || fail "the installed module answered: $answer"
 fi
-if need share/doc/tervalo/changelog.gz; then
-  zcat share/doc/tervalo/changelog.gz >"$work/changelog"
-  parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
-  [ "$parsed" = "$version" ] || fail "changelog's newest version is '$parsed', not $version"
-fi
+
+# --- documentation: the DEP-5 copyright and the changelog of each package --------
+for doc in $docs; do
+  if need share/doc/$doc/copyright; then
+    head -1 share/doc/$doc/copyright |
+      grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+      fail "$doc's copyright is not in the machine-readable format"
+    grep -q '^Files: \*$' share/doc/$doc/copyright || fail "$doc's copyright has no Files: * paragraph"
+  fi
+  if need share/doc/$doc/changelog.gz; then
+    zcat share/doc/$doc/changelog.gz >"$work/changelog"
+    parsed=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+    [ "$parsed" = "$version" ] || fail "$doc's changelog's newest version is '$parsed', not $version"
+  fi
+done
 
 # --- nothing else ----------------------------------------------------------------
 while IFS= read -r installed; do
