@@ -5,6 +5,7 @@
 #   (d)     the window        build-bench/bench/window_bench (offscreen)
 #   (e)     start-up, memory  build-bench/bench/startup_probe (under Xvfb)
 #   (f)     the batch mode    build-bench/bench/batch_bench
+#   (f2)    the Python module's batch from arrays   bench/python_batch_bench.py
 # The whole output is also kept in build-bench/bench-results.txt.
 #
 #   bench/run.sh [--quick]
@@ -41,7 +42,7 @@ echo "== building in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVALO_BUILD_BENCH=ON \
   -DTERVALO_BUILD_TESTS=OFF >/dev/null || exit 2
 cmake --build "$build" -j 6 --target core_bench window_bench bare_window bare_window_label startup_probe \
-  batch_bench chart_bench startup_bench tervalo tervalo-calc || exit 2
+  batch_bench chart_bench startup_bench tervalo tervalo-calc _tervalo || exit 2
 
 # gnuplot draws the chart that (g) compares with; from Debian, installed here
 # only, since nothing else needs it.
@@ -104,6 +105,11 @@ note() { # the worst status so far: 2 beats 1 beats 0
   echo
   echo "== (f) tervalo-calc batch, one thread and four, against cat"
   "$build/bench/batch_bench" --calc "$build/cli/tervalo-calc" --data "$build/bench-data" --runs "$batches"
+  note $?
+
+  echo
+  echo "== (f2) tervalo.batch from NumPy arrays, one core, against NumPy's formula"
+  "${pin[@]}" /usr/bin/python3 "$root/bench/python_batch_bench.py" "$build/python" --runs "$batches"
   note $?
 
   echo

@@ -32,9 +32,12 @@ def options(subcommand):
     for key, (name, takes_value, type_name, text) in tervalo._command(subcommand)[2].items():
         if key == "mixture":
             out.append(f"{key}: str | Mapping[str, float] | None = None")
+        elif not takes_value:
+            out.append(f"{key}: bool = False")
+        elif ":{" in type_name or type_name in ("FILE", "C"):  # a choice, a file, a character
+            out.append(f"{key}: str | None = None")
         else:
-            out.append(f"{key}: {'Number' if takes_value else 'bool'} = None" if takes_value
-                       else f"{key}: bool = False")
+            out.append(f"{key}: Number = None")
     return out
 
 
