@@ -134,11 +134,18 @@ int run(std::vector<std::string> arguments)
     }
     for (const Command& command : tool.commands) {
         if (command.app->parsed()) {
+            bool caseValues = false;
             try {
-                applyCase(*command.app);
+                caseValues = applyCase(*command.app);
                 const int status = command.run();
                 saveCase(*command.app);
                 return status;
+            } catch (const ValueCountError& error) {
+                if (!caseValues)
+                    return usageError(tool, error.what());
+                std::fflush(stdout);
+                std::fprintf(stderr, "tervalo-calc: %s\n", caseValuesFault(*command.app, error.what()).c_str());
+                return ExitUnreadable;
             } catch (const UsageError& error) {
                 return usageError(tool, error.what());
             } catch (const CaseFileError& error) {

@@ -112,6 +112,7 @@ struct Texts {
     std::string_view caseKey; // %1 a key of the case, %2 what is wrong with it
     std::string_view caseUnreadable; // %1 the system's reason
     std::string_view caseNotJson; // %1 the JSON reader's reason
+    std::string_view caseTooLarge; // %1 the largest size in bytes
     std::string_view caseNotObject;
     std::string_view caseUnknownKey;
     std::string_view caseMissing;
@@ -729,6 +730,7 @@ Example:
     .caseKey = "key '%1': %2",
     .caseUnreadable = "cannot read the case: %1",
     .caseNotJson = "not a JSON document: %1",
+    .caseTooLarge = "not a case: over 1 MiB (%1 bytes), where a saved case is a few lines",
     .caseNotObject = "a case is a JSON object with the keys version, subcommand, options and values",
     .caseUnknownKey = "not a key of a case (version, subcommand, options, values)",
     .caseMissing = "missing",

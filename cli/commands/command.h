@@ -32,6 +32,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Values that are not as many as the subcommand takes: a usage error on the
+// command line, a fault of the case that gave them.
+class ValueCountError : public UsageError {
+public:
+    using UsageError::UsageError;
+};
+
 // One subcommand: its CLI11 app, and what runs once it has been parsed.
 struct Command {
     CLI::App* app = nullptr;

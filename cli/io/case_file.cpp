@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 namespace tervalo::cli {
 
@@ -45,17 +48,34 @@ bool isFlag(const CLI::Option& option)
     throw CaseFileError(path + ": " + what);
 }
 
-nlohmann::json readDocument(const std::string& path)
+// A saved case is a few hundred bytes; anything over this is no case (a
+// device that never ends, a file given by mistake) and is not read whole.
+constexpr std::size_t LargestCase = std::size_t(1) << 20;
+
+// The file's bytes, read once: a pipe or a FIFO gives them only once.
+std::string readCaseText(const std::string& path)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(platform::openFile(path, "rb"), std::fclose);
     if (!in)
         fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
     std::string text;
     char chunk[1 << 14];
-    while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, in.get()))
+    while (text.size() <= LargestCase) {
+        const std::size_t count = std::fread(chunk, 1, sizeof chunk, in.get());
         text.append(chunk, count);
-    if (std::ferror(in.get()))
+        if (count < sizeof chunk)
+            break;
+    }
+    if (std::ferror(in.get())) // a folder, or a device that fails
         fault(path, textOf(&Texts::caseUnreadable, { std::strerror(errno) }));
+    if (text.size() > LargestCase)
+        fault(path, textOf(&Texts::caseTooLarge, { std::to_string(LargestCase) }));
+    return text;
+}
+
+nlohmann::json parseDocument(const std::string& path)
+{
+    const std::string text = readCaseText(path);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -83,6 +103,40 @@ nlohmann::json readDocument(const std::string& path)
     return document;
 }
 
+// The document of the one case a run reads, kept once read.
+const nlohmann::json& readDocument(const std::string& path)
+{
+    static std::string readPath;
+    static nlohmann::json document;
+    if (document.is_null() || readPath != path) {
+        document = parseDocument(path);
+        readPath = path;
+    }
+    return document;
+}
+
+// Options of which one takes the place of the other: given on the command
+// line, either leaves out the case's other.
+constexpr std::pair<std::string_view, std::string_view> Alternatives[] = {
+    { "atmosphere", "altitude" },
+    { "relative-density", "mixture" },
+    { "crlf", "lf" },
+    { "bom", "no-bom" },
+};
+
+bool alternativeGiven(const CLI::App& app, std::string_view key)
+{
+    for (const auto& [one, other] : Alternatives) {
+        const std::string_view alternative = key == one ? other : key == other ? one : std::string_view();
+        if (alternative.empty())
+            continue;
+        const CLI::Option* option = app.get_option_no_throw("--" + std::string(alternative));
+        if (option && option->count() > 0)
+            return true;
+    }
+    return false;
+}
+
 std::string pathOf(const CLI::App& app, const char* name)
 {
     const CLI::Option* option = app.get_option_no_throw(name);
@@ -102,12 +156,12 @@ void addCaseOptions(CLI::App& app)
 
 std::string caseSubcommand(const std::string& path)
 {
-    return readDocument(path)["subcommand"].get<std::string>();
+    return readDocument(path).at("subcommand").get<std::string>();
 }
 
 std::optional<std::string> caseOption(const std::string& path, const std::string& key)
 {
-    const nlohmann::json document = readDocument(path);
+    const nlohmann::json& document = readDocument(path);
     const auto options = document.find("options");
     if (options == document.end() || !options->is_object())
         return std::nullopt;
@@ -117,12 +171,12 @@ std::optional<std::string> caseOption(const std::string& path, const std::string
     return value->get<std::string>();
 }
 
-void applyCase(CLI::App& app)
+bool applyCase(CLI::App& app)
 {
     const std::string path = pathOf(app, CaseOption);
     if (path.empty())
-        return;
-    const nlohmann::json document = readDocument(path);
+        return false;
+    const nlohmann::json& document = readDocument(path);
     const std::string subcommand = document["subcommand"].get<std::string>();
     if (subcommand != app.get_name())
         fault(path,
@@ -132,13 +186,19 @@ void applyCase(CLI::App& app)
     if (const auto options = document.find("options"); options != document.end()) {
         if (!options->is_object())
             fault(path, textOf(&Texts::caseKey, { "options", textOf(&Texts::caseNotOptions, { options->dump() }) }));
+        // What the command line gave, before the case adds to it.
+        std::vector<std::string> given;
+        for (const auto& [key, value] : options->items()) {
+            if (alternativeGiven(app, key))
+                given.push_back(key);
+        }
         for (const auto& [key, value] : options->items()) {
             const std::string where = "options." + key;
             CLI::Option* option = key.empty() ? nullptr : app.get_option_no_throw("--" + key);
             if (!option || !saved(*option) || option->get_positional())
                 fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNoOption, { app.get_name(), key }) }));
-            if (option->count() > 0)
-                continue; // the command line's
+            if (option->count() > 0 || std::find(given.begin(), given.end(), key) != given.end())
+                continue; // the command line's, or its alternative is
             if (isFlag(*option)) {
                 if (!value.is_boolean())
                     fault(path, textOf(&Texts::caseKey, { where, textOf(&Texts::caseNotFlag, { value.dump() }) }));
@@ -173,8 +233,15 @@ void applyCase(CLI::App& app)
             }
             option->add_result(texts);
             option->run_callback();
+            return true;
         }
     }
+    return false;
+}
+
+std::string caseValuesFault(const CLI::App& app, const std::string& what)
+{
+    return pathOf(app, CaseOption) + ": " + textOf(&Texts::caseKey, { "values", what });
 }
 
 void saveCase(const CLI::App& app)

@@ -37,7 +37,8 @@ public:
 void addCaseOptions(CLI::App& app);
 
 // The subcommand a case file names, for a command line that names none;
-// throws CaseFileError.
+// throws CaseFileError. The file is read once: applyCase takes the document
+// read here.
 std::string caseSubcommand(const std::string& path);
 
 // The text of an option saved in a case file (its key without the dashes),
@@ -47,7 +48,14 @@ std::optional<std::string> caseOption(const std::string& path, const std::string
 
 // After parsing: the options the command line left out and, when it gave no
 // values, the values, taken from the --case file. Nothing without --case.
-void applyCase(CLI::App& app);
+// An option given on the command line also takes the place of the case's
+// alternative to it (--altitude of its --atmosphere, --mixture of its
+// --relative-density). True when the values are the case's.
+bool applyCase(CLI::App& app);
+
+// What is wrong with the values a case gave (their number, as the subcommand
+// found it), as a fault of the case: its path and the key 'values'.
+std::string caseValuesFault(const CLI::App& app, const std::string& what);
 
 // When --save-case was given: writes what the parsed subcommand was asked,
 // with the decimal separator and the language in force. Throws

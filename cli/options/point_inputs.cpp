@@ -48,7 +48,7 @@ PointInputs::Read PointInputs::start() const
         names += std::string(own ? "" : "MEDIUM ") + (withFlow ? "FLOW " : "") + "PRESSURE TEMPERATURE";
         for (const std::string_view name : m_layout.moreValues)
             names.append(" ").append(name);
-        throw UsageError((m_layout.command.empty() ? "" : std::string(m_layout.command) + " ")
+        throw ValueCountError((m_layout.command.empty() ? "" : std::string(m_layout.command) + " ")
             + (m_values.size() == 1 ? textOf(&Texts::takesOneValue, { names })
                                     : textOf(&Texts::takesValues, { names, std::to_string(m_values.size()) })));
     }

@@ -7,10 +7,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -117,15 +126,88 @@ TEST(Cases, TheCommandLineTakesPrecedence)
     EXPECT_FALSE(saved["options"].contains("save-case"));
 }
 
+// An option that takes the place of another wins over the case's other
+// as it wins over the case's own.
+TEST(Cases, TheCommandLinesAlternativeTakesPrecedence)
+{
+    struct Alternative {
+        const char* name;
+        Arguments saved; // the subcommand first
+        Arguments instead; // given with --case
+        Arguments direct; // the same run without a case
+    };
+    const Alternative alternatives[] = {
+        { "altitude for atmosphere",
+            { "point", "--gauge", "--atmosphere", "1", "straight", "DN50", "Zrak", "100", "2", "15" },
+            { "--altitude", "500" },
+            { "point", "--gauge", "--altitude", "500", "straight", "DN50", "Zrak", "100", "2", "15" } },
+        { "mixture for relative density",
+            { "table", "--relative-density", "0.7", "100", "2", "15" }, { "--mixture", "Propan=40,Butan=60" },
+            { "table", "--mixture", "Propan=40,Butan=60", "100", "2", "15" } },
+    };
+    for (const Alternative& a : alternatives) {
+        SCOPED_TRACE(a.name);
+        const std::string file = casePath("alternative.json");
+        Arguments saving = a.saved;
+        saving.insert(saving.begin() + 1, { "--decimal-separator", ".", "--save-case", file });
+        ASSERT_EQ(runCalc(saving).status, 0);
+        Arguments reopened { "--case", file };
+        reopened.insert(reopened.end(), a.instead.begin(), a.instead.end());
+        Arguments direct = a.direct;
+        direct.insert(direct.begin() + 1, { "--decimal-separator", "." });
+        const auto again = runCalc(reopened);
+        const auto expected = runCalc(direct);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, expected.out);
+        EXPECT_EQ(again.err, expected.err);
+    }
+}
+
+#ifndef _WIN32
+// A pipe or a FIFO gives its bytes once: the case is read once, the
+// subcommand's name taken from the same reading.
+TEST(Cases, AFifoIsReadOnce)
+{
+    const std::string fifo = casePath("case.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string document = R"({"version": 1, "subcommand": "point", "options": {"decimal-separator": "."},
+        "values": ["straight", "DN50", "Zrak", "100", "2", "15"]})";
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY); fd >= 0) {
+            [[maybe_unused]] const auto written = ::write(fd, document.data(), document.size());
+            ::close(fd);
+        }
+        // A second reader gets the end of the input at once, not a wait.
+        while (!done) {
+            if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto result = runCalc({ "--case", fifo });
+    done = true;
+    writer.join();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }).out);
+}
+#endif
+
 struct BadCase {
     const char* name;
     const char* document; // nullptr: no file
     const char* message;
     Arguments before {}; // a subcommand given on the command line
+    std::string path {}; // the case instead of a file of the document
 };
 
 TEST(Cases, BadFilesNameTheKey)
 {
+    // A case that would run, but for the spaces that take it over 1 MiB.
+    const std::string padded = casePath("large.json");
+    std::ofstream(padded, std::ios::binary)
+        << R"({"version": 1, "subcommand": "point", "values": ["straight", "DN50", "Zrak", "100", "2", "15"])"
+        << std::string(std::size_t(1) << 20, ' ') << "}";
     const BadCase cases[] = {
         { "missing file", nullptr, "cannot read the case" },
         { "not JSON", "{ \"version\": 1,", "not a JSON document" },
@@ -151,11 +233,18 @@ TEST(Cases, BadFilesNameTheKey)
         { "values not a list", R"({"version": 1, "subcommand": "point", "values": "Zrak"})", "key 'values'" },
         { "a value not a text", R"({"version": 1, "subcommand": "point", "values": ["straight", 50]})",
             "key 'values[1]'" },
+        { "too few values", R"({"version": 1, "subcommand": "point", "values": ["straight", "DN50"]})",
+            "key 'values': point takes FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE, not 2 values" },
+        { "too few values, the subcommand given", R"({"version": 1, "subcommand": "table", "values": ["Zrak"]})",
+            "key 'values': table takes", { "table" } },
+        { "a folder", nullptr, "cannot read the case", {}, std::filesystem::temp_directory_path().string() },
+        { "over 1 MiB", nullptr, "over 1 MiB", {}, padded },
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = casePath("bad.json");
-        std::filesystem::remove(file);
+        const std::string file = c.path.empty() ? casePath("bad.json") : c.path;
+        if (c.path.empty())
+            std::filesystem::remove(file);
         if (c.document)
             std::ofstream(file) << c.document;
         Arguments arguments = c.before;
