@@ -47,6 +47,14 @@ int runPoint(const PointOptions& options)
     else
         inputs.readNumbers(in);
 
+    // Results beyond the range of the units shown are a fault in every
+    // format, as the text shows them.
+    PointAnswer shown = answer;
+    inputs.shown().show(shown, symbol);
+    if (shown.verdict != answer.verdict) {
+        answer.verdict = shown.verdict;
+        answer.message = shown.message;
+    }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     const std::optional<double> pressure = in.numbers.pressure.absolute;
     // The model's warnings go with the working: the plain point prints what
@@ -94,8 +102,6 @@ int runPoint(const PointOptions& options)
         printJson(document);
         return status;
     }
-    PointAnswer shown = answer;
-    inputs.shown().show(shown, symbol);
     if (shown.verdict == Verdict::Computed) {
         printLine(textOf(&Texts::windowDropLine, { inputs.shown().dropUnit(), shown.pressureDropText }));
         printLine(textOf(&Texts::windowVelocityLine, { inputs.shown().velocityUnit(), shown.velocityText }));
@@ -125,7 +131,7 @@ int runPoint(const PointOptions& options)
     if (shown.verdict != Verdict::Computed)
         printLine(shown.message, stderr);
     printWarnings(warnings, {});
-    return shown.verdict == Verdict::Computed ? status : ExitNotComputed;
+    return status;
 }
 
 } // namespace

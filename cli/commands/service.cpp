@@ -107,6 +107,23 @@ int runService(const ServiceOptions& options)
         && !inputs.inModelUnit(PointInputs::Quantity::Temperature, "measured temperature", symbol))
         read.measuredTemperature.reset();
     const bool allRead = message.empty() && read.complete();
+    // The two drops in the unit shown, for the outputs that show them alone.
+    // Drops the unit cannot hold are the check's fault, in every format.
+    ServiceAnswer shown = answer;
+    if (shown.verdict == Verdict::Computed) {
+        try {
+            inputs.shown().showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
+            inputs.shown().showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
+        } catch (const OverflowError&) {
+            // Not a drop the unit holds: the check shows no numbers.
+            shown = answer;
+            shown.design.pressureDropText.clear();
+            shown.scaledDropText.clear();
+            shown.ratioText.clear();
+            shown.verdict = answer.verdict = Verdict::Fault;
+            shown.message = answer.message = textOf(&Texts::dropsBeyondRange, { inputs.shown().dropUnit() });
+        }
+    }
     const int status = answer.verdict == Verdict::Computed ? ExitComputed : ExitNotComputed;
     // The design point is what the filter was chosen for; the warnings are
     // its, and the measured pressure's as given.
@@ -115,18 +132,6 @@ int runService(const ServiceOptions& options)
         for (const PointWarning& warning :
             inputs.shown().shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol), symbol))
             warnings.push_back(warningSentence(warning));
-    }
-    // The two drops in the unit shown, for the outputs that show them alone.
-    ServiceAnswer shown = answer;
-    if (shown.verdict == Verdict::Computed) {
-        try {
-            inputs.shown().showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
-            inputs.shown().showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
-        } catch (const OverflowError&) {
-            // Not a drop the unit holds: the check shows no numbers.
-            shown.verdict = Verdict::Fault;
-            shown.message = textOf(&Texts::dropsBeyondRange, { inputs.shown().dropUnit() });
-        }
     }
     if (allRead) {
         std::vector<PointWarning> own = inputs.warnings(in);

@@ -91,6 +91,7 @@ int runTableCommand(const TableOptions& options)
     if (shown) {
         for (SizingRow& row : shown->rows)
             inputs.shown().show(row.answer, symbol);
+        keepShownFaults(*outcome.table, *shown);
     }
     const std::optional<double> absolute = in.numbers.pressure.absolute;
     const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;

@@ -32,6 +32,17 @@ void trimEnd(std::string& line)
     line.erase(line.find_last_not_of(' ') + 1);
 }
 
+// For each filter type, its first size within the limits.
+void nameSmallest(SizingTable& table)
+{
+    std::fill(table.smallest.begin(), table.smallest.end(), std::nullopt);
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const auto kind = static_cast<std::size_t>(table.rows[i].kind);
+        if (table.rows[i].withinLimits && !table.smallest[kind])
+            table.smallest[kind] = i;
+    }
+}
+
 } // namespace
 
 LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol)
@@ -40,6 +51,26 @@ LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol)
     if (limits.maxPressureDrop)
         shown.maxPressureDrop = formatResult(*limits.maxPressureDrop, decimalSymbol);
     return shown;
+}
+
+void keepShownFaults(SizingTable& table, SizingTable& shown)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        PointAnswer& answer = table.rows[i].answer;
+        const PointAnswer& asShown = shown.rows[i].answer;
+        if (answer.verdict == Verdict::Computed && asShown.verdict != Verdict::Computed) {
+            answer.verdict = asShown.verdict;
+            answer.message = asShown.message;
+            table.rows[i].withinLimits = shown.rows[i].withinLimits = false;
+            table.allComputed = shown.allComputed = false;
+            changed = true;
+        }
+    }
+    if (changed) {
+        nameSmallest(table);
+        shown.smallest = table.smallest;
+    }
 }
 
 std::string renderSizingTable(

@@ -21,6 +21,11 @@ struct LimitsShown {
 };
 LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol);
 
+// The rows that shown, the table in other units, could not hold (a fault
+// there, computed in table) become faults of table too, with shown's message,
+// and neither names them the smallest: one verdict in every format.
+void keepShownFaults(SizingTable& table, SizingTable& shown);
+
 // Aligned columns, a mark on the smallest size of each type within the
 // limits, and a summary of the limits and the choice.
 // The rows' texts are shown under the units named (the results' own by

@@ -256,6 +256,42 @@ TEST(Units, ResultsShownInOtherUnits)
     EXPECT_NE(refused.err.find("'km/h' is not a unit of velocity; the units are m/s, ft/s"), std::string::npos);
 }
 
+// A result that a double holds in mbar but not in the unit shown (about
+// 1e306 mbar in Pa) is one fault in every format: the same verdict and exit
+// status, and no figure of the model's unit under the unit's heading.
+TEST(Units, AResultBeyondTheShownUnitIsAFaultInEveryFormat)
+{
+    const Arguments point { "straight", "DN25", "Zrak", "2e154", "2", "15" };
+    const Arguments table { "Zrak", "2e154", "2", "15" };
+    const Arguments service = concat(point, { "1", "1e154" });
+    const std::string pointFault = "The results are beyond the range of numbers in Pa and m/s.";
+    const std::string serviceFault = "The drops are beyond the range of numbers in Pa.";
+    for (const auto& [subcommand, values] : { std::pair { "point", point }, { "table", table }, { "service", service } }) {
+        SCOPED_TRACE(subcommand);
+        const Arguments options { subcommand, "--decimal-separator", ".", "--drop-unit", "Pa" };
+        const auto text = runCalc(concat(options, values));
+        EXPECT_EQ(text.status, 1) << text.err;
+        const auto json = runCalc(concat(concat(options, { "--format", "json" }), values));
+        EXPECT_EQ(json.status, 1);
+        const auto document = nlohmann::json::parse(json.out);
+        const auto& answer = std::string(subcommand) == "table" ? document["rows"][0] : document;
+        EXPECT_EQ(answer["verdict"], "fault");
+        EXPECT_EQ(answer["message"], std::string(subcommand) == "service" ? serviceFault : pointFault);
+        EXPECT_TRUE(answer[std::string(subcommand) == "service" ? "clean_pressure_drop" : "pressure_drop"].is_null());
+        if (std::string(subcommand) == "point")
+            continue;
+        const auto csv = runCalc(concat(concat(options, { "--format", "csv" }), values));
+        EXPECT_EQ(csv.status, 1);
+        const std::size_t header = csv.out.find('\n') + 1;
+        EXPECT_EQ(csv.out.substr(header, csv.out.find('\n', header) + 1 - header),
+            std::string(subcommand) == "service" ? "straight,DN25,fault,,,,,,," + serviceFault + "\n"
+                                                 : "straight,DN25,fault,,," + pointFault + ",false,false\n");
+    }
+    // The table's other rows are held by Pa and stay computed.
+    const auto rows = runCalc(concat({ "table", "--format", "json", "--drop-unit", "Pa" }, table));
+    EXPECT_EQ(nlohmann::json::parse(rows.out)["rows"][1]["verdict"], "computed");
+}
+
 // The fields of a CSV without quotes, by row.
 std::vector<std::vector<std::string>> recordsOf(const std::string& csv)
 {
