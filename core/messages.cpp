@@ -211,6 +211,28 @@ std::string condensationWarning(
         + std::string(pressureText) + " bar absolute.";
 }
 
+std::string condensationBelowRangeWarning(std::string_view temperatureText, std::string_view dewPressureText,
+    std::string_view pressureText, std::string_view gas, std::string_view lowestText)
+{
+    return "The gas condenses at this point: at " + std::string(temperatureText) + " °C it condenses from "
+        + std::string(dewPressureText) + " bar absolute or less (its dew point, propane and butane taken as an ideal "
+        + "mixture, and " + std::string(gas) + ", below " + std::string(lowestText)
+        + " °C, the lowest temperature at which its vapour pressure is known, taken at its vapour pressure there), "
+        + "and the pressure is "
+        + std::string(pressureText) + " bar absolute.";
+}
+
+std::string dewPointUnknownWarning(std::string_view temperatureText, std::string_view dewPressureText,
+    std::string_view pressureText, std::string_view gas, std::string_view lowestText)
+{
+    return "The gas may condense at this point: at " + std::string(temperatureText) + " °C " + std::string(gas)
+        + " is below " + std::string(lowestText)
+        + " °C, the lowest temperature at which its vapour pressure is known, so the dew point is only known to be "
+        + "at most "
+        + std::string(dewPressureText) + " bar absolute, and the pressure is " + std::string(pressureText)
+        + " bar absolute.";
+}
+
 std::string pressureNotPositiveWarning(std::string_view pressureText)
 {
     return "The absolute pressure of " + std::string(pressureText)

@@ -85,6 +85,12 @@ std::string otherModelWarning(std::string_view dropText, std::string_view otherD
 std::string belowAtmosphereWarning(std::string_view pressureText, std::string_view unit);
 std::string condensationWarning(
     std::string_view temperatureText, std::string_view dewPressureText, std::string_view pressureText);
+// A gas below the lowest temperature of its vapour pressure: the dew point
+// is at most dewPressureText, reached or not.
+std::string condensationBelowRangeWarning(std::string_view temperatureText, std::string_view dewPressureText,
+    std::string_view pressureText, std::string_view gas, std::string_view lowestText);
+std::string dewPointUnknownWarning(std::string_view temperatureText, std::string_view dewPressureText,
+    std::string_view pressureText, std::string_view gas, std::string_view lowestText);
 std::string pressureNotPositiveWarning(std::string_view pressureText);
 std::string temperatureNotAboveDivisorZeroWarning(std::string_view temperatureText);
 std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText);

@@ -34,6 +34,13 @@ const Correlation& correlation(CondensingGas gas)
     return gas == CondensingGas::Propane ? Propane : Butane;
 }
 
+// The equation [bar] at a temperature [K] in its range.
+long double saturated(const Correlation& c, long double kelvin)
+{
+    const long double logPascal = c.c1 + c.c2 / kelvin + c.c3 * std::log(kelvin) + c.c4 * std::pow(kelvin, c.c5);
+    return std::exp(logPascal) / PascalPerBar;
+}
+
 } // namespace
 
 CondensingShares mediumShares(int mediumPosition)
@@ -67,8 +74,7 @@ std::optional<long double> vapourPressure(CondensingGas gas, long double celsius
     const long double kelvin = celsius + ZeroCelsius;
     if (!(kelvin >= c.lowest && kelvin <= c.critical))
         return std::nullopt;
-    const long double logPascal = c.c1 + c.c2 / kelvin + c.c3 * std::log(kelvin) + c.c4 * std::pow(kelvin, c.c5);
-    return std::exp(logPascal) / PascalPerBar;
+    return saturated(c, kelvin);
 }
 
 std::optional<double> dewPointPressure(const CondensingShares& shares, double celsius)
@@ -85,14 +91,31 @@ std::optional<double> dewPointPressure(const CondensingShares& shares, double ce
         const long double kelvin = celsius + ZeroCelsius;
         if (kelvin > c.critical)
             continue;
-        const std::optional<long double> saturated = vapourPressure(part.gas, celsius);
-        if (!saturated)
-            return std::nullopt;
-        sum += part.share / *saturated;
+        sum += part.share / saturated(c, kelvin < c.lowest ? c.lowest : kelvin);
     }
     if (!(sum > 0.0L))
         return std::nullopt;
     return storeAsDouble(1.0L / sum);
+}
+
+std::optional<CondensingGas> belowRange(const CondensingShares& shares, double celsius)
+{
+    const long double kelvin = celsius + ZeroCelsius;
+    if (shares.propane > 0.0L && kelvin < Propane.lowest)
+        return CondensingGas::Propane;
+    if (shares.butane > 0.0L && kelvin < Butane.lowest)
+        return CondensingGas::Butane;
+    return std::nullopt;
+}
+
+double lowestCelsius(CondensingGas gas)
+{
+    return static_cast<double>(correlation(gas).lowest - ZeroCelsius);
+}
+
+std::string_view condensingGasName(CondensingGas gas)
+{
+    return gas == CondensingGas::Propane ? "propane" : "n-butane";
 }
 
 } // namespace tervalo

@@ -11,6 +11,7 @@
 #include "core/gas.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tervalo {
@@ -36,10 +37,22 @@ std::optional<long double> vapourPressure(CondensingGas gas, long double celsius
 
 // The pressure [bar absolute] from which the gas condenses at the
 // temperature, 1 / sum(y_i / p_sat,i(T)), stored as a double. A gas above
-// its critical temperature adds nothing to the sum. Nullopt when nothing can
-// condense there: no share of either gas, both above their critical
-// temperatures, or a temperature below a share's range, where the
-// correlation says nothing.
+// its critical temperature adds nothing to the sum. A gas below its
+// correlation's range (its triple point) is taken at its vapour pressure at
+// the range's lowest temperature, which is more than its own: the pressure
+// is then the most the dew point can be (belowRange names that gas), and no
+// share cancels what the others say. Nullopt when nothing can condense
+// there: no share of either gas, or both above their critical temperatures.
 std::optional<double> dewPointPressure(const CondensingShares& shares, double celsius);
+
+// The first gas with a share that is below its correlation's range at the
+// temperature, if any.
+std::optional<CondensingGas> belowRange(const CondensingShares& shares, double celsius);
+
+// The lowest temperature of the gas's correlation [degrees Celsius].
+double lowestCelsius(CondensingGas gas);
+
+// The gas's name in a sentence: "propane", "n-butane".
+std::string_view condensingGasName(CondensingGas gas);
 
 } // namespace tervalo

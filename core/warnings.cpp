@@ -99,7 +99,13 @@ std::string warningSentence(const PointWarning& warning)
     case WarningKind::BelowAtmosphere:
         return belowAtmosphereWarning(warning.pressureText, warning.pressureUnit);
     case WarningKind::Condensation:
+        if (warning.belowRange)
+            return condensationBelowRangeWarning(warning.temperatureText, warning.dewPressureText,
+                warning.pressureText, condensingGasName(*warning.belowRange), warning.lowestTemperatureText);
         return condensationWarning(warning.temperatureText, warning.dewPressureText, warning.pressureText);
+    case WarningKind::DewPointUnknown:
+        return dewPointUnknownWarning(warning.temperatureText, warning.dewPressureText, warning.pressureText,
+            condensingGasName(*warning.belowRange), warning.lowestTemperatureText);
     case WarningKind::PressureNotPositive:
         return pressureNotPositiveWarning(warning.pressureText);
     case WarningKind::TemperatureNotAboveDivisorZero:
@@ -128,15 +134,28 @@ bool belowAtmosphere(const OperatingPointCheck& check)
         && !trimSpaces(check.typedPressure).empty();
 }
 
-// The dew point's pressure when the gas condenses at the point.
-std::optional<double> condensingAt(const OperatingPointCheck& check)
+struct DewPointAt {
+    double pressure = 0.0; // bar absolute; the most it can be when below is set
+    std::optional<CondensingGas> below; // a gas below its vapour pressure's range
+};
+
+// The dew point when the point warns of it: the gas condenses there, or a
+// gas below its range leaves the dew point bounded and the pressure short of
+// the bound (it may condense).
+std::optional<DewPointAt> dewPointWarned(const OperatingPointCheck& check)
 {
     if (!check.absolutePressure || !check.temperature || !check.shares.any())
         return std::nullopt;
     const std::optional<double> dew = dewPointPressure(check.shares, *check.temperature);
-    if (dew && *check.absolutePressure >= *dew)
-        return dew;
+    const std::optional<CondensingGas> below = belowRange(check.shares, *check.temperature);
+    if (dew && (*check.absolutePressure >= *dew || below))
+        return DewPointAt { *dew, below };
     return std::nullopt;
+}
+
+WarningKind condensationKind(const OperatingPointCheck& check, const DewPointAt& dew)
+{
+    return *check.absolutePressure >= dew.pressure ? WarningKind::Condensation : WarningKind::DewPointUnknown;
 }
 
 } // namespace
@@ -146,8 +165,8 @@ unsigned operatingPointWarningKinds(const OperatingPointCheck& check)
     unsigned kinds = 0;
     if (belowAtmosphere(check))
         kinds |= warningBit(WarningKind::BelowAtmosphere);
-    if (condensingAt(check))
-        kinds |= warningBit(WarningKind::Condensation);
+    if (const std::optional<DewPointAt> dew = dewPointWarned(check))
+        kinds |= warningBit(condensationKind(check, *dew));
     return kinds;
 }
 
@@ -163,11 +182,14 @@ std::vector<PointWarning> operatingPointWarningList(const OperatingPointCheck& c
         warning.pressureUnit = std::string(check.pressureUnit);
         warnings.push_back(std::move(warning));
     }
-    if (const std::optional<double> dew = condensingAt(check)) {
-        PointWarning warning = ofKind(WarningKind::Condensation);
+    if (const std::optional<DewPointAt> dew = dewPointWarned(check)) {
+        PointWarning warning = ofKind(condensationKind(check, *dew));
         warning.pressureText = shortestText(pressure, decimalSymbol);
         warning.temperatureText = shortestText(*check.temperature, decimalSymbol);
-        warning.dewPressureText = formatResult(*dew, decimalSymbol);
+        warning.dewPressureText = formatResult(dew->pressure, decimalSymbol);
+        warning.belowRange = dew->below;
+        if (dew->below)
+            warning.lowestTemperatureText = shortestText(lowestCelsius(*dew->below), decimalSymbol);
         warnings.push_back(std::move(warning));
     }
     return warnings;

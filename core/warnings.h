@@ -49,6 +49,7 @@ enum class WarningKind {
     OtherModel,
     BelowAtmosphere,
     Condensation,
+    DewPointUnknown, // below a gas's range, short of the most its dew point can be
     PressureNotPositive,
     TemperatureNotAboveDivisorZero,
     ScaledBelowClean,
@@ -76,7 +77,12 @@ struct PointWarning {
     std::string dropUnit = "mbar";
     std::string pressureUnit; // BelowAtmosphere only
     std::string temperatureText; // degrees Celsius, shortest text; Condensation, TemperatureNotAboveDivisorZero
-    std::string dewPressureText; // Condensation: bar absolute, as a result is shown
+    std::string dewPressureText; // Condensation, DewPointUnknown: bar absolute, as a result is shown
+    // Condensation, DewPointUnknown: a gas below its vapour pressure's range,
+    // whose dew point is then at most dewPressureText, and the range's lowest
+    // temperature [degrees Celsius], shortest text.
+    std::optional<CondensingGas> belowRange;
+    std::string lowestTemperatureText;
     std::string cleanDropText; // ScaledBelowClean: as the result shows it
 };
 

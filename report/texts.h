@@ -65,6 +65,10 @@ struct Texts {
     std::string_view byWindowWarning, byCorrectedWarning; // the drop shown by that model
     std::string_view belowAtmosphereWarning; // %1 pressure as given, %2 its unit
     std::string_view condensationWarning; // %1 temperature [°C], %2 dew-point pressure, %3 pressure [bar]
+    // A gas below its vapour pressure's range (%4, %5 that range's lowest
+    // temperature [°C]): the dew point at most %2, reached or not.
+    std::string_view condensationBelowRangeWarning, dewPointUnknownWarning;
+    std::string_view propaneName, butaneName; // in those sentences
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
     std::string_view formulas, symbols, cautionText;
@@ -148,6 +152,10 @@ inline constexpr Texts EnglishTexts {
     .byCorrectedWarning = "",
     .belowAtmosphereWarning = "",
     .condensationWarning = "",
+    .condensationBelowRangeWarning = "",
+    .dewPointUnknownWarning = "",
+    .propaneName = "",
+    .butaneName = "",
     .subjectWarning = "%1: %2",
     .formulas = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -251,6 +259,15 @@ inline constexpr Texts CroatianTexts {
     .belowAtmosphereWarning = "Apsolutni tlak od %1 %2 niži je od atmosferskog; ako je to pretlak, dodajte --gauge.",
     .condensationWarning = "Plin se na ovoj točki ukapljuje: pri %1 °C ukapljuje se od %2 bar apsolutno (njegovo "
                            "rosište, propan i butan kao idealna smjesa), a tlak je %3 bar apsolutno.",
+    .condensationBelowRangeWarning = "Plin se na ovoj točki ukapljuje: pri %1 °C ukapljuje se od najviše %2 bar "
+                                     "apsolutno (njegovo rosište, propan i butan kao idealna smjesa, a %4, ispod "
+                                     "%5 °C od kojih mu je poznat tlak para, uzet s tlakom para pri toj temperaturi), "
+                                     "a tlak je %3 bar apsolutno.",
+    .dewPointUnknownWarning = "Plin se na ovoj točki možda ukapljuje: pri %1 °C %4 je ispod %5 °C od kojih mu je "
+                              "poznat tlak para, pa se o rosištu zna samo da je najviše %2 bar apsolutno, a tlak je "
+                              "%3 bar apsolutno.",
+    .propaneName = "propan",
+    .butaneName = "n-butan",
     .subjectWarning = "%1: %2",
     .formulas = "pad tlaka  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "brzina     v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",
@@ -330,6 +347,14 @@ inline std::string warningText(const PointWarning& warning, Language language)
     case WarningKind::BelowAtmosphere:
         return fill(t.belowAtmosphereWarning, { warning.pressureText, warning.pressureUnit });
     case WarningKind::Condensation:
+    case WarningKind::DewPointUnknown:
+        if (warning.belowRange) {
+            return fill(warning.kind == WarningKind::Condensation ? t.condensationBelowRangeWarning
+                                                                  : t.dewPointUnknownWarning,
+                { warning.temperatureText, warning.dewPressureText, warning.pressureText,
+                    *warning.belowRange == CondensingGas::Propane ? t.propaneName : t.butaneName,
+                    warning.lowestTemperatureText });
+        }
         return fill(t.condensationWarning, { warning.temperatureText, warning.dewPressureText, warning.pressureText });
     case WarningKind::OtherModel:
         break;

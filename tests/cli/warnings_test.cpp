@@ -252,6 +252,22 @@ TEST(Warnings, GasThatCondenses)
             + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is "
             + pressure + " bar absolute.";
     };
+    // Below a gas's range its vapour pressure is less than at the range's
+    // lowest temperature, so the dew point is at most what that gives: a
+    // gas there cancels none of the others and is not passed over.
+    const auto atMost = [](const std::string& temperature, const std::string& dewText, const std::string& pressure,
+                            const std::string& gas, const std::string& lowest) {
+        return "The gas condenses at this point: at " + temperature + " °C it condenses from " + dewText
+            + " bar absolute or less (its dew point, propane and butane taken as an ideal mixture, and " + gas
+            + ", below " + lowest
+            + " °C, the lowest temperature at which its vapour pressure is known, taken at its vapour pressure "
+              "there), and the pressure is "
+            + pressure + " bar absolute.";
+    };
+    const std::string unknown = "The gas may condense at this point: at -150 °C n-butane is below -138.29 °C, the "
+                                "lowest temperature at which its vapour pressure is known, so the dew point is only "
+                                "known to be at most "
+        + dew(0, 1, -150) + " bar absolute, and the pressure is 1e-06 bar absolute.";
     const struct {
         const char* name;
         Arguments gas; // a listed gas as MEDIUM, or the option that stands for it
@@ -266,6 +282,11 @@ TEST(Warnings, GasThatCondenses)
         { "a blend with air", { "--mixture", "Propan=40,Zrak=60" }, "4", "15", "" },
         { "a density alone", { "--relative-density", "1.562" }, "9", "15", "" },
         { "natural gas", { "Zemni plin" }, "9", "15", "" },
+        { "a blend below butane's range", { "--mixture", "Propan=50,Butan=50" }, "100", "-150",
+            atMost("-150", dew(0.5L, 0.5L, -150), "100", "n-butane", "-138.29") },
+        { "propane below its range", { "Propan" }, "100", "-190",
+            atMost("-190", dew(1, 0, -190), "100", "propane", "-187.68") },
+        { "butane below its range, short of the most", { "Butan" }, "0.000001", "-150", unknown },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -277,7 +298,7 @@ TEST(Warnings, GasThatCondenses)
             concat(concat({ "point", "--decimal-separator", "." }, options), concat({ "straight", "DN50" }, medium)),
             tail));
         EXPECT_EQ(point.status, 0);
-        EXPECT_EQ(holds(point.err, "condenses"), !row.warning.empty()) << point.err;
+        EXPECT_EQ(holds(point.err, "condense"), !row.warning.empty()) << point.err;
         if (!row.warning.empty()) {
             EXPECT_TRUE(holds(point.err, Prefix + row.warning + "\n")) << point.err;
         }
@@ -287,7 +308,7 @@ TEST(Warnings, GasThatCondenses)
                                            .out);
         int condensing = 0;
         for (const json& warning : table["warnings"]) {
-            if (holds(warning["text"].get<std::string>(), "condenses")) {
+            if (holds(warning["text"].get<std::string>(), "condense")) {
                 ++condensing;
                 EXPECT_EQ(warning["sizes"], json());
                 EXPECT_EQ(warning["text"], row.warning);

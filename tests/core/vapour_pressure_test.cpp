@@ -75,6 +75,22 @@ TEST(VapourPressure, DewPointOfABlend)
     EXPECT_FALSE(tervalo::dewPointPressure({}, 15.0).has_value());
 }
 
+// Below a gas's range (its triple point) the gas is taken at the vapour
+// pressure of the range's lowest temperature, more than its own: the dew
+// point is then the most it can be, and the other gas still counts.
+TEST(VapourPressure, BelowAGasRangeTheDewPointIsBounded)
+{
+    const long double butaneLowest = *tervalo::vapourPressure(CondensingGas::Butane, -138.29L + 1e-9L);
+    const long double propane = *tervalo::vapourPressure(CondensingGas::Propane, -150.0L);
+    EXPECT_NEAR(*tervalo::dewPointPressure({ 0.5L, 0.5L }, -150.0),
+        static_cast<double>(1.0L / (0.5L / propane + 0.5L / butaneLowest)), 1e-9 * static_cast<double>(propane));
+    EXPECT_EQ(tervalo::belowRange({ 0.5L, 0.5L }, -150.0), CondensingGas::Butane);
+    EXPECT_EQ(tervalo::belowRange({ 1.0L, 0.0L }, -150.0), std::nullopt);
+    EXPECT_EQ(tervalo::belowRange({ 1.0L, 0.0L }, -190.0), CondensingGas::Propane);
+    EXPECT_EQ(tervalo::belowRange({ 0.0L, 1.0L }, -138.0), std::nullopt);
+    EXPECT_TRUE(tervalo::dewPointPressure({ 1.0L, 0.0L }, -190.0).has_value());
+}
+
 TEST(VapourPressure, SharesOfTheListedGasesAndOfAMixture)
 {
     const int propane = tervalo::findMedium("Propan");
