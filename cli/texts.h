@@ -217,7 +217,7 @@ struct Texts {
     std::string_view altitudeWithoutGauge;
     std::string_view altitudeAndAtmosphere;
     std::string_view altitudeNotNumber; // %1 as typed
-    std::string_view altitudeTooHigh; // %1 as typed
+    std::string_view altitudeTooHigh; // %1 as typed, %2 the highest altitude [m]
     std::string_view calorificWithoutKw;
     std::string_view kwWithoutCalorific;
     std::string_view conversionAsGiven; // %1 the quantity
@@ -818,7 +818,8 @@ Example:
       "applies in any of them",
     .temperatureUnitOption = "The unit of TEMPERATURE: C (default, degrees Celsius), K or F (degrees Fahrenheit)",
     .altitudeOption = "The site's altitude [m] in place of --atmosphere: the atmosphere added to a gauge "
-                      "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar",
+                      "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar, up to "
+                      "11000 m",
     .flowUnitOption = "The unit of FLOW: Nm3/h (default: m3/h at 0 degC and 1.01325 bar), Sm3/h (at 15 degC and "
                       "1.01325 bar), m3/h (at the operating pressure and temperature), kg/h (through the gas's density "
                       "at normal conditions, 1.293 kg/m3 times its relative density) or kW (with --calorific-value)",
@@ -827,7 +828,8 @@ Example:
     .altitudeWithoutGauge = "--altitude gives the atmosphere added to a gauge pressure: give --gauge with it",
     .altitudeAndAtmosphere = "--altitude and --atmosphere exclude each other",
     .altitudeNotNumber = "--altitude: '%1' is not a number of metres",
-    .altitudeTooHigh = "--altitude: '%1' is above the standard atmosphere's troposphere",
+    .altitudeTooHigh = "--altitude: '%1' is above %2 m, where the standard atmosphere's troposphere ends, and its "
+                       "formula with it",
     .calorificWithoutKw = "--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it",
     .kwWithoutCalorific = "--flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]",
     .conversionAsGiven = "%1 as given",

@@ -132,7 +132,10 @@ struct FlowBasis {
 };
 double flowToNormal(long double value, FlowUnit unit, const FlowBasis& basis);
 
-// The atmosphere at an altitude in metres, in bar.
+// The atmosphere at an altitude in metres, in bar: the standard
+// atmosphere's troposphere, which ends at TroposphereTop; above it the
+// formula no longer holds (at 20 km it gives 0.0433 bar, not 0.0553).
+inline constexpr double TroposphereTop = 11000.0; // m
 double atmosphereAtAltitude(long double metres);
 
 // A result in mbar or m/s shown in another unit.

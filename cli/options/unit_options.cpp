@@ -84,6 +84,8 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
         const std::optional<long double> metres = readable(m_altitudeText, symbol);
         if (!metres)
             throw UsageError(textOf(&Texts::altitudeNotNumber, { m_altitudeText }));
+        if (*metres > TroposphereTop)
+            throw UsageError(textOf(&Texts::altitudeTooHigh, { m_altitudeText, shortestText(TroposphereTop, symbol) }));
         double bar = 0.0;
         try {
             bar = atmosphereAtAltitude(*metres);
@@ -91,8 +93,6 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
             throw UsageError(std::string("--altitude: ")
                 + UnitOverflowError("atmosphere", m_altitudeText, "m altitude", "bar").what());
         }
-        if (!(bar > 0.0))
-            throw UsageError(textOf(&Texts::altitudeTooHigh, { m_altitudeText }));
         pressure.settleAtmosphere(bar);
         m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar",
             "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588", static_cast<double>(*metres), bar });

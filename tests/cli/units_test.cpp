@@ -544,6 +544,10 @@ TEST(Units, RefusedUnitsAndMissingCalorificValue)
         { { "--altitude", "600" }, "give --gauge with it" },
         { { "--gauge", "--altitude", "600", "--atmosphere", "1" }, "--altitude and --atmosphere exclude each other" },
         { { "--gauge", "--altitude", "x" }, "--altitude: 'x' is not a number of metres" },
+        // The formula is the troposphere's, which ends at 11 km.
+        { { "--gauge", "--altitude", "11000.5" },
+            "--altitude: '11000.5' is above 11000 m, where the standard atmosphere's troposphere ends" },
+        { { "--gauge", "--altitude", "20000" }, "'20000' is above 11000 m" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.message);
