@@ -246,10 +246,11 @@ std::string temperatureNotAboveDivisorZeroWarning(std::string_view temperatureTe
           "physical meaning.";
 }
 
-std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText)
+std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText, std::string_view dropUnit)
 {
-    return "The measured drop scales to " + std::string(scaledText) + " mbar at the design point, less than the clean "
-        + "drop of " + std::string(cleanText) + " mbar: the measurement or the model is off.";
+    return "The measured drop scales to " + std::string(scaledText) + " " + std::string(dropUnit)
+        + " at the design point, less than the clean drop of " + std::string(cleanText) + " "
+        + std::string(dropUnit) + ": the measurement or the model is off.";
 }
 
 } // namespace tervalo

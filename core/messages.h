@@ -93,7 +93,7 @@ std::string dewPointUnknownWarning(std::string_view temperatureText, std::string
     std::string_view pressureText, std::string_view gas, std::string_view lowestText);
 std::string pressureNotPositiveWarning(std::string_view pressureText);
 std::string temperatureNotAboveDivisorZeroWarning(std::string_view temperatureText);
-std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText);
+std::string scaledBelowCleanWarning(std::string_view scaledText, std::string_view cleanText, std::string_view dropUnit);
 
 inline constexpr std::string_view AtmosphereMessage = "The atmosphere must be a number above 0 bar.";
 

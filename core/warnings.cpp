@@ -111,7 +111,7 @@ std::string warningSentence(const PointWarning& warning)
     case WarningKind::TemperatureNotAboveDivisorZero:
         return temperatureNotAboveDivisorZeroWarning(warning.temperatureText);
     case WarningKind::ScaledBelowClean:
-        return scaledBelowCleanWarning(warning.pressureDropText, warning.cleanDropText);
+        return scaledBelowCleanWarning(warning.pressureDropText, warning.cleanDropText, warning.dropUnit);
     }
     return otherModelWarning(warning.pressureDropText, warning.otherPressureDropText, warning.dropUnit,
         warning.factorText, warning.otherModel);
@@ -220,6 +220,8 @@ std::optional<PointWarning> scaledBelowClean(
     PointWarning warning = ofKind(WarningKind::ScaledBelowClean);
     warning.pressureDropText = std::string(scaledText);
     warning.cleanDropText = std::string(cleanText);
+    warning.pressureDrop = scaledDrop;
+    warning.otherPressureDrop = cleanDrop;
     return warning;
 }
 

@@ -71,7 +71,8 @@ struct PointWarning {
     std::string otherPressureDropText;
     std::string factorText;
     // The drops as numbers [mbar] as well, so that a front that shows drops
-    // in another unit shows these in it, and names it as dropUnit.
+    // in another unit shows these in it, and names it as dropUnit
+    // (ScaledBelowClean: the scaled drop, and the clean drop as the other).
     double pressureDrop = 0.0;
     double otherPressureDrop = 0.0;
     std::string dropUnit = "mbar";
@@ -83,7 +84,7 @@ struct PointWarning {
     // temperature [degrees Celsius], shortest text.
     std::optional<CondensingGas> belowRange;
     std::string lowestTemperatureText;
-    std::string cleanDropText; // ScaledBelowClean: as the result shows it
+    std::string cleanDropText; // ScaledBelowClean: as the result shows it, in dropUnit
 };
 
 // The warnings in that order; none unless the answer is computed. pressure

@@ -154,8 +154,8 @@ inline constexpr Texts EnglishTexts {
     .condensationWarning = "",
     .condensationBelowRangeWarning = "",
     .dewPointUnknownWarning = "",
-    .propaneName = "",
-    .butaneName = "",
+    .propaneName = "propane",
+    .butaneName = "n-butane",
     .subjectWarning = "%1: %2",
     .formulas = "pressure drop  Δp [mbar] = ζ · Q² · d · p · 0.0027 · 1000 / (273 + T)\n"
                 "velocity       v  [m/s]  = 4 · Q · 1.01325 · (273.15 + T) / (D² · 0.011309724 · p · 273.15)",

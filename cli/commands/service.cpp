@@ -149,7 +149,7 @@ int runService(const ServiceOptions& options)
                     answer.design.pressureDropText))
                 own.push_back(std::move(*below));
         }
-        for (std::string& text : warningSentences(own))
+        for (std::string& text : warningSentences(inputs.shown().shown(std::move(own), symbol)))
             warnings.push_back(std::move(text));
     }
 

@@ -268,11 +268,16 @@ std::vector<PointWarning> OutputUnitOptions::shown(std::vector<PointWarning> war
     if (m_dropName == "mbar")
         return warnings;
     for (PointWarning& warning : warnings) {
-        if (warning.kind != WarningKind::OtherModel)
+        const bool two = warning.kind == WarningKind::OtherModel || warning.kind == WarningKind::ScaledBelowClean;
+        if (!two && warning.kind != WarningKind::Compressible)
             continue;
         try {
             const std::string dropText = formatResult(drop(warning.pressureDrop), symbol);
-            warning.otherPressureDropText = formatResult(drop(warning.otherPressureDrop), symbol);
+            if (two) {
+                const std::string otherText = formatResult(drop(warning.otherPressureDrop), symbol);
+                (warning.kind == WarningKind::OtherModel ? warning.otherPressureDropText : warning.cleanDropText)
+                    = otherText;
+            }
             warning.pressureDropText = dropText;
             warning.dropUnit = m_dropName;
         } catch (const OverflowError&) {

@@ -124,7 +124,8 @@ public:
     // Both results shown in the units chosen, for a JSON document that
     // keeps the model's as well.
     nlohmann::ordered_json json(double millibar, double metresPerSecond, char32_t symbol) const;
-    // The warnings that compare drops (the other model's), those drops shown
+    // The warnings that name a drop (over 10 % of the pressure, the other
+    // model's, a measurement scaled below the clean drop), their drops shown
     // in the unit chosen as the results are.
     std::vector<PointWarning> shown(std::vector<PointWarning> warnings, char32_t symbol) const;
 

@@ -94,7 +94,12 @@ TEST(Batch, CornersOfTheFormat)
         expected.replace(expected.find(placeholder), placeholder.size(),
             message.find(',') == std::string::npos ? message : '"' + message + '"');
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
-    EXPECT_EQ(result.err, "");
+    // Butane at -273 °C, far below the range of its vapour pressure.
+    EXPECT_EQ(result.err,
+        "tervalo-calc: warning: line 17: The gas condenses at this point: at -273 °C it condenses from 0,000 bar "
+        "absolute or less (its dew point, propane and butane taken as an ideal mixture, and n-butane, below -138,29 "
+        "°C, the lowest temperature at which its vapour pressure is known, taken at its vapour pressure there), and "
+        "the pressure is 3 bar absolute.\n");
     EXPECT_EQ(result.status, 1);
 }
 

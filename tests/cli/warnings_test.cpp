@@ -240,6 +240,35 @@ TEST(Warnings, ServiceMeasurementBelowTheCleanDrop)
     EXPECT_EQ(std::count(document["warnings"].begin(), document["warnings"].end(), json(scaled)), 1);
 }
 
+// Under --drop-unit every warning that names a drop names it in that unit:
+// the drop over 10 % of the pressure, the other model's, and a measurement
+// scaled below the clean drop, in every subcommand that warns of them.
+TEST(Warnings, DropsInTheUnitShown)
+{
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::string warning;
+    } runs[] = {
+        { "table", { "table", "Butan", "300", "7", "15" },
+            "straight DN25: The pressure drop of 462135.831 Pa is over 10 % of the absolute pressure of 7 bar" },
+        { "point explained", { "point", "--explain", "straight", "DN25", "Butan", "300", "7", "15" },
+            "The pressure drop of 462135.831 Pa is over 10 % of the absolute pressure of 7 bar" },
+        { "max-flow", { "max-flow", "--max-pressure-drop", "5000", "Butan", "7", "15" },
+            "straight DN25: The pressure drop of 432841.517 Pa is over 10 % of the absolute pressure of 7 bar" },
+        { "service", { "service", "straight", "DN50", "Zrak", "100", "2", "15", "100", "50" },
+            "The measured drop scales to 400.000 Pa at the design point, less than the clean drop of 856.875 Pa" },
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        Arguments arguments = run.arguments;
+        arguments.insert(arguments.begin() + 1, { "--decimal-separator", ".", "--drop-unit", "Pa" });
+        const auto result = runCalc(arguments);
+        EXPECT_TRUE(holds(result.err, Prefix + run.warning)) << result.err;
+        EXPECT_FALSE(holds(result.err, "mbar")) << result.err;
+    }
+}
+
 // Propane and butane, listed or in a mixture, at or beyond the dew point;
 // a density alone says nothing of what the gas is made of.
 TEST(Warnings, GasThatCondenses)
