@@ -13,8 +13,43 @@
 
 namespace {
 
+// The languages the window speaks, "hr" first: the codes joined by `between`
+// ("hr|en"), or in words, each with its name ("hr (Croatian) or en (English)").
+std::string languageCodes(std::string_view between)
+{
+    std::string joined;
+    for (const std::string& code : tervalo::ui::windowLanguageCodes())
+        joined += (joined.empty() ? "" : std::string(between)) + code;
+    return joined;
+}
+
+std::string languagesNamed(bool withNames)
+{
+    std::vector<std::string> languages;
+    for (const std::string& code : tervalo::ui::windowLanguageCodes())
+        languages.push_back(withNames ? code + " (" + tervalo::ui::languageName(code) + ")" : code);
+    return tervalo::listed(languages, "or");
+}
+
 // The help's first lines; its paragraph names the filter types.
-constexpr std::string_view Usage = "Usage: tervalo [--language hr|en] [QT-OPTION]...\n";
+std::string usage()
+{
+    return "Usage: tervalo [--language " + languageCodes("|") + "] [QT-OPTION]...\n";
+}
+
+// Which of the window's languages the user's choose.
+std::string languageRule()
+{
+    const std::vector<std::string> codes = tervalo::ui::windowLanguageCodes();
+    if (codes.size() == 2)
+        return "The window speaks " + tervalo::ui::languageName(codes[1]) + " where the user's languages put "
+            + tervalo::ui::languageName(codes[1]) + " before Croatian, and Croatian otherwise.";
+    std::vector<std::string> names;
+    for (const std::string& code : codes)
+        names.push_back(tervalo::ui::languageName(code));
+    return "The window speaks the first of " + tervalo::listed(names, "and")
+        + " that the user's languages name, and Croatian otherwise.";
+}
 
 std::string about()
 {
@@ -23,13 +58,12 @@ std::string about()
         filters.push_back(tervalo::withArticle(filter.name));
     return tervalo::filled("Open the window that sizes gas filters: for " + tervalo::listed(filters, "or")
             + " filter, a nominal size, a gas and an operating point, it shows the pressure drop across the "
-              "filter and the flow velocity at its nominal bore. The window speaks English where the user's "
-              "languages put English before Croatian, and Croatian otherwise.",
+              "filter and the flow velocity at its nominal bore. "
+            + languageRule(),
         75);
 }
 
-constexpr std::string_view Options = R"(
-      --language LANG  the window's language: hr (Croatian) or en (English)
+constexpr std::string_view OptionsAfterLanguage = R"(
       --help           display this help and exit
       --version        output version information and exit
 
@@ -41,6 +75,11 @@ Qt's own options are taken as well, among them:
 The same results from the command line, for one point, a CSV file of many
 or a table of every size: tervalo-calc (see tervalo-calc --help).
 )";
+
+std::string options()
+{
+    return "\n      --language LANG  the window's language: " + languagesNamed(true) + std::string(OptionsAfterLanguage);
+}
 
 // 0, or 1 with a message when standard output cannot take the text (a full
 // disk), which would otherwise be lost silently.
@@ -72,10 +111,10 @@ std::optional<std::string_view> languageValue(int argc, char** argv, int& i)
 
 std::optional<tervalo::ui::Language> languageNamed(std::string_view name)
 {
-    if (name == "hr")
-        return tervalo::ui::Language::Croatian;
-    if (name == "en")
-        return tervalo::ui::Language::English;
+    for (const std::string& code : tervalo::ui::windowLanguageCodes()) {
+        if (name == code)
+            return QString::fromStdString(code);
+    }
     return std::nullopt;
 }
 
@@ -88,12 +127,12 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
         if (argument == "--")
             break;
         if (argument == "--help")
-            return print(std::string(Usage) + about() + std::string(Options));
+            return print(usage() + about() + options());
         if (argument == "--version")
             return print(tervalo::versionText("tervalo"));
         if (const auto value = languageValue(argc, argv, i); value && !languageNamed(*value)) {
-            std::fprintf(stderr, "tervalo: --language takes hr or en, not '%.*s'\nTry 'tervalo --help'.\n",
-                static_cast<int>(value->size()), value->data());
+            std::fprintf(stderr, "tervalo: --language takes %s, not '%.*s'\nTry 'tervalo --help'.\n",
+                languagesNamed(false).c_str(), static_cast<int>(value->size()), value->data());
             return 2;
         }
     }

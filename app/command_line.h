@@ -16,6 +16,7 @@
 // with exit status 2 and a message on standard error.
 std::optional<int> answerWithoutWindow(int argc, char** argv);
 
-// The language "--language hr|en" (or "--language=hr|en") forces; the last
-// one counts. None without the option.
+// The language "--language CODE" (or "--language=CODE") forces, CODE one of
+// the window's languages (ui/language.h); the last one counts. None without
+// the option.
 std::optional<tervalo::ui::Language> languageAsked(int argc, char** argv);

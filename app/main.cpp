@@ -19,8 +19,10 @@ int main(int argc, char* argv[])
     tervalo::platform::Application application(argc, argv);
     substituteWindowFont();
     // The window's texts are set as it is built, in the language installed.
-    if (!tervalo::ui::useLanguage(asked.value_or(tervalo::ui::languageFor(QLocale::system().uiLanguages()))))
-        std::fputs("tervalo: the English texts are missing from this build; the window speaks Croatian\n", stderr);
+    const tervalo::ui::Language language = asked.value_or(tervalo::ui::languageFor(QLocale::system().uiLanguages()));
+    if (!tervalo::ui::useLanguage(language))
+        std::fprintf(stderr, "tervalo: the %s texts are missing from this build; the window speaks Croatian\n",
+            tervalo::ui::languageName(language.toStdString()).c_str());
     // Building the window raises no change event.
     TForm1* Form1 = application.createForm<TForm1>();
     Form1->zeroInputs();

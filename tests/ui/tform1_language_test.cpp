@@ -1,7 +1,7 @@
-// The window's language: which one the user's interface languages choose,
-// and the window in English, texts, lists, accessibility names and boxes
-// alike, every English text fitting the layout; Croatian, with no catalogue,
-// as the window has always been.
+// The window's language: which one the user's interface languages choose
+// among the catalogues present, and the window in English, texts, lists,
+// accessibility names and boxes alike; every language's texts fitting the
+// layout; Croatian, with no catalogue, as the window has always been.
 
 #include "core/calculator.h"
 #include "event_support.h"
@@ -17,6 +17,19 @@
 using tervalo::ui::Language;
 
 namespace {
+
+const Language Croatian = tervalo::ui::SourceLanguage;
+const Language English = QStringLiteral("en");
+
+// A language the window has no catalogue for.
+QString untranslatedLanguage()
+{
+    for (const char* code : { "de", "fr", "it", "sl", "pl", "cs", "hu" }) {
+        if (!tervalo::ui::windowLanguages().contains(QLatin1String(code)))
+            return QLatin1String(code);
+    }
+    return {};
+}
 
 constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
 
@@ -67,7 +80,7 @@ const char* const Warning[] = {
 
 const char* inLanguage(const Text& text, Language language)
 {
-    return language == Language::English ? text.english : text.croatian;
+    return language == English ? text.english : text.croatian;
 }
 
 QString shownText(const QWidget* widget)
@@ -93,7 +106,7 @@ QStringList rowsOf(const QComboBox* list)
 // as the table labels it, in English as the catalogue translates it.
 QStringList gasesIn(Language language)
 {
-    const int english = language == Language::English ? 1 : 0;
+    const int english = language == English ? 1 : 0;
     QStringList gases;
     for (std::size_t row = 0; row < tervalo::MediumTable.size(); ++row) {
         const std::string label(tervalo::MediumTable[row].label);
@@ -111,7 +124,7 @@ QStringList gasesIn(Language language)
 QString titleInTable(int page, Language language)
 {
     const std::string title(tervalo::FilterTable[static_cast<std::size_t>(page)].title);
-    return language == Language::English ? QCoreApplication::translate("FilterTable", title.c_str())
+    return language == English ? QCoreApplication::translate("FilterTable", title.c_str())
                                          : QString::fromStdString(title);
 }
 
@@ -123,8 +136,6 @@ void removeCatalogues()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Language)
 
 class TForm1LanguageTest : public QObject {
     Q_OBJECT
@@ -157,16 +168,19 @@ private slots:
         QTest::addColumn<QStringList>("uiLanguages");
         QTest::addColumn<Language>("language");
         // clang-format off
-        QTest::newRow("hr")              << QStringList { "hr-HR", "hr-Latn-HR", "hr" } << Language::Croatian;
-        QTest::newRow("C")               << QStringList { "C" }                        << Language::Croatian;
-        QTest::newRow("none")            << QStringList {}                             << Language::Croatian;
-        QTest::newRow("de, untranslated") << QStringList { "de-DE", "de-Latn-DE", "de" } << Language::Croatian;
-        QTest::newRow("en-US")           << QStringList { "en-US", "en-Latn-US", "en" } << Language::English;
-        QTest::newRow("en-GB")           << QStringList { "en-GB" }                    << Language::English;
-        QTest::newRow("de before en")    << QStringList { "de", "de-DE", "en", "en-US" } << Language::English;
-        QTest::newRow("hr before en")    << QStringList { "hr", "en" }                 << Language::Croatian;
-        QTest::newRow("en before hr")    << QStringList { "en", "hr" }                 << Language::English;
+        QTest::newRow("hr")              << QStringList { "hr-HR", "hr-Latn-HR", "hr" } << Croatian;
+        QTest::newRow("C")               << QStringList { "C" }                        << Croatian;
+        QTest::newRow("none")            << QStringList {}                             << Croatian;
+        const QString other = untranslatedLanguage();
+        QTest::newRow("untranslated")    << QStringList { other }                        << Croatian;
+        QTest::newRow("en-US")           << QStringList { "en-US", "en-Latn-US", "en" } << English;
+        QTest::newRow("en-GB")           << QStringList { "en-GB" }                    << English;
+        QTest::newRow("untranslated before en") << QStringList { other, "en", "en-US" } << English;
+        QTest::newRow("hr before en")    << QStringList { "hr", "en" }                 << Croatian;
+        QTest::newRow("en before hr")    << QStringList { "en", "hr" }                 << English;
         // clang-format on
+        for (const QString& code : tervalo::ui::windowLanguages())
+            QTest::newRow(qPrintable("catalogue " + code)) << QStringList { code } << code;
     }
 
     void chosenLanguage()
@@ -179,8 +193,8 @@ private slots:
     void texts_data()
     {
         QTest::addColumn<Language>("language");
-        QTest::newRow("hr") << Language::Croatian;
-        QTest::newRow("en") << Language::English;
+        QTest::newRow("hr") << Croatian;
+        QTest::newRow("en") << English;
     }
 
     // Every caption, list, button, tooltip and description of every page,
@@ -190,7 +204,7 @@ private slots:
     {
         QFETCH(Language, language);
         openIn(language);
-        const int english = language == Language::English ? 1 : 0;
+        const int english = language == English ? 1 : 0;
         for (int page = 0; page < PageCount; ++page) {
             for (const Text& text : Texts) {
                 QWidget* widget = onPage(page, text.role);
@@ -214,7 +228,7 @@ private slots:
     // A reader hears the English captions, the list's edit part included.
     void accessibleNames()
     {
-        openIn(Language::English);
+        openIn(English);
         for (int page = 0; page < PageCount; ++page) {
             auto* list = onPage<QComboBox>(page, "mediumList");
             QCOMPARE(QAccessible::queryAccessibleInterface(list->lineEdit())->text(QAccessible::Name),
@@ -228,12 +242,20 @@ private slots:
         }
     }
 
-    // The English captions leave room before the control to their right, as
-    // the Croatian ones do; the tabs fit the strip and the button its text.
-    // A screenshot of each page is kept beside the test.
-    void englishTextsFit()
+    void textsFit_data()
     {
-        openIn(Language::English);
+        QTest::addColumn<Language>("language");
+        for (const QString& code : tervalo::ui::windowLanguages())
+            QTest::newRow(qPrintable(code)) << code;
+    }
+
+    // In every language present, its captions leave room before the control
+    // to their right, as the Croatian ones do; the tabs fit the strip and the
+    // button its text. A screenshot of each page is kept beside the test.
+    void textsFit()
+    {
+        QFETCH(Language, language);
+        openIn(language);
         const char* const pairs[][2] = {
             { "sizeCaption", "sizeList" },
             { "mediumCaption", "mediumList" },
@@ -247,11 +269,15 @@ private slots:
             for (const auto& [left, right] : pairs) {
                 const QWidget* caption = onPage(page, left);
                 QVERIFY2(caption->geometry().right() < onPage(page, right)->x(), left);
+                // A caption shows its whole text.
+                const auto* label = qobject_cast<const QLabel*>(caption);
+                QVERIFY2(!label || QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), left);
             }
             const auto* button = onPage<QPushButton>(page, "calculate");
             QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8 <= button->width());
             pages()->setCurrentIndex(page);
-            QVERIFY(m_form->grab().save(QStringLiteral(TERVALO_SCREENSHOT_DIR "/window-en-page%1.png").arg(page + 1)));
+            QVERIFY(m_form->grab().save(
+                QStringLiteral(TERVALO_SCREENSHOT_DIR "/window-%1-page%2.png").arg(language).arg(page + 1)));
         }
         QVERIFY(pages()->tabBar()->tabRect(PageCount - 1).right() < pages()->width());
     }
@@ -259,8 +285,8 @@ private slots:
     void boxes_data()
     {
         QTest::addColumn<Language>("language");
-        QTest::newRow("hr") << Language::Croatian;
-        QTest::newRow("en") << Language::English;
+        QTest::newRow("hr") << Croatian;
+        QTest::newRow("en") << English;
     }
 
     // The warning in the window's language; the boxes' captions and buttons,
@@ -269,7 +295,7 @@ private slots:
     {
         QFETCH(Language, language);
         openIn(language);
-        const int english = language == Language::English ? 1 : 0;
+        const int english = language == English ? 1 : 0;
         const TForm1::PageControls page = m_form->controlsOf(tervalo::FilterKind::Straight);
         BoxRecorder recorder;
         QTest::mouseClick(page.calculate, Qt::LeftButton);
