@@ -6,6 +6,7 @@
 #include "core/answer.h"
 #include "core/calculator.h"
 #include "page_controls.h"
+#include "tests/platform/box_watchdog.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
@@ -234,5 +235,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1AccessibilityTest)
+// A box that a mistake opens (the warning, when a calculation misses an
+// input) is closed and fails its test, instead of holding the test in the
+// box's loop until the test's time runs out.
+TERVALO_WATCHED_TEST_MAIN(TForm1AccessibilityTest)
 #include "tform1_accessibility_test.moc"
