@@ -109,6 +109,97 @@ std::optional<std::string_view> languageValue(int argc, char** argv, int& i)
     return std::nullopt;
 }
 
+// The options Qt takes from the command line itself: QGuiApplication's
+// (the platform plug-in, the first window's geometry, title and icon, the
+// style, the session), QApplication's and the X11 plug-in's, each with one
+// dash or two. Qt takes them out of the arguments as the application starts,
+// which without a display it never does, so they are known here as well:
+// whatever is neither one of them nor tervalo's own is refused before Qt
+// starts, with or without a display.
+enum class QtValue { None, Next };
+
+struct QtOption {
+    std::string_view name; // without its dash
+    QtValue value;
+};
+
+constexpr QtOption QtOptions[] = {
+    { "platform", QtValue::Next },
+    { "platformpluginpath", QtValue::Next },
+    { "platformtheme", QtValue::Next },
+    { "plugin", QtValue::Next },
+    { "qwindowgeometry", QtValue::Next },
+    { "qwindowtitle", QtValue::Next },
+    { "qwindowicon", QtValue::Next },
+    { "geometry", QtValue::Next },
+    { "title", QtValue::Next },
+    { "icon", QtValue::Next },
+    { "session", QtValue::Next },
+    { "style", QtValue::Next },
+    { "stylesheet", QtValue::Next },
+    { "display", QtValue::Next },
+    { "name", QtValue::Next },
+    { "visual", QtValue::Next },
+    { "reverse", QtValue::None },
+    { "testability", QtValue::None },
+    { "widgetcount", QtValue::None },
+    { "nograb", QtValue::None },
+    { "dograb", QtValue::None },
+    { "qdevel", QtValue::None },
+    { "qdebug", QtValue::None },
+};
+
+// Qt's options that take their value after an "=" as well.
+constexpr std::string_view QtJoinedOptions[] = { "style=", "stylesheet=", "qmljsdebugger=" };
+
+// Whether argument at i is one of Qt's options, advancing i past its value.
+bool isQtOption(int argc, char** argv, int& i)
+{
+    std::string_view name = argv[i];
+    if (!name.starts_with('-'))
+        return false;
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    for (const std::string_view joined : QtJoinedOptions) {
+        if (name.starts_with(joined))
+            return true;
+    }
+    for (const QtOption& option : QtOptions) {
+        if (name == option.name) {
+            if (option.value == QtValue::Next && i + 1 < argc)
+                ++i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What is wrong with the first argument that is neither tervalo's nor Qt's:
+// an unknown option, or a word (tervalo takes none; after "--" every
+// argument is one).
+std::optional<std::string> unexpectedArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            if (i + 1 < argc)
+                return "unexpected argument '" + std::string(argv[i + 1]) + "'";
+            break;
+        }
+        if (languageValue(argc, argv, i) || isQtOption(argc, argv, i))
+            continue;
+        if (argument.size() > 1 && argument.starts_with('-'))
+            return "unknown option '" + std::string(argument) + "'";
+        return "unexpected argument '" + std::string(argument) + "'";
+    }
+    return std::nullopt;
+}
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "tervalo: %s\nTry 'tervalo --help'.\n", message.c_str());
+    return 2;
+}
+
 std::optional<tervalo::ui::Language> languageNamed(std::string_view name)
 {
     for (const std::string& code : tervalo::ui::windowLanguageCodes()) {
@@ -136,6 +227,8 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
             return 2;
         }
     }
+    if (const std::optional<std::string> unexpected = unexpectedArgument(argc, argv))
+        return usageError(*unexpected);
     return std::nullopt;
 }
 

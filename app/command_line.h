@@ -13,7 +13,9 @@
 // Qt takes the arguments. The first of --help and --version before a "--"
 // counts.
 // A --language that names no language the window speaks is refused here,
-// with exit status 2 and a message on standard error.
+// with exit status 2 and a message on standard error; so is an argument that
+// is neither tervalo's nor one of Qt's own options (-h, a mistyped option, a
+// word after them), display or none.
 std::optional<int> answerWithoutWindow(int argc, char** argv);
 
 // The language "--language CODE" (or "--language=CODE") forces, CODE one of
