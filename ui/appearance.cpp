@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPointer>
@@ -103,6 +104,33 @@ private:
     QWidget* m_window;
 };
 
+// An edit part scrolls its text to keep the caret in view, and keeps that
+// scroll once the focus has gone: a text that just fits, entered by Tab (all
+// of it selected, the caret after its last letter), would go on showing
+// without its first letter. When the focus moves on (not to the list's own
+// drop-down, and not away with the whole window), the caret goes back to the
+// start, and with it the text. The list gets the focus events; its edit part
+// gets them from the list, past any filter of its own.
+class StartShownWhenLeft : public QObject {
+public:
+    explicit StartShownWhenLeft(QComboBox* list) : QObject(list), m_list(list), m_edit(list->lineEdit()) { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::FocusOut && m_edit) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                m_edit->setCursorPosition(0);
+        }
+        return false;
+    }
+
+private:
+    const QComboBox* m_list;
+    // The list may lose the focus while it is being destroyed.
+    QPointer<QLineEdit> m_edit;
+};
+
 } // namespace
 
 bool fitEditText(QComboBox* list)
@@ -170,6 +198,10 @@ bool layoutFits(const QWidget* window)
 void keepFixedLayout(QWidget* window)
 {
     window->installEventFilter(new FixedLayoutKeeper(window));
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+        if (list->lineEdit())
+            list->installEventFilter(new StartShownWhenLeft(list));
+    }
 }
 
 } // namespace tervalo::ui

@@ -24,7 +24,8 @@ bool fitEditText(QComboBox* list);
 // From the first show of window on: fits the lists' texts, and if the
 // application's style still cannot keep the layout (a control outside its
 // page, a tab beyond the page control, a list's text cut), draws window and
-// all its controls with Fusion instead.
+// all its controls with Fusion instead. Whenever the focus leaves one of its
+// editable lists, the list shows its text from the first letter again.
 void keepFixedLayout(QWidget* window);
 
 // Whether every control of every page stands inside its page, the tabs fit

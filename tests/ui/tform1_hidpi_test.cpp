@@ -1,7 +1,8 @@
 // The window on a scaled screen (run with QT_SCALE_FACTOR=2, and at 1 for
 // comparison): the pictures are the drawings made for that resolution, placed
 // pixel for pixel, not the 1x pictures blown up; the icon comes at 1x, 2x and
-// 3x; the size lists show their start text whole.
+// 3x; the size lists show their start text whole, and again once the focus
+// has been in them and left.
 
 #include "core/calculator.h"
 #include "page_controls.h"
@@ -201,6 +202,14 @@ private slots:
             shown.width(), freeLast - freeFirst + 1);
         QVERIFY(first >= shown.left() && last <= shown.right());
         QVERIFY2(std::abs((last - first) - (freeLast - freeFirst)) <= 1, "the text is cut");
+
+        // Entered by Tab (the whole text selected, the caret after it) and
+        // left by Tab, the list shows its text as it did before.
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(!list->hasFocus());
+        const QImage left = m_form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(left.copy(shown) == shot.copy(shown), "the text stays scrolled once the focus has left");
     }
 };
 
