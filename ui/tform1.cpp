@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
 #include "ui/control_names.h"
+#include "ui/result_copy.h"
 #include "ui/window_font.h"
 #include "ui/window_texts.h"
 
@@ -168,16 +169,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     buildPages();
     applyFonts();
-    // A result can be selected with the mouse and copied (from the context
-    // menu, or pasted as the X selection), so that it need not be typed off.
-    // Qt would give a selectable label the focus on a click; the labels keep
-    // taking none, so a click leaves no field and adds no stop to Tab.
-    for (const PageControls& page : m_pages) {
-        for (QLabel* result : { page.pressureDrop, page.velocity }) {
-            result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            result->setFocusPolicy(Qt::NoFocus);
-        }
-    }
+    // A result can be selected with the mouse and copied (from its context
+    // menu, with Ctrl+C, or pasted as the X selection), so that it need not
+    // be typed off. Qt would give a selectable label the focus on a click;
+    // the labels keep taking none, so a click leaves no field and adds no
+    // stop to Tab.
+    QList<QLabel*> results;
+    for (const PageControls& page : m_pages)
+        results << page.pressureDrop << page.velocity;
+    tervalo::ui::makeResultsCopyable(this, results);
     // No text colour is set: every text takes the text colour of its own
     // palette, the one that goes with the background it stands on (window
     // text on the page, text on a field's or list's base, button text on the

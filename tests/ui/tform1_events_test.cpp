@@ -7,7 +7,10 @@
 #include "tests/platform/user_locale.h"
 #include "tests/ui/event_support.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 
 namespace {
 
@@ -31,6 +34,10 @@ QString expected(FilterKind kind, int size, int medium, const char* flow, const 
 }
 
 enum Action { TabOutOfField, EnterInField, PickSize, SwitchPage, ClickButton, SpaceOnButton, EnterOnButton };
+
+enum CopyWay { ContextMenu, CtrlC };
+// Where the focus is when the result is copied.
+enum CopyFocus { OnButton, InFieldUnselected, InFieldSelected, InSizeList, OnTabStrip };
 
 // A change of the regional settings, as the system announces it.
 void announceLocale(const QLocale& locale)
@@ -230,6 +237,115 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), page(filter).flow);
         }
         QCOMPARE(resultsOf(page(filter)), results.join(QLatin1Char('|')));
+    }
+
+    void resultsCopied_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QStringList>("dragged"); // the results selected with the mouse, in turn
+        QTest::addColumn<QString>("target"); // the result whose menu opens, or whose start is selected
+        QTest::addColumn<int>("partly"); // that many letters selected from the target's start, 0 for none
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<QString>("copied"); // a result, its first letters ("velocity:3"), "field" or "nothing"
+        const QStringList none;
+        const QStringList drop { QStringLiteral("pressureDrop") };
+        // clang-format off
+        QTest::newRow("menu, nothing selected")      << int(ContextMenu) << none << "pressureDrop" << 0 << int(OnButton)          << "pressureDrop";
+        QTest::newRow("menu, part selected")         << int(ContextMenu) << none << "velocity"     << 3 << int(InFieldUnselected) << "velocity:3";
+        QTest::newRow("menu, the other selected")    << int(ContextMenu) << drop << "velocity"     << 0 << int(OnButton)          << "velocity";
+        QTest::newRow("Ctrl+C on the button")        << int(CtrlC)       << drop << ""             << 0 << int(OnButton)          << "pressureDrop";
+        QTest::newRow("Ctrl+C in a field")           << int(CtrlC)       << drop << ""             << 0 << int(InFieldUnselected) << "pressureDrop";
+        QTest::newRow("Ctrl+C in a list")            << int(CtrlC)       << drop << ""             << 0 << int(InSizeList)        << "pressureDrop";
+        QTest::newRow("Ctrl+C on the tab strip")     << int(CtrlC)       << drop << ""             << 0 << int(OnTabStrip)        << "pressureDrop";
+        QTest::newRow("Ctrl+C, part selected")       << int(CtrlC)       << none << "velocity"     << 3 << int(OnButton)          << "velocity:3";
+        QTest::newRow("Ctrl+C, the last selected")   << int(CtrlC)       << QStringList { "pressureDrop", "velocity" } << "" << 0 << int(OnButton) << "velocity";
+        QTest::newRow("Ctrl+C, field's own first")   << int(CtrlC)       << drop << ""             << 0 << int(InFieldSelected)   << "field";
+        QTest::newRow("Ctrl+C, nothing selected")    << int(CtrlC)       << none << ""             << 0 << int(OnButton)          << "nothing";
+        // clang-format on
+    }
+
+    // A result reaches the clipboard from its context menu (what is selected
+    // in it, else all of it) and with Ctrl+C wherever the focus is (what is
+    // selected in a result, unless the focused field has a selection of its
+    // own); the focus stays where it was and nothing is calculated.
+    void resultsCopied()
+    {
+        QFETCH(int, way);
+        QFETCH(QStringList, dragged);
+        QFETCH(QString, target);
+        QFETCH(int, partly);
+        QFETCH(int, focus);
+        QFETCH(QString, copied);
+        fillWorkedExample();
+        const TForm1::PageControls p = page();
+        const QString shown = resultsOf(p);
+        const auto result
+            = [&](const QString& role) { return role == QLatin1String("velocity") ? p.velocity : p.pressureDrop; };
+        QWidget* focused = nullptr;
+        switch (static_cast<CopyFocus>(focus)) {
+        case OnButton:
+            focused = p.calculate;
+            break;
+        case InFieldUnselected:
+            focused = p.flow;
+            break;
+        case InFieldSelected:
+            focused = p.flow;
+            break;
+        case InSizeList:
+            focused = p.sizeList;
+            break;
+        case OnTabStrip:
+            focused = tabStripOf(*m_form);
+            break;
+        }
+        focused->setFocus(focus == InFieldSelected ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        QVERIFY(focusLandsOn(focused));
+        QCOMPARE(p.flow->hasSelectedText(), focus == InFieldSelected);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        for (const QString& role : dragged) {
+            QLabel* label = result(role);
+            const int y = label->height() / 2;
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, y));
+            QTest::mouseMove(label, QPoint(label->width() - 1, y));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
+            QCOMPARE(label->selectedText(), label->text());
+        }
+        if (partly > 0)
+            result(target)->setSelection(0, partly);
+
+        if (way == ContextMenu) {
+            QLabel* label = result(target);
+            const QPoint at(2, label->height() / 2);
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, label->mapToGlobal(at));
+            QApplication::sendEvent(label, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 1);
+            QAction* copy = menu->actions().front();
+            QCOMPARE(copy->text(), QStringLiteral("&Copy\tCtrl+C"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+            QVERIFY(waitUnlessFailed([] { return !QApplication::activePopupWidget(); }));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        }
+
+        const QString text = QGuiApplication::clipboard()->text();
+        if (copied == QLatin1String("field"))
+            QCOMPARE(text, p.flow->text());
+        else if (copied == QLatin1String("nothing"))
+            QCOMPARE(text, QStringLiteral("before"));
+        else if (copied.contains(QLatin1Char(':')))
+            QCOMPARE(text,
+                result(copied.section(QLatin1Char(':'), 0, 0))
+                    ->text()
+                    .left(copied.section(QLatin1Char(':'), 1).toInt()));
+        else
+            QCOMPARE(text, result(copied)->text());
+        QVERIFY(!text.isEmpty());
+        QVERIFY(focusLandsOn(focused));
+        QCOMPARE(resultsOf(p), shown);
     }
 
     void errors_data()
