@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev pkg-config libxlsxwriter-dev libminizip-dev
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
   pybind11-dev python3-dev
 )
 

@@ -40,10 +40,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 # dpkg-shlibdeps found the libraries the two programs and the workbook
-# module link, and CPack kept the font the window's layout is drawn for
-# beside them.
+# module link, and CPack kept the fonts the window is drawn in beside them.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4 fonts-liberation2; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4 fonts-liberation2 fonts-dejavu-core; do
   [[ ", $depends," =~ ", $package"[\ ,] ]] || fail "Depends has no $package: $depends"
 done
 # The synopsis is a phrase, the extended description follows it.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The window's layout with only the fonts that a clean Debian system has once
-# the package is installed: those of the packages the .deb depends on, and
-# fontconfig's own choice (fonts-dejavu-core, which apt installs with Qt's
-# libraries). A fontconfig configuration offers exactly these font files,
-# and the window's font and fit tests run under it.
+# The window with only the fonts that a clean Debian system may have once the
+# package is installed: those of the packages the .deb depends on. No other
+# font can be counted on: fontconfig asks for any one of several fonts, and
+# the package's own Liberation fonts are one of them. A fontconfig
+# configuration offers exactly these font files, and the window's font and
+# fit tests run under it, the message boxes', tooltips' and menus' font
+# among them.
 #
 #   window_fonts_test.sh CPACK_CONFIG WINDOW_TEST
 #     CPACK_CONFIG  the build's CPackConfig.cmake, the .deb's control fields
@@ -30,7 +32,6 @@ offer() { # PACKAGE
     [ -f "$file" ] && ln -sf "$file" "$work/fonts/"
   done < <(dpkg -L "$1" 2>/dev/null | grep -E '\.(ttf|otf|ttc|pfb|pcf|pcf\.gz)$')
 }
-dpkg-query -W -f='${Status}' fonts-dejavu-core 2>/dev/null | grep -q 'install ok installed' && offer fonts-dejavu-core
 # Each dependency's name, without its version and alternatives.
 while IFS= read -r package; do
   [ -n "$package" ] || continue
@@ -64,4 +65,4 @@ listed=$(fc-list : file | sed 's/: *$//' | sort)
 }
 echo "fonts offered: $(fc-list : family | sort -u | paste -sd ';' -)"
 
-QT_QPA_PLATFORM=offscreen "$window_test" fontIsTheFallback textsFit buttonAndTabTextsFit
+QT_QPA_PLATFORM=offscreen "$window_test" fontIsTheFallback boxesTipsAndMenusInASansFont textsFit buttonAndTabTextsFit

@@ -5,12 +5,14 @@
 #include "core/calculator.h"
 #include "page_controls.h"
 #include "tests/platform/box_watchdog.h"
+#include "ui/platform/error_box.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -18,12 +20,16 @@
 #include <QLineEdit>
 #include <QList>
 #include <QListView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -516,6 +522,72 @@ private slots:
         }
         QCOMPARE(QFontInfo(control("Label1")->font()).pixelSize(), 11);
         QCOMPARE(QFontInfo(control("Button1")->font()).pixelSize(), 13);
+    }
+
+    // The message boxes, tooltips and context menus are drawn in the
+    // application's font, not the window's: a sans font, whichever fonts
+    // the system has (with only Liberation's, fontconfig's sans-serif is
+    // Liberation Mono).
+    void boxesTipsAndMenusInASansFont()
+    {
+        showActive();
+        std::map<QString, QString> families; // what showed -> its font's family, "(monospace)" marked
+        const auto seen = [&](const QString& what, const QWidget* widget) {
+            const QFontInfo used(widget->font());
+            families[what] = used.family() + (used.fixedPitch() ? QStringLiteral(" (monospace)") : QString());
+        };
+        {
+            const tervalo::test::ExpectedBoxes expected;
+            const auto lookAtBox = [&](const QString& what) {
+                QTimer::singleShot(0, [&seen, what] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box)
+                        return;
+                    seen(what, box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+                    seen(what + QStringLiteral(" button"), box->buttons().front());
+                    box->done(0);
+                });
+            };
+            lookAtBox(QStringLiteral("warning"));
+            QTest::mouseClick(onPage(0, "calculate"), Qt::LeftButton);
+            lookAtBox(QStringLiteral("error box"));
+            tervalo::platform::showErrorBox(QStringLiteral("tform1_test"), "'12x' is not a valid floating point value");
+        }
+
+        auto* caption = onPage<QLabel>(0, "pressureCaption");
+        QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), caption->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(caption, &hover);
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QTipLabel") && top->isVisible()) {
+                    seen(QStringLiteral("tooltip"), top);
+                    return true;
+                }
+            }
+            return false;
+        }));
+        QToolTip::hideText();
+
+        auto* result = onPage<QLabel>(0, "pressureDrop");
+        m_form->setResultText(result, QStringLiteral("8.569"));
+        for (const auto& [what, control] :
+            { std::pair<QString, QWidget*> { QStringLiteral("field menu"), onPage(0, "flow") },
+                { QStringLiteral("result menu"), result } }) {
+            const QPoint at(2, control->height() / 2);
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+            QApplication::sendEvent(control, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY2(menu, qPrintable(what));
+            seen(what, menu);
+            menu->close();
+        }
+
+        QCOMPARE(families.size(), std::size_t(7));
+        for (const auto& [what, family] : families) {
+            const bool serif = family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
+            QVERIFY2(!family.endsWith(QLatin1String("(monospace)")) && !serif,
+                qPrintable(QStringLiteral("%1 in %2").arg(what, family)));
+        }
     }
 
     void textsFit_data()
