@@ -16,6 +16,9 @@
 #include "core/max_flow.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/units.h"
+#include "core/vapour_pressure.h"
+#include "core/warnings.h"
 #include "core/version.h"
 
 #include <pybind11/numpy.h>
@@ -293,6 +296,9 @@ struct BatchOutput {
     std::vector<std::string> messages;
     std::unordered_map<std::string, std::int32_t> messageCodes;
     long notComputed = 0;
+    // The operating point's warnings, once a kind, at its first row (a
+    // BatchWarning's line is the row's index here).
+    BatchSummary summary;
 };
 
 // Where a filter, size and medium lead: the point's lists, or the message of
@@ -448,6 +454,30 @@ void answerRows(const LabelColumn& filters, const LabelColumn& sizes, const Labe
                 }
             }
         }
+        if (answer.entered) {
+            // As tervalo-calc batch checks a row: the pressure as typed, in
+            // the run's unit; the texts only for a kind no row gave yet.
+            OperatingPointCheck check;
+            check.absolutePressure = answer.entered->absolutePressure;
+            check.gauge = settings.atmosphere.has_value();
+            check.pressureUnit = unitRow<PressureUnit>(PressureUnits, settings.units.pressure).name;
+            check.temperature = answer.entered->temperature;
+            if (!relativeDensity)
+                check.shares = mediumShares(answer.inputs->mediumPosition);
+            // The kinds ask only whether a pressure was typed; its text is
+            // written for the warnings' texts alone.
+            if (!pressure.values)
+                check.typedPressure = pressure.texts[row];
+            else if (!std::isnan(pressure.values[row]))
+                check.typedPressure = "0";
+            const unsigned kinds = operatingPointWarningKinds(check);
+            if (kinds != 0 && !out.summary.countKnown(kinds)) {
+                const std::string typed = fieldText(pressure, row, symbol);
+                check.typedPressure = typed;
+                for (PointWarning& warning : operatingPointWarningList(check, symbol))
+                    out.summary.warn(std::move(warning), static_cast<long>(row));
+            }
+        }
         if (settings.shownInModelUnits()) {
             keep(out, row, answer, answer, settings);
         } else {
@@ -581,6 +611,15 @@ py::dict batch(py::object filter, py::object size, py::object medium, py::object
         result["within_limits"] = within;
         result["binding_limit"] = binding;
     }
+    py::list warnings;
+    for (const BatchWarning& warning : out.summary.warnings) {
+        py::dict entry;
+        entry["text"] = warningSentence(warning.first);
+        entry["row"] = warning.line;
+        entry["rows"] = warning.rows;
+        warnings.append(entry);
+    }
+    result["warnings"] = warnings;
     result["not_computed"] = out.notComputed;
     return result;
 }

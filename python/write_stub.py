@@ -61,6 +61,7 @@ lines = [
     "    velocity: numpy.ndarray",
     "    verdict: numpy.ndarray",
     "    message: numpy.ndarray",
+    "    warnings: list[Result]",
     "    not_computed: int",
     "",
 ]

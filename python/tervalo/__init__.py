@@ -76,15 +76,18 @@ class BatchResult(Result):
     """The answers of a batch, one entry per row in each column: NumPy arrays
     pressure_drop and velocity (NaN where not computed), verdict and message
     (None where computed), with gauge= absolute_pressure, with a limit
-    within_limits and binding_limit (None where not computed); and
-    not_computed, the number of rows not computed."""
+    within_limits and binding_limit (None where not computed); warnings,
+    tervalo-calc batch's warnings once a kind: each its text, its first row
+    (an index) and how many rows gave it; and not_computed, the number of rows
+    not computed."""
 
     __slots__ = ()
 
     def __repr__(self):
         rows = len(self["verdict"])
-        columns = ", ".join(key for key in self if key != "not_computed")
-        return f"BatchResult({rows} rows, {rows - self['not_computed']} computed; {columns})"
+        columns = ", ".join(key for key in self if key not in ("not_computed", "warnings"))
+        warned = f"; {len(self['warnings'])} warnings" if self["warnings"] else ""
+        return f"BatchResult({rows} rows, {rows - self['not_computed']} computed; {columns}{warned})"
 
     __str__ = __repr__
 
@@ -252,11 +255,13 @@ def batch(filter, size, medium, flow, pressure, temperature, *, relative_density
     rows = _rows(columns)
     separator = _separator(options)
     arguments = _arguments("batch", "batch", options, separator)
-    return BatchResult(_tervalo.batch(
+    result = BatchResult(_tervalo.batch(
         _labels(filter, "filter"), _labels(size, "size"), _labels(medium, "medium"),
         _numbers_of(flow, rows, separator, "flow"), _numbers_of(pressure, rows, separator, "pressure"),
         _numbers_of(temperature, rows, separator, "temperature"),
         _numbers_of(relative_density, rows, separator, "relative_density"), arguments, rows))
+    result["warnings"] = [Result(warning) for warning in result["warnings"]]
+    return result
 
 
 _INPUT_COLUMNS = ("filter", "size", "medium", "flow", "pressure", "temperature")
@@ -272,8 +277,9 @@ def batch_frame(frame, **options):
     own = frame["relative_density"] if "relative_density" in frame.columns else None
     result = batch(*(frame[name] for name in _INPUT_COLUMNS), relative_density=own, **options)
     answered = frame.copy()
+    answered.attrs["warnings"] = result.warnings
     for name, column in result.items():
-        if name == "not_computed":
+        if name in ("not_computed", "warnings"):
             continue
         if name == "within_limits":
             column = pd.array(column, dtype="boolean")

@@ -154,6 +154,7 @@ def mixed(tmp_path_factory):
     rows = folder / "rows.csv"
     subprocess.run([os.environ["TERVALO_MIXED_ROWS"], "20000", str(rows)], check=True)
     answers = {}
+    warnings = {}
     for model in ("window", "corrected"):
         book = folder / f"{model}.xlsx"
         done = calc("batch", "--decimal-separator", ".", "--model", model, "--jobs", "1", "-o", str(book), str(rows))
@@ -161,9 +162,21 @@ def mixed(tmp_path_factory):
         sheet = openpyxl.load_workbook(book, read_only=True).active
         table = list(sheet.iter_rows(values_only=True))
         answers[model] = table[1:]
+        warnings[model] = done.stderr
     with open(rows, newline="", encoding="utf-8") as file:
         records = list(csv.DictReader(file))
-    return records, answers
+    return records, answers, warnings
+
+
+def warnings_of(stderr):
+    """tervalo-calc batch's warnings as (first row's index, rows, text)."""
+    found = []
+    for line in stderr.splitlines():
+        match = re.fullmatch(r"tervalo-calc: warning: line (\d+)(?: and (one|\d+) more rows?)?: (.*)", line)
+        if match:
+            more = {None: 0, "one": 1}.get(match.group(2)) if match.group(2) in (None, "one") else int(match.group(2))
+            found.append((int(match.group(1)) - 2, more + 1, match.group(3)))
+    return found
 
 
 def columns(records):
@@ -185,15 +198,18 @@ def assert_rows_match(result, expected, which):
 
 @pytest.mark.parametrize("model", ["window", "corrected"])
 def test_batch_of_texts_is_the_command_line_batch(mixed, model):
-    records, answers = mixed
+    records, answers, warnings = mixed
     result = tervalo.batch(**columns(records), model=model)
     assert len(result.verdict) == len(records)
     assert_rows_match(result, answers[model], range(len(records)))
     assert result.not_computed == sum(row[8] is not None for row in answers[model]) > 0
+    expected = warnings_of(warnings[model])
+    assert len(expected) >= 2
+    assert [(w.row, w.rows, w.text) for w in result.warnings] == expected
 
 
 def test_batch_of_float_arrays_is_the_command_line_batch(mixed):
-    records, answers = mixed
+    records, answers, _ = mixed
     data = columns(records)
     # The rows whose numbers are all numbers or empty, as float arrays (NaN
     # for empty), the labels as NumPy text arrays.
