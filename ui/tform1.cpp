@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
 #include "ui/control_names.h"
+#include "ui/program_icon.h"
 #include "ui/result_copy.h"
 #include "ui/window_font.h"
 #include "ui/window_texts.h"
@@ -130,6 +131,7 @@ QPixmap boxPicture(const QString& name, QSize box, qreal devicePixelRatio)
 // icon theme's sizes (16 to 256 pixels). Each counts at its own size in
 // pixels: read from a file named "@2x", a drawing is meant for a screen of
 // twice the density and would reach the window manager as one more 32 x 32.
+// Decoded only when the platform asks for a size (program_icon.h).
 QIcon programIcon()
 {
     QStringList files;
@@ -138,17 +140,7 @@ QIcon programIcon()
     const QString theme = QStringLiteral(":/icons/hicolor");
     for (const QString& size : QDir(theme).entryList(QDir::Dirs))
         files.append(QStringLiteral("%1/%2/tervalo.png").arg(theme, size));
-    QIcon icon;
-    QList<QSize> sizes;
-    for (const QString& file : files) {
-        QImage image = readPng(file);
-        if (image.isNull() || sizes.contains(image.size()))
-            continue;
-        image.setDevicePixelRatio(1);
-        sizes.append(image.size());
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    return tervalo::ui::iconFromFiles(files);
 }
 
 } // namespace
