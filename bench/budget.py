@@ -202,6 +202,22 @@ def measure(runner, only):
             figures[f"chart_{kind}"] = runner.callgrind(
                 [calc, "chart", "--decimal-separator", ".", "Zrak", "2", "15", "-o", runner.out(f"chart.{kind}")],
                 f"chart-{kind}")
+    if shutil.which("gnuplot") and wanted("gnuplot_svg", "gnuplot_png", "gnuplot_pdf"):
+        # For comparison only: gnuplot drawing the same nine curves (the
+        # benchmarks' chart_bench does the same by time; gnuplot-nox is not
+        # among build.sh's packages, and without it these are left out).
+        script_data = gnuplot_data(runner, calc, data)
+        for kind, terminal in (("svg", "svg size 1000,700"), ("png", "pngcairo size 1000,700"),
+                ("pdf", "pdfcairo size 10.4167in,7.2917in")):
+            if wanted(f"gnuplot_{kind}"):
+                script = data / f"chart.{kind}.gp"
+                script.write_text(f"set terminal {terminal}\nset output '{runner.out('gnuplot.' + kind)}'\n"
+                    "set title 'Zrak, 2 bar absolute, 15 °C'\nset logscale xy\n"
+                    "set grid xtics ytics mxtics mytics\nset xlabel 'Flow [m³/h at normal conditions]'\n"
+                    "set ylabel 'Pressure drop [mbar]'\nset key outside right\n"
+                    f"plot for [i=0:8] '{script_data}' index i using 1:2 with lines linewidth 2 title columnheader(1)\n",
+                    encoding="utf-8")
+                figures[f"gnuplot_{kind}"] = runner.callgrind(["gnuplot", str(script)], f"gnuplot-{kind}")
     if wanted("report_pdf"):
         figures["report_pdf"] = runner.callgrind(
             [calc, "report", "--decimal-separator", ".", "straight", "Zrak", "100", "2", "15", "-o",
@@ -220,10 +236,35 @@ def measure(runner, only):
     return figures
 
 
+def gnuplot_data(runner, calc, data):
+    """The chart's nine curves, 96 flows each from 0.5 to 5000 m3/h, air at 2
+    bar and 15 degC, answered by tervalo-calc batch, as gnuplot data blocks."""
+    points = data / "chart-points.csv"
+    lines = ["filter,size,medium,flow,pressure,temperature"]
+    for name in ("straight", "angled"):
+        for size in FILTERS[name]:
+            for i in range(96):
+                lines.append(f"{name},{size},Zrak,{10 ** (4.0 * i / 95) * 0.5:.6g},2,15")
+    points.write_text("\n".join(lines) + "\n")
+    answered = subprocess.run([calc, "batch", "--decimal-separator", ".", str(points)], env=runner.env,
+        capture_output=True, text=True, check=True).stdout.splitlines()[1:]
+    blocks, curve = [], None
+    for line in answered:
+        fields = line.split(",")
+        name = f"{fields[1]} {fields[0]}"
+        if name != curve:
+            blocks.append(f'"{name}"')
+            curve = name
+        blocks[-1] += f"\n{fields[3]} {fields[6]}"
+    path = data / "chart-data.txt"
+    path.write_text("\n\n\n".join(blocks) + "\n")
+    return path
+
+
 # A figure below its budget is better; these are better above it.
 HIGHER_IS_BETTER = {"batch_jobs4_speedup"}
 # Printed for comparison, never checked.
-UNCHECKED = {"true"}
+UNCHECKED = {"true", "gnuplot_svg", "gnuplot_png", "gnuplot_pdf"}
 
 
 def check(figures, budgets):

@@ -50,7 +50,7 @@ if ! command -v gnuplot >/dev/null; then
   echo "== installing gnuplot-nox"
   sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -q gnuplot-nox >/dev/null || exit 2
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || exit 2
 fi
 
 pin=()
