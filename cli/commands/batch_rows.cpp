@@ -13,8 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -561,10 +566,29 @@ private:
     std::vector<std::string> m_free;
 };
 
-// Whole records of the input, from a line on.
+// The line ends in bytes, sixteen bytes at a time where the processor can.
+long countLineEnds(std::string_view bytes)
+{
+    long count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineEnd))));
+    }
+#endif
+    return count + std::count(bytes.begin() + static_cast<long>(i), bytes.end(), '\n');
+}
+
+// Whole records of the input, from a line on. The line the part begins on
+// is the previous part's to give: each worker counts its own part's lines,
+// so that the main thread, which cuts the parts, counts none.
 struct Part {
     std::string bytes;
-    long firstLine = 1;
+    std::shared_future<long> firstLine;
+    // Given once the part's lines are counted: the line after the part.
+    std::promise<long> nextLine;
     // False when the part stops inside a record that its reader must refuse.
     bool whole = true;
 };
@@ -603,16 +627,12 @@ public:
 private:
     bool take(std::size_t size, bool whole)
     {
-        m_part->firstLine = m_line;
         m_part->whole = whole;
         m_part->bytes = m_buffers.take();
         m_part->bytes.assign(m_pending, 0, size);
         m_pending.erase(0, size);
         m_scanned -= size;
-        m_line += m_linesToLastEnd;
-        m_linesScanned -= m_linesToLastEnd;
         m_lastEnd = 0;
-        m_linesToLastEnd = 0;
         return !m_part->bytes.empty();
     }
 
@@ -634,7 +654,8 @@ private:
         }
     }
 
-    // Quotes and line ends in the bytes not yet scanned.
+    // Quotes, and the last line end outside them, in the bytes not yet
+    // scanned.
     void scan()
     {
         const char* const data = m_pending.data();
@@ -644,12 +665,9 @@ private:
             const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
             const char* stop = quote ? quote : end;
             if (!m_inQuotes) {
-                if (const auto* last = platform::findLast(p, '\n', static_cast<std::size_t>(stop - p))) {
+                if (const auto* last = platform::findLast(p, '\n', static_cast<std::size_t>(stop - p)))
                     m_lastEnd = static_cast<std::size_t>(last + 1 - data);
-                    m_linesToLastEnd = m_linesScanned + std::count(p, last + 1, '\n');
-                }
             }
-            m_linesScanned += std::count(p, stop, '\n');
             if (!quote)
                 break;
             m_inQuotes = !m_inQuotes;
@@ -665,9 +683,6 @@ private:
     std::size_t m_scanned = 0;
     bool m_inQuotes = false;
     std::size_t m_lastEnd = 0; // after the last line end outside quotes
-    long m_linesToLastEnd = 0;
-    long m_linesScanned = 0;
-    long m_line = 1;
     bool m_eof = false;
     bool m_done = false;
 };
@@ -706,7 +721,17 @@ public:
     std::future<PartAnswer> answer(Part part)
     {
         std::packaged_task<PartAnswer(CsvReader&)> task([this, part = std::move(part)](CsvReader& reader) mutable {
-            PartAnswer answer = answerPart(reader, part);
+            const long lines = countLineEnds(part.bytes);
+            long firstLine = 0;
+            try {
+                firstLine = part.firstLine.get();
+            } catch (...) {
+                // The part before was dropped unanswered (the run is ending).
+                part.nextLine.set_exception(std::current_exception());
+                throw;
+            }
+            part.nextLine.set_value(firstLine + lines);
+            PartAnswer answer = answerPart(reader, part, firstLine);
             m_buffers.give(std::move(part.bytes));
             return answer;
         });
@@ -720,13 +745,13 @@ public:
     }
 
 private:
-    PartAnswer answerPart(CsvReader& reader, const Part& part) const
+    PartAnswer answerPart(CsvReader& reader, const Part& part, long firstLine) const
     {
         PartAnswer answer;
         answer.rows = m_buffers.take();
         answer.rows.reserve(part.bytes.size() * 2);
         RowWriter writer(m_output.partOutput(answer.rows), m_columns, m_settings);
-        reader.restart(part.bytes, part.firstLine, false);
+        reader.restart(part.bytes, firstLine, false);
         reader.setDelimiter(m_delimiter);
         try {
             answerRecords(reader, writer, m_columns, m_settings, answer.blanks, answer.summary, answer.answered);
@@ -799,7 +824,9 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
         return std::nullopt;
     }
     const std::size_t headerBytes = headerReader.consumed();
-    part.firstLine = 1 + std::count(part.bytes.begin(), part.bytes.begin() + static_cast<long>(headerBytes), '\n');
+    std::promise<long> headerLines;
+    headerLines.set_value(1 + std::count(part.bytes.begin(), part.bytes.begin() + static_cast<long>(headerBytes), '\n'));
+    part.firstLine = headerLines.get_future().share();
     part.bytes.erase(0, headerBytes);
 
     RowWriter writer(std::move(output), columns, settings);
@@ -826,8 +853,10 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
     PartWorkers workers(jobs, columns, settings, headerReader.delimiter(), writer.output(), buffers);
     try {
         do {
+            std::shared_future<long> next = part.nextLine.get_future().share();
             waiting.push_back(workers.answer(std::move(part)));
             part = Part {};
+            part.firstLine = std::move(next);
             while (waiting.size() > jobs)
                 writeNext();
         } while (splitter.next(part));
