@@ -50,18 +50,25 @@ MEDIA = listed(tervalo.point("straight", "DN50", "?", 1, 1, 1).message)
 SIZES = [(row["filter"], row["size"]) for row in tervalo.sizes().sizes]
 FILTERS = sorted({filter for filter, _ in SIZES}, key=[f for f, _ in SIZES].index)
 
-# Every size of every filter, every gas, both models and the units in turn;
-# a few points that do not compute.
+# Every size of every filter with every gas, each unit in turn under both
+# models; then points with other values, a few of which do not compute.
 UNITS = [{}, {"flow_unit": "kg/h"}, {"pressure_unit": "kPa"}, {"temperature_unit": "F"},
          {"drop_unit": "Pa", "velocity_unit": "ft/s"}, {"gauge": True}, {"flow_unit": "Sm3/h", "drop_unit": "psi"},
          {"gauge": True, "atmosphere": "0.98"}, {"flow_unit": "kW", "calorific_value": "10.5"},
-         {"pressure_unit": "psi", "drop_unit": "inH2O"}]
+         {"pressure_unit": "psi", "drop_unit": "inH2O"}, {"flow_unit": "m3/h"}, {"pressure_unit": "mbar"},
+         {"pressure_unit": "Pa", "gauge": True}, {"pressure_unit": "MPa"}, {"temperature_unit": "K"},
+         {"drop_unit": "kPa"}, {"drop_unit": "mmH2O", "flow_unit": "Nm3/h"}, {"gauge": True, "altitude": "800"}]
 POINTS = []
-for number, (filter, size) in enumerate(SIZES):
-    for m, medium in enumerate(MEDIA):
-        options = dict(UNITS[(number + m) % len(UNITS)])
-        options["model"] = ("window", "corrected")[(number + m) % 2]
-        POINTS.append(((filter, size, medium, "250", "1.2", "10"), options))
+for filter, size in SIZES:
+    for medium in MEDIA:
+        i = len(POINTS)
+        options = dict(UNITS[i % len(UNITS)])
+        options["model"] = ("window", "corrected")[i // len(UNITS) % 2]
+        # The pressure in the unit's own range, the temperature in kelvin too.
+        pressure = {"kPa": "120", "psi": "17.4", "mbar": "1200", "Pa": "20000", "MPa": "0.12"}.get(
+            options.get("pressure_unit"), "1.2")
+        temperature = "283.15" if options.get("temperature_unit") == "K" else "10"
+        POINTS.append(((filter, size, medium, "250", pressure, temperature), options))
 POINTS += [
     (("straight", "DN50", "Zrak", 100.0, 2.0, 15.0), {}),
     (("angled", "DN80", "Zemni plin", "2512.736", "11", "-21.5"), {"model": "corrected"}),
@@ -279,26 +286,50 @@ def test_frame_round_trip_keeps_the_dtypes():
 def test_batch_lets_other_threads_run():
     """The rows are answered without the interpreter's lock: a thread that
     counts keeps counting while a long batch runs."""
-    rows = 3_000_000
-    flows = np.linspace(1, 5000, rows)
-    counted = []
+    flows = np.linspace(1, 5000, 3_000_000)
+    count = [0]
     done = threading.Event()
 
-    def count():
-        n = 0
+    def counter():
         while not done.is_set():
-            n += 1
-        counted.append(n)
+            count[0] += 1
 
-    counter = threading.Thread(target=count)
-    counter.start()
-    before = threading.get_ident()
+    thread = threading.Thread(target=counter)
+    thread.start()
+    before = count[0]
     result = tervalo.batch("straight", "DN50", "Zrak", flows, 2.0, 15.0)
+    during = count[0] - before
     done.set()
-    counter.join()
-    assert before and result.not_computed == 0
-    # Holding the lock, the counter would have had one switch interval.
-    assert counted[0] > 100_000
+    thread.join()
+    assert result.not_computed == 0
+    # Holding the lock, the batch would leave the counter one switch
+    # interval (5 ms) at most; a second of rows leaves it millions.
+    assert during > 1_000_000
+
+
+def test_batch_with_a_gas_of_ones_own(tmp_path):
+    """A relative_density column as tervalo-calc batch's seventh: empty for
+    the medium's own, refused where it is no density above 0."""
+    openpyxl = pytest.importorskip("openpyxl")
+    rows = [("straight", "DN50", "Zrak", "100", "2", "15", ""), ("straight", "DN50", "own", "100", "2", "15", "0.7"),
+            ("angled", "DN80", "", "300", "3", "10", "1.8"), ("angled", "DN80", "x", "300", "3", "10", "0"),
+            ("straight", "DN25", "y", "50", "2", "15", "abc")]
+    path = tmp_path / "rows.csv"
+    path.write_text("filter,size,medium,flow,pressure,temperature,relative_density\n"
+                    + "".join(",".join(r) + "\n" for r in rows))
+    book = tmp_path / "out.xlsx"
+    assert calc("batch", "--decimal-separator", ".", "-o", str(book), str(path)).returncode == 1
+    expected = list(openpyxl.load_workbook(book, read_only=True).active.iter_rows(values_only=True))[1:]
+    columns_of = list(zip(*rows))
+    as_texts = tervalo.batch(*columns_of[:6], relative_density=list(columns_of[6]))
+    as_numbers = tervalo.batch(*columns_of[:6], relative_density=np.array([np.nan, 0.7, 1.8, 0.0, np.nan]))
+    for i, row in enumerate(expected):
+        drop, message = row[7], row[9]
+        assert (None if math.isnan(as_texts.pressure_drop[i]) else as_texts.pressure_drop[i]) == drop
+        assert as_texts.message[i] == message
+        if i != 4:  # a text that is no number has no float
+            assert (None if math.isnan(as_numbers.pressure_drop[i]) else as_numbers.pressure_drop[i]) == drop
+            assert as_numbers.message[i] == message
 
 
 def test_python_conventions(capfd):
