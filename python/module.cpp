@@ -10,6 +10,7 @@
 #include "cli/io/point_text.h"
 #include "cli/io/utf8.h"
 #include "cli/options/filter_file.h"
+#include "cli/texts.h"
 #include "core/answer.h"
 #include "core/filter_catalogue.h"
 #include "core/gas.h"
@@ -107,6 +108,13 @@ RunResult run(const std::string& subcommand, const std::vector<std::string>& arg
             if (command.app->parsed())
                 result.status = command.run();
         }
+    } catch (const CLI::ExtrasError&) {
+        // Worded as the command line words them, in the order given.
+        const std::vector<std::string> extras = tool.app.remaining(true);
+        std::string message(textOf(extras.size() == 1 ? &Texts::unexpectedArgument : &Texts::unexpectedArguments));
+        for (const std::string& extra : extras)
+            message += " " + extra;
+        result.usage = message;
     } catch (const CLI::ParseError& error) {
         result.usage = error.what();
     } catch (const UsageError& error) {
