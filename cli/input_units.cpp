@@ -70,9 +70,9 @@ void convertTemperature(const InputUnits& units, std::string& text, char32_t sym
 {
     if (units.temperature == TemperatureUnit::Celsius)
         return;
-    const bool kelvin = units.temperature == TemperatureUnit::Kelvin;
-    record(text, std::string(quantity), kelvin ? "K" : "degF", "degC", kelvin ? "- 273.15" : "(- 32) x 5/9", symbol,
-        log, [&units](long double value) { return temperatureToCelsius(value, units.temperature); });
+    const UnitRow<TemperatureUnit>& row = unitRow<TemperatureUnit>(TemperatureUnits, units.temperature);
+    record(text, std::string(quantity), std::string(row.label), "degC", std::string(row.how), symbol, log,
+        [&units](long double value) { return temperatureToCelsius(value, units.temperature); });
 }
 
 void convertPressure(const InputUnits& units, std::string& text, std::optional<double> atmosphere, char32_t symbol,
@@ -85,7 +85,7 @@ void convertPressure(const InputUnits& units, std::string& text, std::optional<d
         return atmosphere ? textOf(&Texts::gaugeUnit, { unit }) : std::string(unit);
     };
     record(text, std::string(quantity), gauged(row.name), gauged("bar"),
-        "x " + factorText(row.siPerUnit / 1e5L, symbol), symbol, log,
+        fill(row.how, { factorText(row.siPerUnit / 1e5L, symbol) }), symbol, log,
         [&units](long double value) { return pressureToBar(value, units.pressure); });
 }
 
@@ -94,12 +94,13 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
     std::vector<Conversion>* log, std::string_view quantity)
 {
     FlowBasis basis;
+    const UnitRow<FlowUnit>& row = unitRow<FlowUnit>(FlowUnits, units.flow);
     std::string how;
     switch (units.flow) {
     case FlowUnit::Normal:
         return;
     case FlowUnit::Standard:
-        how = "x 273.15 / 288.15";
+        how = row.how;
         break;
     case FlowUnit::Operating: {
         double t = 0.0;
@@ -109,21 +110,21 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
             return;
         basis.absolutePressure = *p.absolute;
         basis.temperature = t;
-        how = "x " + p.absoluteText + " bar / 1.01325 bar x 273.15 / (273.15 + " + shortestText(t, symbol) + ")";
+        how = fill(row.how, { p.absoluteText, shortestText(t, symbol) });
         break;
     }
     case FlowUnit::Mass:
         if (!(relativeDensity > 0.0))
             return;
         basis.relativeDensity = relativeDensity;
-        how = textOf(&Texts::massFlowFactor, { shortestText(relativeDensity, symbol) });
+        how = fill(row.how, { shortestText(relativeDensity, symbol) });
         break;
     case FlowUnit::Power:
         basis.calorificValue = units.calorificValue;
-        how = "/ " + shortestText(units.calorificValue, symbol) + " kWh/m3";
+        how = fill(row.how, { shortestText(units.calorificValue, symbol) });
         break;
     }
-    record(text, std::string(quantity), unitName<FlowUnit>(FlowUnits, units.flow), "Nm3/h", how, symbol, log,
+    record(text, std::string(quantity), std::string(row.name), "Nm3/h", how, symbol, log,
         [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
 }
 
@@ -134,7 +135,7 @@ void convertDrop(
         return;
     const UnitRow<DropUnit>& row = unitRow<DropUnit>(DropUnits, unit);
     record(text, std::string(quantity), std::string(row.name), "mbar",
-        "x " + factorText(row.siPerUnit / 100.0L, symbol), symbol, log,
+        fill(row.how, { factorText(row.siPerUnit / 100.0L, symbol) }), symbol, log,
         [unit](long double value) { return dropToMillibar(value, unit); });
 }
 

@@ -200,7 +200,6 @@ struct Texts {
     std::string_view unitOverflow; // %1 the quantity, %2 as typed, %3 its unit, %4 the model's unit
     std::string_view resultsBeyondRange; // %1 the drop's unit, %2 the velocity's
     std::string_view gaugeUnit; // %1 a pressure unit
-    std::string_view massFlowFactor; // %1 the relative density
 
     // The unit options.
     std::string_view notUnitOf; // %1 as typed, %2 the quantity, %3 its units
@@ -209,10 +208,10 @@ struct Texts {
     std::string_view flowQuantity;
     std::string_view dropQuantity;
     std::string_view velocityQuantity;
-    std::string_view pressureUnitOption;
-    std::string_view temperatureUnitOption;
+    std::string_view pressureUnitOption; // %1 the units, as their rows describe them
+    std::string_view temperatureUnitOption; // %1 the units, as their rows describe them
     std::string_view altitudeOption;
-    std::string_view flowUnitOption;
+    std::string_view flowUnitOption; // %1 the units, as their rows describe them
     std::string_view calorificValueOption;
     std::string_view altitudeWithoutGauge;
     std::string_view altitudeAndAtmosphere;
@@ -221,8 +220,8 @@ struct Texts {
     std::string_view calorificWithoutKw;
     std::string_view kwWithoutCalorific;
     std::string_view conversionAsGiven; // %1 the quantity
-    std::string_view dropUnitOption;
-    std::string_view velocityUnitOption;
+    std::string_view dropUnitOption; // %1 the units, as their rows describe them
+    std::string_view velocityUnitOption; // %1 the units, as their rows describe them
 
     // The options of the operating point, limits, model and format.
     std::string_view relativeDensityOf; // %1 the relative density
@@ -806,23 +805,18 @@ Example:
     .unitOverflow = "The %1 of %2 %3 is beyond the range of numbers once converted into %4.",
     .resultsBeyondRange = "The results are beyond the range of numbers in %1 and %2.",
     .gaugeUnit = "%1 gauge",
-    .massFlowFactor = "/ (1.293 kg/m3 x relative density %1)",
     .notUnitOf = "'%1' is not a unit of %2; the units are %3",
     .pressureQuantity = "pressure",
     .temperatureQuantity = "temperature",
     .flowQuantity = "flow",
     .dropQuantity = "pressure drop",
     .velocityQuantity = "velocity",
-    .pressureUnitOption
-    = "The unit of PRESSURE (and of --atmosphere): bar (default), mbar, kPa, Pa, MPa or psi; --gauge "
-      "applies in any of them",
-    .temperatureUnitOption = "The unit of TEMPERATURE: C (default, degrees Celsius), K or F (degrees Fahrenheit)",
+    .pressureUnitOption = "The unit of PRESSURE (and of --atmosphere): %1; --gauge applies in any of them",
+    .temperatureUnitOption = "The unit of TEMPERATURE: %1",
     .altitudeOption = "The site's altitude [m] in place of --atmosphere: the atmosphere added to a gauge "
                       "pressure is the standard atmosphere's there, 1.01325 x (1 - 2.25577e-5 x M)^5.25588 bar, up to "
                       "11000 m",
-    .flowUnitOption = "The unit of FLOW: Nm3/h (default: m3/h at 0 degC and 1.01325 bar), Sm3/h (at 15 degC and "
-                      "1.01325 bar), m3/h (at the operating pressure and temperature), kg/h (through the gas's density "
-                      "at normal conditions, 1.293 kg/m3 times its relative density) or kW (with --calorific-value)",
+    .flowUnitOption = "The unit of FLOW: %1",
     .calorificValueOption = "The gas's calorific value [kWh per m3 at normal conditions], which a flow in kW "
                             "is divided by; required with --flow-unit kW",
     .altitudeWithoutGauge = "--altitude gives the atmosphere added to a gauge pressure: give --gauge with it",
@@ -833,9 +827,8 @@ Example:
     .calorificWithoutKw = "--calorific-value turns a flow in kW into m3/h: give --flow-unit kW with it",
     .kwWithoutCalorific = "--flow-unit kW needs the gas's --calorific-value [kWh per m3 at normal conditions]",
     .conversionAsGiven = "%1 as given",
-    .dropUnitOption = "The unit the pressure drop is shown in: mbar (default), Pa, kPa, psi, inH2O or mmH2O (the "
-                      "conventional water columns, 9.80665 Pa per mm)",
-    .velocityUnitOption = "The unit the velocity is shown in: m/s (default) or ft/s",
+    .dropUnitOption = "The unit the pressure drop is shown in: %1",
+    .velocityUnitOption = "The unit the velocity is shown in: %1",
     .relativeDensityOf = "relative density %1",
     .gasWithDensity = "%1 (%2)",
     .relativeDensityOption = "A gas of one's own, by its relative density (air = 1), in place of MEDIUM",

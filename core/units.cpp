@@ -15,33 +15,14 @@ double pressureToBar(long double value, PressureUnit unit)
 
 double temperatureToCelsius(long double degrees, TemperatureUnit unit)
 {
-    switch (unit) {
-    case TemperatureUnit::Celsius:
-        return storeAsDouble(degrees);
-    case TemperatureUnit::Kelvin:
-        return storeAsDouble(degrees - ZeroCelsiusInKelvin);
-    case TemperatureUnit::Fahrenheit:
-        return storeAsDouble((degrees - 32.0L) * 5.0L / 9.0L);
-    }
-    return storeAsDouble(degrees);
+    const UnitRow<TemperatureUnit>& row = unitRow<TemperatureUnit>(TemperatureUnits, unit);
+    return storeAsDouble(row.formula ? row.formula(degrees, FlowBasis {}) : degrees);
 }
 
 double flowToNormal(long double flow, FlowUnit unit, const FlowBasis& basis)
 {
-    switch (unit) {
-    case FlowUnit::Normal:
-        return storeAsDouble(flow);
-    case FlowUnit::Standard:
-        return storeAsDouble(flow * ZeroCelsiusInKelvin / (ZeroCelsiusInKelvin + StandardTemperature));
-    case FlowUnit::Operating:
-        return storeAsDouble(flow * static_cast<long double>(basis.absolutePressure) / ReferencePressure
-            * ZeroCelsiusInKelvin / (ZeroCelsiusInKelvin + static_cast<long double>(basis.temperature)));
-    case FlowUnit::Mass:
-        return storeAsDouble(flow / (AirDensityAtNormal * static_cast<long double>(basis.relativeDensity)));
-    case FlowUnit::Power:
-        return storeAsDouble(flow / static_cast<long double>(basis.calorificValue));
-    }
-    return storeAsDouble(flow);
+    const UnitRow<FlowUnit>& row = unitRow<FlowUnit>(FlowUnits, unit);
+    return storeAsDouble(row.formula ? row.formula(flow, basis) : flow);
 }
 
 double atmosphereAtAltitude(long double metres)

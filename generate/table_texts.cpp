@@ -22,6 +22,7 @@
 #include "core/calculator.h"
 #include "core/messages.h"
 #include "core/plain_letters.h"
+#include "core/units.h"
 
 #include <cctype>
 #include <cstdio>
@@ -36,6 +37,15 @@
 #include <vector>
 
 namespace {
+
+// A unit table's names as typed, "`bar`, `mbar` ... or `psi`".
+template <typename Unit> std::string unitNames(std::span<const tervalo::UnitRow<Unit>> table)
+{
+    std::vector<std::string> names;
+    for (const tervalo::UnitRow<Unit>& row : table)
+        names.push_back("`" + std::string(row.name) + "`");
+    return tervalo::listed(names, "or");
+}
 
 using tervalo::filled;
 using tervalo::FilterRow;
@@ -200,6 +210,11 @@ std::map<std::string, std::string> lists(const std::string& catalogue)
         { "media or, roff", roff(listed(media, "or")) },
         { "plain letters, roff", plainLetters.substr(0, plainLetters.empty() ? 0 : plainLetters.size() - 1) },
         { "gases in English, or", listed(englishGases(catalogue), "or") },
+        { "flow units as typed, or", unitNames<tervalo::FlowUnit>(tervalo::FlowUnits) },
+        { "pressure units as typed, or", unitNames<tervalo::PressureUnit>(tervalo::PressureUnits) },
+        { "temperature units as typed, or", unitNames<tervalo::TemperatureUnit>(tervalo::TemperatureUnits) },
+        { "drop units as typed, or", unitNames<tervalo::DropUnit>(tervalo::DropUnits) },
+        { "velocity units as typed, or", unitNames<tervalo::VelocityUnit>(tervalo::VelocityUnits) },
         { "Gases in English, and", capitalised(listed(englishGases(catalogue), "and")) },
     };
 }

@@ -41,10 +41,10 @@ UnitOptions::UnitOptions(CLI::App& app, Flow flow)
 {
     if (flow == Flow::With)
         addFlowOptions(app);
-    app.add_option("--pressure-unit", m_pressureName, std::string(textOf(&Texts::pressureUnitOption)))
+    app.add_option("--pressure-unit", m_pressureName, textOf(&Texts::pressureUnitOption, { unitsHelp<PressureUnit>(PressureUnits) }))
         ->type_name("UNIT")
         ->check(unitCheck<PressureUnit>(PressureUnits, &Texts::pressureQuantity));
-    app.add_option("--temperature-unit", m_temperatureName, std::string(textOf(&Texts::temperatureUnitOption)))
+    app.add_option("--temperature-unit", m_temperatureName, textOf(&Texts::temperatureUnitOption, { unitsHelp<TemperatureUnit>(TemperatureUnits) }))
         ->type_name("UNIT")
         ->check(unitCheck<TemperatureUnit>(TemperatureUnits, &Texts::temperatureQuantity));
     m_altitude
@@ -53,7 +53,7 @@ UnitOptions::UnitOptions(CLI::App& app, Flow flow)
 
 void UnitOptions::addFlowOptions(CLI::App& app)
 {
-    app.add_option("--flow-unit", m_flowName, std::string(textOf(&Texts::flowUnitOption)))
+    app.add_option("--flow-unit", m_flowName, textOf(&Texts::flowUnitOption, { unitsHelp<FlowUnit>(FlowUnits) }))
         ->type_name("UNIT")
         ->check(unitCheck<FlowUnit>(FlowUnits, &Texts::flowQuantity));
     m_calorificValue
@@ -111,8 +111,9 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
     }
     pressure.settleAtmosphere(bar);
     m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol), unit, shortestText(bar, symbol), "bar",
-        "x " + factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol), *typed,
-        bar });
+        fill(unitRow<PressureUnit>(PressureUnits, m_units.pressure).how,
+            { factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol) }),
+        *typed, bar });
     return bar;
 }
 
@@ -203,12 +204,12 @@ std::vector<ConversionStep> conversionSteps(const std::vector<Conversion>& conve
 
 OutputUnitOptions::OutputUnitOptions(CLI::App& app, Shows shows)
 {
-    app.add_option("--drop-unit", m_dropName, std::string(textOf(&Texts::dropUnitOption)))
+    app.add_option("--drop-unit", m_dropName, textOf(&Texts::dropUnitOption, { unitsHelp<DropUnit>(DropUnits) }))
         ->type_name("UNIT")
         ->check(unitCheck<DropUnit>(DropUnits, &Texts::dropQuantity));
     if (shows == Shows::Drop)
         return;
-    app.add_option("--velocity-unit", m_velocityName, std::string(textOf(&Texts::velocityUnitOption)))
+    app.add_option("--velocity-unit", m_velocityName, textOf(&Texts::velocityUnitOption, { unitsHelp<VelocityUnit>(VelocityUnits) }))
         ->type_name("UNIT")
         ->check(unitCheck<VelocityUnit>(VelocityUnits, &Texts::velocityQuantity));
 }

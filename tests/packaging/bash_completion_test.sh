@@ -120,9 +120,15 @@ for subcommand in table max-flow service; do
     expect 'csv|json|text' tervalo-calc "$subcommand" --format ''
 done
 expect 'json' tervalo-calc point --format j
-# The units are fixed choices too, names with a slash among them.
-expect 'Nm3/h|Sm3/h|kW|kg/h|m3/h' tervalo-calc point --flow-unit ''
-expect 'MPa|Pa|bar|kPa|mbar|psi' tervalo-calc max-flow --pressure-unit ''
+# The units are fixed choices too, names with a slash among them, as the
+# unit tables' rows give them to the help ("UNIT:{Nm3/h,Sm3/h,...}").
+units() { # SUBCOMMAND OPTION
+    "$calc" "$1" --help | grep -o -- "$2 UNIT:{[^}]*}" | sed 's/.*{//; s/}//' | tr ',' '\n' | alternatives ''
+}
+expect "$(units point --flow-unit)" tervalo-calc point --flow-unit ''
+expect "$(units max-flow --pressure-unit)" tervalo-calc max-flow --pressure-unit ''
+expect "$(units table --drop-unit)" tervalo-calc table --drop-unit ''
+[[ $(units point --flow-unit) == *'Nm3/h'*'m3/h'* ]] || fail "no flow units in point --help: $(units point --flow-unit)"
 expect 'csv|json|text' tervalo-calc table --format = ''
 expect "$(sizes straight | alternatives DN1)" tervalo-calc point --format json straight DN1
 expect 'corrected|window' tervalo-calc max-flow --model ''
