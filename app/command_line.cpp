@@ -34,7 +34,7 @@ std::string languagesNamed(bool withNames)
 // The help's first lines; its paragraph names the filter types.
 std::string usage()
 {
-    return "Usage: tervalo [--language " + languageCodes("|") + "] [QT-OPTION]...\n";
+    return "Usage: tervalo [--language " + languageCodes("|") + "] [--filters FILE] [QT-OPTION]...\n";
 }
 
 // Which of the window's languages the user's choose.
@@ -64,6 +64,8 @@ std::string about()
 }
 
 constexpr std::string_view OptionsAfterLanguage = R"(
+      --filters FILE   add a page for each filter type of a filter file (JSON),
+                         after the built-in pages (see tervalo-calc --help)
       --help           display this help and exit
       --version        output version information and exit
 
@@ -94,6 +96,7 @@ int print(std::string_view text)
 }
 
 constexpr std::string_view LanguageOption = "--language";
+constexpr std::string_view FiltersOption = "--filters";
 
 // The value of a --language argument at i (advancing i past a separate
 // value), or nothing when the argument is something else. A missing value
@@ -187,6 +190,13 @@ std::optional<std::string> unexpectedArgument(int argc, char** argv)
         }
         if (languageValue(argc, argv, i) || isQtOption(argc, argv, i))
             continue;
+        if (argument == FiltersOption) {
+            ++i;
+            continue;
+        }
+        if (argument.starts_with(FiltersOption) && argument.size() > FiltersOption.size()
+            && argument[FiltersOption.size()] == '=')
+            continue;
         if (argument.size() > 1 && argument.starts_with('-'))
             return "unknown option '" + std::string(argument) + "'";
         return "unexpected argument '" + std::string(argument) + "'";
@@ -221,6 +231,10 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
             return print(usage() + about() + options());
         if (argument == "--version")
             return print(tervalo::versionText("tervalo"));
+        if (argument == FiltersOption && i + 1 == argc) {
+            std::fputs("tervalo: --filters takes a file\nTry 'tervalo --help'.\n", stderr);
+            return 2;
+        }
         if (const auto value = languageValue(argc, argv, i); value && !languageNamed(*value)) {
             std::fprintf(stderr, "tervalo: --language takes %s, not '%.*s'\nTry 'tervalo --help'.\n",
                 languagesNamed(false).c_str(), static_cast<int>(value->size()), value->data());
@@ -242,4 +256,20 @@ std::optional<tervalo::ui::Language> languageAsked(int argc, char** argv)
             asked = languageNamed(*value);
     }
     return asked;
+}
+
+std::optional<QString> filtersAsked(const QStringList& arguments)
+{
+    std::optional<QString> file;
+    const QString option = QString::fromLatin1(FiltersOption.data(), static_cast<qsizetype>(FiltersOption.size()));
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == option && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (argument.startsWith(option + QLatin1Char('=')))
+            file = argument.mid(option.size() + 1);
+    }
+    return file;
 }

@@ -1,9 +1,11 @@
 #include "app/command_line.h"
+#include "ui/filter_file.h"
 #include "ui/language.h"
 #include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cstdio>
@@ -23,6 +25,12 @@ int main(int argc, char* argv[])
     if (!tervalo::ui::useLanguage(language))
         std::fprintf(stderr, "tervalo: the %s texts are missing from this build; the window speaks Croatian\n",
             tervalo::ui::languageName(language.toStdString()).c_str());
+    // A filter file's types become pages of their own; a file that is
+    // refused is said in the error box, and the window opens without it.
+    if (const std::optional<QString> file = filtersAsked(QCoreApplication::arguments())) {
+        if (const auto fault = tervalo::ui::useFilterFile(*file))
+            application.showError(*fault + "\n\nThe window opens with its built-in filter types only");
+    }
     // Building the window raises no change event.
     TForm1* Form1 = application.createForm<TForm1>();
     Form1->zeroInputs();

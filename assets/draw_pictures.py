@@ -275,6 +275,20 @@ def angled_filter(c):
     c.rect(34, 126, 90, 136, across(STEEL), radius=1.5)  # outlet flange
 
 
+def plain_filter(c):
+    """A filter of no maker in particular, for a type of a filter file that
+    brings no picture: a plain housing in a horizontal pipe, its cover on
+    top, and no nameplate."""
+    c.rect(2, 74, 22, 96, down(STEEL))  # inlet pipe
+    c.rect(98, 74, 118, 96, down(STEEL))  # outlet pipe
+    c.rect(14, 66, 22, 104, down(STEEL), radius=1.5)  # inlet flange
+    c.rect(98, 66, 106, 104, down(STEEL), radius=1.5)  # outlet flange
+    c.rect(22, 34, 98, 140, across(STEEL), radius=8)  # housing
+    c.rect(16, 22, 104, 34, across(STEEL), radius=1.5)  # cover
+    studs(c, (24, 96), 16, 40)
+    c.rect(54, 8, 66, 22, across(BRASS), radius=1, outline=0.6)  # handle
+
+
 def icon(c):
     """A small straight filter on a transparent ground, on a 32 x 32 grid."""
     c.rect(13, 0.5, 19, 4, across(STEEL), outline=0.6)
@@ -351,6 +365,7 @@ class SvgCanvas:
 PICTURES = (
     ("filter_straight", straight_filter, (120, 192), WHITE),
     ("filter_angled", angled_filter, (113, 140), WHITE),
+    ("filter_plain", plain_filter, (120, 146), WHITE),
     ("icon", icon, (32, 32), (0, 0, 0, 0)),
 )
 SCALES = (1, 2, 3)

@@ -393,12 +393,19 @@ void useFilterCatalogue(FilterCatalogue catalogue)
     }
     for (std::size_t i = 0; i < types->catalogue.types.size(); ++i) {
         const CatalogueType& type = types->catalogue.types[i];
-        // The box of a picture of the file's: the width of the wider
-        // built-in picture, the height of the taller, where both stand.
+        // The box of a file's picture: the width of the wider built-in
+        // picture, the height of the taller, where both stand.
         types->rows.push_back({ static_cast<FilterKind>(types->rows.size()), type.key, types->sizes[i],
-            type.croatianTitle, { "", 305, 39, 88, 114 }, type.croatianTitle });
+            type.croatianTitle, { type.picture.empty() ? PlainFilterPicture : std::string_view(), 305, 39, 88, 114 },
+            type.croatianTitle });
     }
     loadedTypes() = std::move(types);
+}
+
+const FilterCatalogue* filterCatalogueInUse()
+{
+    const auto& types = loadedTypes();
+    return types ? &types->catalogue : nullptr;
 }
 
 std::span<const FilterRow> filterTypes()

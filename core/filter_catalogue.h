@@ -26,6 +26,10 @@
 
 namespace tervalo {
 
+// The drawing a page shows for a file's type that names no picture of its
+// own (assets/draw_pictures.py draws it with the built-in ones).
+inline constexpr std::string_view PlainFilterPicture = "filter_plain";
+
 // A filter file that cannot be read, is not JSON or holds a wrong field.
 // what() names the file and, for a wrong field, the type, the size and the
 // field.
@@ -89,6 +93,10 @@ long double lossCoefficientFromPoint(const MeasuredLoss& point);
 // (an earlier catalogue's are dropped). Called before any other thread
 // reads the types.
 void useFilterCatalogue(FilterCatalogue catalogue);
+
+// The catalogue in force, none before useFilterCatalogue: for a module of
+// its own (the drawing module) to use the same types.
+const FilterCatalogue* filterCatalogueInUse();
 
 // Every filter type in force: FilterTable's rows, then the catalogue's. Each
 // row's kind is its place here.

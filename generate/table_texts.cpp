@@ -20,6 +20,7 @@
 // a longer list keeps the text's width.
 
 #include "core/calculator.h"
+#include "core/filter_catalogue.h"
 #include "core/messages.h"
 #include "core/plain_letters.h"
 #include "core/units.h"
@@ -359,6 +360,8 @@ std::string pictureNames()
     std::string out;
     for (const FilterRow& filter : FilterTable)
         out.append(filter.picture.name).append("\n");
+    // A filter file's type without a picture of its own.
+    out.append(tervalo::PlainFilterPicture).append("\n");
     return out;
 }
 

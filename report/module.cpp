@@ -48,3 +48,8 @@ extern "C" TERVALO_REPORT_ENTRY void tervalo_report_write_report(
 {
     guarded(failure, [&] { writeReport(request, path); });
 }
+
+extern "C" TERVALO_REPORT_ENTRY void tervalo_report_use_filters(const tervalo::FilterCatalogue& catalogue)
+{
+    tervalo::useFilterCatalogue(catalogue);
+}

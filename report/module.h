@@ -4,6 +4,7 @@
 // report library and Qt, so that a program that draws only on request
 // (tervalo-calc) loads Qt only then. report_loader.h is the caller's side.
 
+#include "core/filter_catalogue.h"
 #include "report/chart.h"
 #include "report/report.h"
 
@@ -14,7 +15,7 @@ namespace tervalo::report::module {
 // What the module and its loader must agree on: the version of the build and
 // the layout of the requests, which cross between the two as C++ objects.
 inline constexpr std::size_t Interface
-    = sizeof(ChartRequest) * 1000003u + sizeof(ReportRequest) * 1009u + sizeof(TextTable);
+    = sizeof(ChartRequest) * 1000003u + sizeof(ReportRequest) * 1009u + sizeof(TextTable) + sizeof(CatalogueType) * 7u;
 
 // The error an entry point caught, by kind, so that the loader can throw the
 // same type again.
@@ -29,6 +30,9 @@ using InterfaceFunction = std::size_t (*)();
 using VersionFunction = const char* (*)();
 using WriteChartFunction = void (*)(const ChartRequest&, const std::string&, Failure&);
 using WriteReportFunction = void (*)(const ReportRequest&, const std::string&, Failure&);
+// The module holds a core of its own: the caller's filter file's types are
+// put in force there too.
+using UseFiltersFunction = void (*)(const FilterCatalogue&);
 
 } // namespace tervalo::report::module
 
@@ -37,3 +41,4 @@ using WriteReportFunction = void (*)(const ReportRequest&, const std::string&, F
 #define TERVALO_REPORT_VERSION "tervalo_report_version"
 #define TERVALO_REPORT_WRITE_CHART "tervalo_report_write_chart"
 #define TERVALO_REPORT_WRITE_REPORT "tervalo_report_write_report"
+#define TERVALO_REPORT_USE_FILTERS "tervalo_report_use_filters"

@@ -15,6 +15,7 @@ namespace {
 struct Module {
     module::WriteChartFunction writeChart = nullptr;
     module::WriteReportFunction writeReport = nullptr;
+    module::UseFiltersFunction useFilters = nullptr;
 };
 
 void* symbol(void* library, const char* name, const std::string& file)
@@ -51,6 +52,10 @@ const Module& loadModule()
             = reinterpret_cast<module::WriteReportFunction>(symbol(handle, TERVALO_REPORT_WRITE_REPORT, file));
         loaded.writeChart
             = reinterpret_cast<module::WriteChartFunction>(symbol(handle, TERVALO_REPORT_WRITE_CHART, file));
+        loaded.useFilters
+            = reinterpret_cast<module::UseFiltersFunction>(symbol(handle, TERVALO_REPORT_USE_FILTERS, file));
+        if (const FilterCatalogue* catalogue = filterCatalogueInUse())
+            loaded.useFilters(*catalogue);
         return loaded;
     }
     throw OutputError("cannot load the drawing module " + std::string(platform::ModuleFileName) + " from "

@@ -61,8 +61,15 @@ Language languageFor(const QStringList& uiLanguages)
     return SourceLanguage;
 }
 
+namespace {
+
+Language installed = SourceLanguage;
+
+} // namespace
+
 bool useLanguage(const Language& language)
 {
+    installed = SourceLanguage;
     if (language == SourceLanguage)
         return true;
     auto* catalogue = new QTranslator(QCoreApplication::instance());
@@ -70,7 +77,15 @@ bool useLanguage(const Language& language)
         delete catalogue;
         return false;
     }
-    return QCoreApplication::installTranslator(catalogue);
+    if (!QCoreApplication::installTranslator(catalogue))
+        return false;
+    installed = language;
+    return true;
+}
+
+Language languageInUse()
+{
+    return installed;
 }
 
 } // namespace tervalo::ui

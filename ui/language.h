@@ -35,4 +35,7 @@ Language languageFor(const QStringList& uiLanguages);
 // when the catalogue cannot be loaded: the window then speaks Croatian.
 bool useLanguage(const Language& language);
 
+// The language useLanguage installed last; Croatian before.
+Language languageInUse();
+
 } // namespace tervalo::ui

@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
 #include "ui/control_names.h"
+#include "ui/filter_file.h"
 #include "ui/program_icon.h"
 #include "ui/result_copy.h"
 #include "ui/window_font.h"
@@ -205,7 +206,7 @@ TForm1::PageControls TForm1::controlsOf(tervalo::FilterKind kind) const
 void TForm1::buildPages()
 {
     QTabWidget* pages = m_ui.PageControl1;
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+    for (const tervalo::FilterRow& filter : tervalo::filterTypes()) {
         auto form = std::make_unique<Ui::FilterPage>();
         // Made inside the page control, so that its controls are built in
         // the window's font: a page without a parent would build them in the
@@ -272,7 +273,7 @@ void TForm1::applyFonts()
 
 void TForm1::fillLists()
 {
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+    for (const tervalo::FilterRow& filter : tervalo::filterTypes()) {
         const PageControls page = controlsOf(filter.kind);
         fillList(page.sizeList, sizeLabels(filter), tervalo::ui::WindowTexts::sizeListStart());
         fillList(page.mediumList, mediumLabels(), tervalo::ui::WindowTexts::mediumListStart());
@@ -282,12 +283,16 @@ void TForm1::fillLists()
 }
 
 // Drawn for the screen the window opens on; the filter's row names the
-// drawing.
+// drawing, unless a filter file gives the type a picture of its own.
 void TForm1::showPictures()
 {
     const qreal ratio = devicePixelRatioF();
-    for (const tervalo::FilterRow& filter : tervalo::FilterTable) {
+    for (const tervalo::FilterRow& filter : tervalo::filterTypes()) {
         const PageControls page = controlsOf(filter.kind);
+        if (const tervalo::CatalogueType* type = tervalo::catalogueType(filter.kind); type && !type->picture.empty()) {
+            page.picture->setPixmap(tervalo::ui::filePicture(type->picture, page.picture->size(), ratio));
+            continue;
+        }
         const std::string_view name = filter.picture.name;
         page.picture->setPixmap(boxPicture(
             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), page.picture->size(), ratio));

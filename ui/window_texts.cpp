@@ -1,5 +1,8 @@
 #include "ui/window_texts.h"
 
+#include "core/filter_catalogue.h"
+#include "ui/language.h"
+
 #include <QByteArray>
 
 namespace tervalo::ui {
@@ -34,6 +37,10 @@ QString WindowTexts::incompleteWarning()
 
 QString WindowTexts::filterTitle(const FilterRow& filter)
 {
+    // A filter file's type brings its title in Croatian and English; every
+    // language but Croatian shows the English one.
+    if (const CatalogueType* type = catalogueType(filter.kind))
+        return QString::fromStdString(languageInUse() == SourceLanguage ? type->croatianTitle : type->englishTitle);
     return translated("FilterTable", filter.title);
 }
 

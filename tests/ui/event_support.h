@@ -4,6 +4,7 @@
 // message boxes that an action opens, and user input on the real window.
 
 #include "tests/platform/box_watchdog.h"
+#include "tests/ui/filter_file_support.h"
 #include "ui/platform/application.h"
 #include "ui/tform1.h"
 #include "ui/window_font.h"
@@ -175,6 +176,7 @@ inline bool fillPage(TForm1& form, tervalo::FilterKind kind, int size, int mediu
     {                                                                                                                  \
         tervalo::platform::Application application(argc, argv);                                                        \
         substituteWindowFont();                                                                                        \
+        useTestFilterFile();                                                                                           \
         tervalo::test::BoxWatchdog watchdog;                                                                           \
         TestClass test;                                                                                                \
         return watchdog.failOutsideTests(QTest::qExec(&test, argc, argv));                                             \

@@ -6,6 +6,7 @@
 #include "core/calculator.h"
 #include "tests/platform/user_locale.h"
 #include "tests/ui/event_support.h"
+#include "tests/ui/filter_file_support.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -33,6 +34,15 @@ QString expected(FilterKind kind, int size, int medium, const char* flow, const 
         + QString::fromStdString(result.velocityText);
 }
 
+// The page the tests work on: the straight filter's, or with a filter file
+// in force the file's first, whose sizes 1 and 2 and whose DN50 restate the
+// straight filter's.
+FilterKind tested()
+{
+    const auto types = tervalo::filterTypes();
+    return types.size() > tervalo::FilterTable.size() ? types[tervalo::FilterTable.size()].kind : FilterKind::Straight;
+}
+
 enum Action { TabOutOfField, EnterInField, PickSize, SwitchPage, ClickButton, SpaceOnButton, EnterOnButton };
 
 enum CopyWay { ContextMenu, CtrlC };
@@ -52,9 +62,9 @@ class TForm1EventsTest : public QObject {
 
     std::unique_ptr<TForm1> m_form;
 
-    TForm1::PageControls page(FilterKind kind = FilterKind::Straight) const { return m_form->controlsOf(kind); }
+    TForm1::PageControls page(FilterKind kind = tested()) const { return m_form->controlsOf(kind); }
 
-    void fillWorkedExample(FilterKind kind = FilterKind::Straight)
+    void fillWorkedExample(FilterKind kind = tested())
     {
         QVERIFY(fillPage(*m_form, kind, DN50, Zrak, "100", "2", "15"));
     }
@@ -64,6 +74,10 @@ private slots:
     {
         m_form = openWindow();
         QVERIFY(m_form);
+        if (tested() != FilterKind::Straight) {
+            clickTab(*m_form, static_cast<int>(tested()));
+            QCOMPARE(m_form->activeFilter(), tested());
+        }
     }
     void cleanup()
     {
@@ -82,7 +96,7 @@ private slots:
         QTest::newRow("DN50 Zrak 100 2 15") << 0 << "100" << "2" << "15" << "8.569|6.249";
         QTest::newRow("negative pressure") << 0 << "100" << "-2" << "15" << "-8.569|-6.249";
         QTest::newRow("spaces around a number") << 0 << " 100 " << "2" << "  15" << "8.569|6.249";
-        QTest::newRow("temperature 0") << 0 << "100" << "2" << "0" << expected(FilterKind::Straight, DN50, Zrak, "100", "2", "0");
+        QTest::newRow("temperature 0") << 0 << "100" << "2" << "0" << expected(tested(), DN50, Zrak, "100", "2", "0");
         QTest::newRow("angled page") << 1 << "100" << "2" << "15" << expected(FilterKind::Angled, DN50, Zrak, "100", "2", "15");
         // clang-format on
     }
@@ -95,7 +109,7 @@ private slots:
         QFETCH(QString, pressure);
         QFETCH(QString, temperature);
         QFETCH(QString, results);
-        const auto filter = static_cast<FilterKind>(kind);
+        const auto filter = kind == 0 ? tested() : static_cast<FilterKind>(kind);
         if (filter == FilterKind::Angled) {
             clickTab(*m_form, 1);
             QCOMPARE(m_form->activeFilter(), FilterKind::Angled);
@@ -207,7 +221,7 @@ private slots:
         BoxRecorder boxes;
         clickInto(page().calculate);
         QCOMPARE(boxes.boxes.size(), 0);
-        QCOMPARE(resultsOf(page()), expected(FilterKind::Straight, DN50, Zrak, "200", "2", "15"));
+        QCOMPARE(resultsOf(page()), expected(tested(), DN50, Zrak, "200", "2", "15"));
     }
 
     void resultsSelectableWithTheMouse_data()
@@ -222,7 +236,7 @@ private slots:
     void resultsSelectableWithTheMouse()
     {
         QFETCH(int, kind);
-        const auto filter = static_cast<FilterKind>(kind);
+        const auto filter = kind == 0 ? tested() : static_cast<FilterKind>(kind);
         if (filter == FilterKind::Angled)
             clickTab(*m_form, 1);
         QVERIFY(fillPage(*m_form, filter, DN50, Zrak, "100", "2", "15"));
@@ -408,7 +422,7 @@ private slots:
         QCOMPARE(resultsOf(page()), QStringLiteral("8.569|6.249"));
         QVERIFY(pickRow(page().mediumList, 1));
         QVERIFY(pickRow(page().mediumList, Zrak));
-        QCOMPARE(resultsOf(page()), expected(FilterKind::Straight, DN50, Zrak, "200", "2", "15"));
+        QCOMPARE(resultsOf(page()), expected(tested(), DN50, Zrak, "200", "2", "15"));
     }
 
     // Enter in a field takes the fields in first, as leaving one does.
@@ -418,7 +432,7 @@ private slots:
         typeInto(page().flow, "200");
         BoxRecorder boxes;
         QTest::keyClick(page().flow, Qt::Key_Return);
-        QCOMPARE(resultsOf(page()), expected(FilterKind::Straight, DN50, Zrak, "200", "2", "15"));
+        QCOMPARE(resultsOf(page()), expected(tested(), DN50, Zrak, "200", "2", "15"));
         QCOMPARE(QApplication::focusWidget(), page().flow);
         QTest::keyClick(page().flow, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(boxes.boxes.size(), 0);
@@ -427,7 +441,7 @@ private slots:
         typeInto(page().flow, "12x");
         QTest::keyClick(page().flow, Qt::Key_Return);
         QCOMPARE(boxes.texts(), QStringList { "'12x' is not a valid floating point value." });
-        QCOMPARE(resultsOf(page()), expected(FilterKind::Straight, DN50, Zrak, "200", "2", "15"));
+        QCOMPARE(resultsOf(page()), expected(tested(), DN50, Zrak, "200", "2", "15"));
         QVERIFY(focusLandsOn(page().flow));
     }
 
@@ -448,9 +462,9 @@ private slots:
         QTest::addColumn<QString>("pressure");
         QTest::addColumn<QString>("results"); // empty: the text is rejected
         // clang-format off
-        QTest::newRow("comma: 2,5") << "hr_HR" << "2,5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2,5", "15", U',');
+        QTest::newRow("comma: 2,5") << "hr_HR" << "2,5" << expected(tested(), DN50, Zrak, "100", "2,5", "15", U',');
         QTest::newRow("comma: 2.5") << "hr_HR" << "2.5" << QString();
-        QTest::newRow("point: 2.5") << "en_US" << "2.5" << expected(FilterKind::Straight, DN50, Zrak, "100", "2.5", "15");
+        QTest::newRow("point: 2.5") << "en_US" << "2.5" << expected(tested(), DN50, Zrak, "100", "2.5", "15");
         QTest::newRow("point: 2,5") << "en_US" << "2,5" << QString();
         // clang-format on
     }

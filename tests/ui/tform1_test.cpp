@@ -3,6 +3,7 @@
 // fit of the texts in the font actually used; and a screenshot of each page.
 
 #include "core/calculator.h"
+#include "filter_file_support.h"
 #include "page_controls.h"
 #include "tests/platform/box_watchdog.h"
 #include "ui/platform/error_box.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -90,18 +93,18 @@ const Control Controls[] = {
 };
 // clang-format on
 
-constexpr int PageCount = static_cast<int>(tervalo::FilterTable.size());
-
 // The box the filter's row places its picture in.
 QRect pictureBox(int page)
 {
-    const tervalo::PictureBox& box = tervalo::FilterTable[static_cast<std::size_t>(page)].picture;
+    const tervalo::PictureBox& box = pageRow(page).picture;
     return { box.left, box.top, box.width, box.height };
 }
 
 QString titleOf(int page)
 {
-    const std::string_view title = tervalo::FilterTable[static_cast<std::size_t>(page)].title;
+    if (const tervalo::CatalogueType* type = tervalo::catalogueType(pageRow(page).kind))
+        return QString::fromStdString(type->croatianTitle);
+    const std::string_view title = pageRow(page).title;
     return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
@@ -187,7 +190,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { substituteWindowFont(); }
+    void initTestCase()
+    {
+        substituteWindowFont();
+        useTestFilterFile();
+    }
     void init() { m_form = std::make_unique<TForm1>(); }
     void cleanup() { m_form.reset(); }
 
@@ -195,7 +202,7 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("row");
-        for (int page = 0; page < PageCount; ++page) {
+        for (int page = 0; page < pageCount(); ++page) {
             for (int i = 0; i < int(std::size(Controls)); ++i)
                 QTest::addRow("page %d %s", page, Controls[i].role) << page << i;
         }
@@ -256,7 +263,7 @@ private slots:
 
     void everyControlIsInTheTable()
     {
-        for (int index = 0; index < PageCount; ++index) {
+        for (int index = 0; index < pageCount(); ++index) {
             const QWidget* page = pages()->widget(index);
             QVERIFY(page);
             for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -270,7 +277,7 @@ private slots:
     void tabOrder_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 0; page < PageCount; ++page)
+        for (int page = 0; page < pageCount(); ++page)
             QTest::addRow("page %d", page) << page;
     }
 
@@ -323,12 +330,12 @@ private slots:
         showActive();
         auto* pages = control<QTabWidget>("PageControl1");
         control("Edit2")->setFocus(Qt::TabFocusReason);
-        for (int page = 1; page <= PageCount; ++page) {
+        for (int page = 1; page <= pageCount(); ++page) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-            QCOMPARE(pages->currentIndex(), page % PageCount);
+            QCOMPARE(pages->currentIndex(), page % pageCount());
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(pages->currentIndex(), PageCount - 1);
+        QCOMPARE(pages->currentIndex(), pageCount() - 1);
     }
 
     // Tab into a field selects its text; a click into it does not.
@@ -356,8 +363,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("startText");
         const QStringList media = labelsOf(tervalo::MediumTable);
-        for (int page = 0; page < PageCount; ++page) {
-            const auto& sizes = tervalo::FilterTable[static_cast<std::size_t>(page)].sizes;
+        for (int page = 0; page < pageCount(); ++page) {
+            const auto& sizes = pageRow(page).sizes;
             // clang-format off
             QTest::addRow("page %d sizes", page) << page << "sizeList" << labelsOf(sizes) << "Odaberite nazivni promjer";
             QTest::addRow("page %d media", page) << page << "mediumList" << media << "Odaberite medij";
@@ -395,7 +402,7 @@ private slots:
     void sizeListsDoNotComplete_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 0; page < PageCount; ++page)
+        for (int page = 0; page < pageCount(); ++page)
             QTest::addRow("page %d", page) << page;
     }
 
@@ -412,14 +419,14 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(list->currentText(), QStringLiteral("dn1"));
         QCOMPARE(list->currentIndex(), -1);
-        QCOMPARE(list->count(), static_cast<int>(tervalo::FilterTable[static_cast<std::size_t>(page)].sizes.size()));
+        QCOMPARE(list->count(), static_cast<int>(pageRow(page).sizes.size()));
     }
 
     void resultLabels_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("role");
-        for (int page = 0; page < PageCount; ++page) {
+        for (int page = 0; page < pageCount(); ++page) {
             for (const char* role : { "pressureDrop", "velocity" })
                 QTest::addRow("page %d %s", page, role) << page << role;
         }
@@ -454,8 +461,11 @@ private slots:
             { QStringLiteral("filter_straight"), { QSize(120, 192), QSize(71, 114) } },
             { QStringLiteral("filter_angled"), { QSize(113, 140), QSize(84, 105) } },
         };
-        for (int page = 0; page < PageCount; ++page) {
-            const std::string_view name = tervalo::FilterTable[static_cast<std::size_t>(page)].picture.name;
+        for (int page = 0; page < pageCount(); ++page) {
+            const std::string_view name = pageRow(page).picture.name;
+            if (name.empty())
+                continue; // a filter file's own picture: filePictures
+
             const QString picture = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
             const QString resource = QStringLiteral(":/%1.png").arg(picture);
             for (const char* scale : { "@2x", "@3x" }) {
@@ -512,6 +522,55 @@ private slots:
             }
         }
         QVERIFY(transparent > 0 && transparent < picture.width() * picture.height());
+    }
+
+    // A filter file's picture fills its box as far as its aspect allows,
+    // with its own transparency.
+    void filePictures()
+    {
+        for (int page = 0; page < pageCount(); ++page) {
+            const tervalo::CatalogueType* type = tervalo::catalogueType(pageRow(page).kind);
+            if (!type || type->picture.empty())
+                continue;
+            const QImage file(QString::fromStdString(type->picture.string()));
+            QVERIFY(!file.isNull());
+            const QImage shown = onPage<QLabel>(page, "picture")->pixmap().toImage();
+            QCOMPARE(shown.size(), file.size().scaled(pictureBox(page).size(), Qt::KeepAspectRatio));
+            QCOMPARE(qAlpha(shown.pixel(0, 0)), qAlpha(file.pixel(0, 0)));
+            QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2) | 0xff000000u,
+                file.pixel(file.width() / 2, file.height() / 2) | 0xff000000u);
+        }
+    }
+
+    // A file the window refuses leaves the types in force as they were, and
+    // its message names the file and the fault: a picture that is no image
+    // as well as what the core refuses.
+    void refusedFilterFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString picture = folder.filePath(QStringLiteral("broken.png"));
+        QFile(picture).open(QIODevice::WriteOnly);
+        const auto write = [&folder](const char* name, const QByteArray& text) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("picture.json",
+            R"({"version": 1, "types": [{"key": "broken", "title": {"en": "B"}, "picture": "broken.png",
+                "sizes": [{"size": "DN40", "bore_mm": 41, "zeta": 0.1}]}]})");
+        write("size.json",
+            R"({"version": 1, "types": [{"key": "b", "title": {"en": "B"}, "sizes": [{"size": "DN40"}]}]})");
+        const int pagesBefore = pageCount();
+        const auto pictureFault = tervalo::ui::useFilterFile(folder.filePath(QStringLiteral("picture.json")));
+        QVERIFY(pictureFault);
+        QCOMPARE(QString::fromStdString(*pictureFault),
+            folder.filePath(QStringLiteral("picture.json"))
+                + QStringLiteral(": type 1 (\"broken\"): \"picture\" cannot be read as an image: ") + picture);
+        const auto sizeFault = tervalo::ui::useFilterFile(folder.filePath(QStringLiteral("size.json")));
+        QVERIFY(sizeFault);
+        QVERIFY(sizeFault->ends_with(R"(size 1 ("DN40"): "bore_mm" is missing)"));
+        QCOMPARE(pageCount(), pagesBefore);
     }
 
     void fontIsTheFallback()
@@ -615,7 +674,7 @@ private slots:
         // The pieces of the flow unit stand close enough to read as one
         // text; they may touch but not overlap.
         const auto unitPiece = [](QLatin1String role) { return role == QLatin1String("flowUnitPower"); };
-        for (int page = 0; page < PageCount; ++page) {
+        for (int page = 0; page < pageCount(); ++page) {
             for (const auto& [left, right] : pairs) {
                 const bool abutting = unitPiece(QLatin1String(left)) || unitPiece(QLatin1String(right));
                 // clang-format off
@@ -649,16 +708,16 @@ private slots:
 
     void buttonAndTabTextsFit()
     {
-        for (int page = 0; page < PageCount; ++page) {
+        for (int page = 0; page < pageCount(); ++page) {
             const auto* button = onPage<QPushButton>(page, "calculate");
             QVERIFY(textWidth(button, button->text()) + 8 <= button->width());
         }
         const QTabBar* tabStrip = control<QTabWidget>("PageControl1")->tabBar();
         QCOMPARE(tabStrip->tabText(0), QStringLiteral("Filtar TRV ravni"));
         QCOMPARE(tabStrip->tabText(1), QStringLiteral("Filtar MOLK kutni"));
-        for (int page = 0; page < PageCount; ++page)
+        for (int page = 0; page < pageCount(); ++page)
             QCOMPARE(tabStrip->tabText(page), titleOf(page));
-        QVERIFY(tabStrip->tabRect(PageCount - 1).right() < control("PageControl1")->width());
+        QVERIFY(tabStrip->tabRect(pageCount() - 1).right() < control("PageControl1")->width());
         // The pages' client area holds the button, their lowest and rightmost control.
         const QRect button = control("Button1")->geometry();
         QVERIFY(QRect(QPoint(), control("TabSheet1")->size()).contains(button));
@@ -689,8 +748,8 @@ private slots:
         auto* pages = control<QTabWidget>("PageControl1");
         QVERIFY(pages);
         QCOMPARE(pages->geometry(), QRect(8, 8, 425, 217));
-        QCOMPARE(pages->count(), PageCount);
-        for (int page = 0; page < PageCount; ++page)
+        QCOMPARE(pages->count(), pageCount());
+        for (int page = 0; page < pageCount(); ++page)
             QCOMPARE(pages->widget(page), control(qPrintable(QStringLiteral("TabSheet%1").arg(page + 1))));
 
         showActive();
@@ -723,7 +782,7 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<int>("page");
-        for (int page = 0; page < PageCount; ++page)
+        for (int page = 0; page < pageCount(); ++page)
             QTest::addRow("page %d", page) << page;
     }
 
@@ -746,7 +805,11 @@ private slots:
         int compared = 0;
         for (int y = 0; y < shown.height(); y += 3) {
             for (int x = 0; x < shown.width(); x += 3) {
-                const QRgb expected = qAlpha(shown.pixel(x, y)) == 0 ? pageColour : (shown.pixel(x, y) | 0xff000000);
+                // A file's picture, scaled smoothly, blends at its edges.
+                const int alpha = qAlpha(shown.pixel(x, y));
+                if (alpha != 0 && alpha != 255)
+                    continue;
+                const QRgb expected = alpha == 0 ? pageColour : (shown.pixel(x, y) | 0xff000000);
                 QCOMPARE(QColor(shot.pixel(boxOrigin + QPoint(x, y))), QColor(expected));
                 ++compared;
             }
