@@ -4,6 +4,7 @@
 #include "core/filter_catalogue.h"
 #include "core/messages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tervalo::cli {
@@ -26,9 +27,18 @@ template <typename Rows> std::string labelList(const Rows& rows)
 FilterKind readFilterKind(std::string_view text)
 {
     const auto types = filterTypes();
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        if (text == types[i].name || text == std::to_string(i))
-            return types[i].kind;
+    for (const FilterRow& type : types) {
+        if (text == type.name)
+            return type.kind;
+    }
+    // A type by its place, in digits without a leading zero.
+    if (!text.empty() && text.size() <= 9 && (text.size() == 1 || text[0] != '0')
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t index = 0;
+        for (const char c : text)
+            index = index * 10 + static_cast<std::size_t>(c - '0');
+        if (index < types.size())
+            return types[index].kind;
     }
     std::string names;
     for (std::size_t i = 0; i < types.size(); ++i) {
