@@ -101,7 +101,7 @@ def _separator(options):
 
 def _text(value, separator, what):
     """A value as the command line takes it typed."""
-    if value is None:
+    if value is None or type(value).__name__ == "NAType":  # pandas' missing value
         return ""
     if isinstance(value, str):
         return value
@@ -223,8 +223,8 @@ def _labels(column, name):
         return column
     if isinstance(column, _numbers.Integral) and not isinstance(column, bool):
         return str(int(column))
-    if hasattr(column, "to_numpy"):  # a pandas Series
-        column = column.to_numpy()
+    if hasattr(column, "to_numpy"):  # a pandas Series: a missing label is none chosen
+        column = column.to_numpy(dtype=object, na_value=None)
     if name == "filter" and hasattr(column, "dtype") and column.dtype.kind in "iu":
         column = column.astype(str)
     return column
@@ -239,8 +239,9 @@ def _numbers_of(column, rows, separator, name):
         return [column] * rows
     if isinstance(column, _numbers.Real) and not isinstance(column, bool):
         return np.full(rows, float(column))
-    if hasattr(column, "to_numpy"):
-        column = column.to_numpy()
+    if hasattr(column, "to_numpy"):  # a pandas Series: a missing number is an empty field
+        numeric = getattr(column.dtype, "kind", "O") in "iuf"
+        column = column.to_numpy(dtype=np.float64 if numeric else object, na_value=np.nan if numeric else None)
     array = np.asarray(column)
     if array.dtype.kind == "b":
         raise TypeError(f"batch: {name} holds True or False, not numbers")

@@ -264,9 +264,9 @@ def test_frame_round_trip_keeps_the_dtypes():
     frame = pd.DataFrame({
         "filter": ["straight", "angled", "straight"],
         "size": pd.Categorical(["DN50", "DN80", "DN25"]),
-        "medium": ["Zrak", "Zemni plin", None],
+        "medium": pd.array(["Zrak", "Zemni plin", None], dtype="string"),
         "flow": np.array([100, 250, 40], dtype=np.int64),
-        "pressure": [2.0, 1.2, 2.0],
+        "pressure": pd.array([2, 1, None], dtype="Int64"),
         "temperature": np.array([15, 10, 15], dtype=np.float32),
         "note": ["a", "b", "c"],
     }, index=[10, 20, 30])
@@ -277,6 +277,7 @@ def test_frame_round_trip_keeps_the_dtypes():
     assert answered["pressure_drop"].dtype == np.float64 and answered["velocity"].dtype == np.float64
     assert str(answered["within_limits"].dtype) == "boolean"
     assert answered["pressure_drop"][10] == tervalo.point("straight", "DN50", "Zrak", 100, 2, 15).pressure_drop.value
+    assert answered["velocity"][20] == tervalo.point("angled", "DN80", "Zemni plin", 250, 1, 10).velocity.value
     assert answered["verdict"].tolist() == ["computed", "computed", "incomplete"]
     assert pd.isna(answered["within_limits"][30])
     with pytest.raises(ValueError, match="no column temperature"):
