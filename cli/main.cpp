@@ -22,6 +22,13 @@ namespace {
 
 using namespace tervalo::cli;
 
+// A message on standard error, in one write; a failure to write it has no
+// one left to tell.
+void printError(const std::string& text)
+{
+    tervalo::cli::platform::writeText(stderr, "tervalo-calc: " + text + "\n");
+}
+
 // The subcommand a usage error belongs to, for the pointer to its help.
 std::string helpPointer(const Tool& tool)
 {
@@ -35,8 +42,7 @@ std::string helpPointer(const Tool& tool)
 int usageError(const Tool& tool, const std::string& message)
 {
     std::fflush(stdout);
-    std::fprintf(
-        stderr, "tervalo-calc: %s\n%s\n", message.c_str(), textOf(&Texts::seeHelp, { helpPointer(tool) }).c_str());
+    printError(message + "\n" + textOf(&Texts::seeHelp, { helpPointer(tool) }));
     return ExitUsage;
 }
 
@@ -46,8 +52,7 @@ int finish(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         if (status != ExitUnreadable)
-            std::fprintf(
-                stderr, "tervalo-calc: %s\n", textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }).c_str());
+            printError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
         return ExitUnreadable;
     }
     return status;
@@ -102,10 +107,10 @@ int run(std::vector<std::string> arguments)
     } catch (const UsageError& error) {
         return usageError(Tool(std::string_view()), error.what());
     } catch (const CaseFileError& error) {
-        std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+        printError(error.what());
         return ExitUnreadable;
     } catch (const tervalo::FilterFileError& error) {
-        std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+        printError(error.what());
         return ExitUnreadable;
     }
     // Only the subcommand asked for is built with its options.
@@ -150,7 +155,7 @@ int run(std::vector<std::string> arguments)
                 return usageError(tool, error.what());
             } catch (const CaseFileError& error) {
                 std::fflush(stdout);
-                std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+                printError(error.what());
                 return ExitUnreadable;
             }
         }
@@ -167,7 +172,7 @@ int main(int argc, char** argv)
     try {
         return finish(run(tervalo::cli::platform::programArguments(argc, argv)));
     } catch (const OutputError& error) {
-        std::fprintf(stderr, "tervalo-calc: %s\n", error.what());
+        printError(error.what());
         return ExitUnreadable;
     }
 }

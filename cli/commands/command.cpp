@@ -2,6 +2,7 @@
 
 #include "cli/io/csv_writer.h"
 #include "cli/platform/locale_symbol.h"
+#include "cli/platform/system.h"
 #include "cli/texts.h"
 #include "cli/io/utf8.h"
 #include "core/messages.h"
@@ -107,14 +108,17 @@ void printText(std::string_view text, std::FILE* stream)
         (stream == stderr ? captured->err : captured->out).append(text);
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size())
+    if (platform::writeText(stream, text) != text.size())
         throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 
+// In one write, so that a console shows the line whole.
 void printLine(std::string_view text, std::FILE* stream)
 {
-    printText(text, stream);
-    printText("\n", stream);
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text).push_back('\n');
+    printText(line, stream);
 }
 
 } // namespace tervalo::cli

@@ -1,4 +1,5 @@
 #include "cli/io/csv_writer.h"
+#include "cli/platform/system.h"
 #include "cli/texts.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void CsvWriter::drain()
         m_size = 0;
         return;
     }
-    const std::size_t written = std::fwrite(m_buffer.get(), 1, m_size, m_output);
+    const std::size_t written = platform::writeText(m_output, std::string_view(m_buffer.get(), m_size));
     const std::size_t size = m_size;
     m_size = 0;
     if (written != size)
@@ -121,7 +122,7 @@ void CsvWriter::records(std::string_view text)
         m_sink->append(text);
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), m_output) != text.size())
+    if (platform::writeText(m_output, text) != text.size())
         throw OutputError(textOf(&Texts::cannotWriteOutput, { std::strerror(errno) }));
 }
 

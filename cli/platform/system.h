@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tervalo::cli::platform {
@@ -20,6 +21,12 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // and the standard streams are read and written byte for byte (the CSV
 // reader takes LF and CR LF itself; the writer ends lines as asked).
 void prepareStandardStreams();
+
+// std::fwrite of text, the count of bytes written. On Windows, a console
+// on standard output or error takes the text in one write, as UTF-16: the
+// C runtime writes to a console byte by byte, which shows each letter
+// beyond ASCII as two boxes, whatever the code page.
+std::size_t writeText(std::FILE* stream, std::string_view text);
 
 // std::fopen for a path in UTF-8; null with errno set when it fails.
 std::FILE* openFile(const std::string& path, const char* mode);

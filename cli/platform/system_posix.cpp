@@ -25,6 +25,11 @@ void prepareStandardStreams()
 {
 }
 
+std::size_t writeText(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 std::FILE* openFile(const std::string& path, const char* mode)
 {
     return std::fopen(path.c_str(), mode);

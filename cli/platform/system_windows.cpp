@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -37,6 +38,17 @@ namespace {
 
 UINT consoleCodePage = 0;
 
+// The consoles on standard output and error, found once, or null.
+HANDLE consoleOutput = nullptr;
+HANDLE consoleError = nullptr;
+
+HANDLE consoleOf(int descriptor)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
 void restoreConsoleCodePage()
 {
     SetConsoleOutputCP(consoleCodePage);
@@ -60,6 +72,28 @@ void prepareStandardStreams()
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    consoleOutput = consoleOf(_fileno(stdout));
+    consoleError = consoleOf(_fileno(stderr));
+}
+
+std::size_t writeText(std::FILE* stream, std::string_view text)
+{
+    const HANDLE console = stream == stdout ? consoleOutput : stream == stderr ? consoleError : nullptr;
+    if (!console)
+        return std::fwrite(text.data(), 1, text.size(), stream);
+    // What the C runtime holds goes first.
+    std::fflush(stream);
+    const std::wstring wide = wideFromUtf8(text);
+    for (std::size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        const auto count = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 1 << 15));
+        if (!WriteConsoleW(console, wide.data() + done, count, &written, nullptr) || written == 0) {
+            errno = EIO;
+            return 0;
+        }
+        done += written;
+    }
+    return text.size();
 }
 
 std::FILE* openFile(const std::string& path, const char* mode)
