@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/platform/console.h"
+
 #include "core/calculator.h"
 #include "core/messages.h"
 #include "core/version.h"
@@ -70,26 +72,26 @@ constexpr std::string_view OptionsAfterLanguage = R"(
       --version        output version information and exit
 
 Qt's own options are taken as well, among them:
-  -platform NAME     the windowing system plug-in (xcb, wayland)
-  -display DISPLAY   the X display to open the window on
-  -style STYLE       the widget style (Fusion)
+)";
 
+constexpr std::string_view OptionsTail = R"(
 The same results from the command line, for one point, a CSV file of many
 or a table of every size: tervalo-calc (see tervalo-calc --help).
 )";
 
 std::string options()
 {
-    return "\n      --language LANG  the window's language: " + languagesNamed(true) + std::string(OptionsAfterLanguage);
+    return "\n      --language LANG  the window's language: " + languagesNamed(true) + std::string(OptionsAfterLanguage)
+        + std::string(tervalo::app::platform::QtOptionsHelp) + std::string(OptionsTail);
 }
 
 // 0, or 1 with a message when standard output cannot take the text (a full
 // disk), which would otherwise be lost silently.
 int print(std::string_view text)
 {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
-        std::fprintf(stderr, "tervalo: cannot write the output: %s\n", std::strerror(errno));
+    if (!tervalo::app::platform::writeToUser(stdout, text)) {
+        tervalo::app::platform::writeToUser(
+            stderr, std::string("tervalo: cannot write the output: ") + std::strerror(errno) + "\n");
         return 1;
     }
     return 0;
@@ -206,7 +208,7 @@ std::optional<std::string> unexpectedArgument(int argc, char** argv)
 
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "tervalo: %s\nTry 'tervalo --help'.\n", message.c_str());
+    tervalo::app::platform::writeToUser(stderr, "tervalo: " + message + "\nTry 'tervalo --help'.\n");
     return 2;
 }
 
@@ -236,8 +238,9 @@ std::optional<int> answerWithoutWindow(int argc, char** argv)
             return 2;
         }
         if (const auto value = languageValue(argc, argv, i); value && !languageNamed(*value)) {
-            std::fprintf(stderr, "tervalo: --language takes %s, not '%.*s'\nTry 'tervalo --help'.\n",
-                languagesNamed(false).c_str(), static_cast<int>(value->size()), value->data());
+            tervalo::app::platform::writeToUser(stderr,
+                "tervalo: --language takes " + languagesNamed(false) + ", not '" + std::string(*value)
+                    + "'\nTry 'tervalo --help'.\n");
             return 2;
         }
     }

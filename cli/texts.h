@@ -24,7 +24,10 @@ namespace tervalo::cli {
 struct Texts {
     // The tool's help.
     std::string_view toolDescription;
-    std::string_view toolFooter;
+    std::string_view toolFooter; // %1 separatorDefaultLocale or ...Regional, %2 closedPipeSignal or nothing
+    std::string_view separatorDefaultLocale; // POSIX: from the locale's variables
+    std::string_view separatorDefaultRegional; // Windows: from the regional settings
+    std::string_view closedPipeSignal; // POSIX: how a closed pipe ends the tool
     std::string_view versionOption;
     // Each subcommand's line in the tool's help; %1 every filter type.
     std::string_view pointDescription, batchDescription, tableDescription, maxFlowDescription;
@@ -329,11 +332,7 @@ Short forms:
       is tervalo-calc table ....
 
 Decimal separator:
-  The default is the one of your locale (LC_ALL, LC_NUMERIC, LANG). A locale
-  that is not installed on this system (see 'locale -a') gives '.', with a
-  warning on standard error. --decimal-separator takes one character, other
-  than a digit, a sign, e, E or a space; it applies to the values, the
-  results and the limits alike.
+%1
 
 Exit status:
   0  every point computed
@@ -344,9 +343,7 @@ Exit status:
   64 a usage error: unknown subcommand or option, wrong number of values,
      a bad --decimal-separator, limit or other option value (one out of
      its range too), an output file whose name ends in no format's
-     extension
-  When standard output is a pipe whose reader has gone (head, a closed
-  co-process), tervalo-calc ends as other filters do, by SIGPIPE, silently.
+     extension%2
 
 Examples:
   tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
@@ -355,6 +352,19 @@ Examples:
   tervalo-calc max-flow --gauge --mixture "Propan=40,Butan=60" 1 15
   tervalo-calc service straight DN50 Zrak 100 2 15 10 50
 )",
+    .separatorDefaultLocale = R"(  The default is the one of your locale (LC_ALL, LC_NUMERIC, LANG). A locale
+  that is not installed on this system (see 'locale -a') gives '.', with a
+  warning on standard error. --decimal-separator takes one character, other
+  than a digit, a sign, e, E or a space; it applies to the values, the
+  results and the limits alike.)",
+    .separatorDefaultRegional = R"(  The default is the decimal symbol of your regional settings (Control
+  Panel, Region, Additional settings). Settings that cannot be read give '.',
+  with a warning on standard error. --decimal-separator takes one character,
+  other than a digit, a sign, e, E or a space; it applies to the values, the
+  results and the limits alike.)",
+    .closedPipeSignal = R"(
+  When standard output is a pipe whose reader has gone (head, a closed
+  co-process), tervalo-calc ends as other filters do, by SIGPIPE, silently.)",
     .versionOption = "Print the version and exit",
     .pointDescription = "The pressure drop and velocity of one operating point",
     .batchDescription = "Answer every row of a CSV file (or standard input)",

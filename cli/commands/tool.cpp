@@ -4,6 +4,7 @@
 #include "cli/io/case_file.h"
 #include "cli/help/table_lists.h"
 #include "cli/options/filter_file.h"
+#include "cli/platform/locale_symbol.h"
 #include "cli/texts.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool isSubcommand(std::string_view argument)
 // The top-level app and either every subcommand whole or only one of them.
 void build(Tool& tool, std::optional<std::string_view> only)
 {
-    tool.app.footer(std::string(textOf(&Texts::toolFooter)));
+    tool.app.footer(textOf(&Texts::toolFooter, { separatorDefaultHelp(), closedPipeHelp() }));
     // Before the subcommands, which copy it.
     tool.app.set_help_flag("-h,--help", std::string(textOf(&Texts::helpOption)));
     // Listed in the help; main() answers it before the arguments are parsed.

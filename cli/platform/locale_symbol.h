@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tervalo::cli {
 
@@ -14,6 +15,14 @@ struct LocaleSymbol {
 // the first character of localeconv()->decimal_point. The core never reads
 // the C locale, so the switch changes nothing else of the results.
 LocaleSymbol localeDecimalSymbol();
+
+// The tool help's words on where the default decimal separator comes from:
+// the locale's variables on POSIX, the regional settings on Windows.
+std::string_view separatorDefaultHelp();
+
+// The tool help's words on a closed pipe on standard output, which ends the
+// tool by SIGPIPE on POSIX; nothing on Windows, where the write fails.
+std::string_view closedPipeHelp();
 
 // Whether the locale's language for messages (LC_ALL, LC_MESSAGES, LANG) is
 // Croatian ("hr", "hr_HR.UTF-8").

@@ -56,4 +56,14 @@ bool localeIsCroatian()
     return false;
 }
 
+std::string_view separatorDefaultHelp()
+{
+    return textOf(&Texts::separatorDefaultLocale);
+}
+
+std::string_view closedPipeHelp()
+{
+    return textOf(&Texts::closedPipeSignal);
+}
+
 } // namespace tervalo::cli

@@ -35,4 +35,14 @@ bool localeIsCroatian()
     return text == "hr" || text.starts_with("hr-");
 }
 
+std::string_view separatorDefaultHelp()
+{
+    return textOf(&Texts::separatorDefaultRegional);
+}
+
+std::string_view closedPipeHelp()
+{
+    return {};
+}
+
 } // namespace tervalo::cli

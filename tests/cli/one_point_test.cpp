@@ -224,9 +224,21 @@ TEST(Help, DocumentsEveryModeAndExitStatus)
 {
     const auto result = runCalc({ "--help" });
     EXPECT_EQ(result.status, 0);
-    for (const char* text :
-        { "point", "batch", "table", "--batch", "--table", "--decimal-separator", "not installed", "64", "SIGPIPE" })
+    for (const char* text : { "point", "batch", "table", "--batch", "--table", "--decimal-separator", "64" })
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    // Each platform's own words for where the decimal separator comes from
+    // and for a closed pipe, and none of the other's.
+#ifdef _WIN32
+    const std::vector<std::string> own { "regional settings" };
+    const std::vector<std::string> others { "LC_ALL", "LANG", "locale -a", "not installed", "SIGPIPE" };
+#else
+    const std::vector<std::string> own { "LC_ALL", "locale -a", "not installed", "SIGPIPE" };
+    const std::vector<std::string> others { "regional settings" };
+#endif
+    for (const std::string& text : own)
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    for (const std::string& text : others)
+        EXPECT_EQ(result.out.find(text), std::string::npos) << text;
     std::string subcommands;
     for (const char* name : { "point", "batch", "table" }) {
         const auto help = runCalc({ name, "--help" });
