@@ -304,7 +304,10 @@ def _document():
                  "batch": batch}
     for subcommand, function in functions.items():
         description, values, offered = _command(subcommand)
+        if subcommand == "batch":
+            description = "Every row of the columns answered as tervalo-calc batch answers a CSV file's rows"
         lines = [description + "." if not description.endswith(".") else description, ""]
+        values = values.removesuffix(", see below")
         if subcommand == "batch":
             lines += [
                 "Columns: filter, size, medium (str, or a sequence of them; None for none",

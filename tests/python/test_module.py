@@ -141,6 +141,15 @@ def test_usage_errors_raise_the_command_lines_message(call, arguments):
     assert str(raised.value) == expected
 
 
+def test_a_mixture_as_a_dict_is_its_text():
+    as_text = tervalo.point("straight", "DN80", None, "100", "2", "-5", mixture="Propan=40,Butan=60")
+    assert tervalo.point("straight", "DN80", None, 100, 2, -5, mixture={"Propan": 40, "Butan": 60}) == as_text
+    comma = tervalo.point("straight", "DN80", None, "100", "2", "-5", mixture={"Propan": 0.4, "Butan": 0.6},
+                          decimal_separator=",")
+    assert comma == calc_json("point", ["straight", "DN80", "100", "2", "-5"],
+                              {"mixture": "Propan=0,4;Butan=0,6", "decimal_separator": ","})
+
+
 def test_what_python_refuses_itself():
     with pytest.raises(TypeError, match="unexpected keyword argument 'flowunit'"):
         tervalo.point("straight", "DN50", "Zrak", 100, 2, 15, flowunit="kg/h")
