@@ -71,15 +71,28 @@ struct RowAnswer {
 // Which settings make a column appear.
 enum class ColumnUse { Always, WithGauge, WithLimits };
 
+// A column's own storage for its cell, kept until the row is written (and
+// holding what the last row left there): a text it writes, and a number it
+// gives, which a workbook stores as a number.
+struct CellBuffer {
+    std::string text;
+    double value = 0.0;
+    Cell number(double number, std::string shown)
+    {
+        value = number;
+        text = std::move(shown);
+        return { text, &value };
+    }
+};
+
 // A column of the output, with how its cell is taken from what the row read,
 // its answer and the run's settings; a new column is one entry here. A
 // cell's text is either a view of the row or written into the column's
-// buffer (which holds what the last row left there), kept until the row is
-// written.
+// buffer; its number, where it is one, a double of the row or the buffer's.
 struct OutputColumn {
     Column column;
     ColumnUse use;
-    Cell (*take)(const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, std::string& buffer);
+    Cell (*take)(const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, CellBuffer& buffer);
 };
 
 std::string_view fieldAt(const RowValues& row, std::size_t index)
@@ -132,35 +145,34 @@ const double* inputNumber(const RowValues& row, const PointAnswer& answer, std::
 
 constexpr auto ResultColumns = std::to_array<OutputColumn>({
     { { "pressure_drop", textOf(&Texts::pressureDropTitle) }, ColumnUse::Always,
-        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, CellBuffer&) {
             return result(answer.shown.pressureDropText, answer.shown.pressureDrop, answer.shown);
         } },
     { { "velocity", textOf(&Texts::velocityTitle) }, ColumnUse::Always,
-        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) {
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, CellBuffer&) {
             return result(answer.shown.velocityText, answer.shown.velocity, answer.shown);
         } },
     { { "message", textOf(&Texts::messageTitle) }, ColumnUse::Always,
-        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, std::string&) -> Cell {
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings&, CellBuffer&) -> Cell {
             return { answer.shown.message };
         } },
     // The pressure that entered the window's fields: none where a field
     // could not be read.
     { { "absolute_pressure", textOf(&Texts::absolutePressureTitle) }, ColumnUse::WithGauge,
-        [](const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, std::string& buffer) -> Cell {
+        [](const RowValues& row, const RowAnswer& answer, const BatchSettings& settings, CellBuffer& buffer) -> Cell {
             if (!answer.answer.entered || !row.inputs || !row.inputs->fields.pressure.absolute)
                 return {};
-            const double& absolute = *row.inputs->fields.pressure.absolute;
-            buffer = shortestText(absolute, settings.decimalSymbol);
-            return { buffer, &absolute };
+            const double absolute = *row.inputs->fields.pressure.absolute;
+            return buffer.number(absolute, shortestText(absolute, settings.decimalSymbol));
         } },
     { { "within_limits", textOf(&Texts::withinLimitsTitle) }, ColumnUse::WithLimits,
-        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, CellBuffer&) -> Cell {
             if (answer.shown.verdict != Verdict::Computed)
                 return {};
             return { withinLimits(answer.answer, *settings.limits) ? "true" : "false" };
         } },
     { { "binding_limit", textOf(&Texts::bindingLimitTitle) }, ColumnUse::WithLimits,
-        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, std::string&) -> Cell {
+        [](const RowValues&, const RowAnswer& answer, const BatchSettings& settings, CellBuffer&) -> Cell {
             if (answer.shown.verdict != Verdict::Computed)
                 return {};
             return { bindingLimitName(bindingLimit(answer.answer, *settings.limits)) };
@@ -341,7 +353,7 @@ private:
     // The result columns that the settings ask for.
     std::vector<OutputColumn> m_columns;
     // One per column, kept from row to row so that its storage is reused.
-    std::vector<std::string> m_buffers;
+    std::vector<CellBuffer> m_buffers;
     std::vector<Cell> m_cells;
     PointAnswer m_unanswered = [] {
         PointAnswer answer;

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <span>
+#include <utility>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +77,55 @@ TEST(ExtraBatchColumn, TakesTheRowsValuesOverEveryKindOfRow)
         "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,1.01325,0\nstraight,DN50,Zrak,100,,0\n",
         gauge);
     EXPECT_EQ(gaugeCells, (std::vector<std::string> { "bore_diameter,gas_density", "55,2.586", "55," }));
+}
+
+// What a workbook is handed: each cell's text, and its number where it has one.
+class RecordedOutput : public tervalo::cli::RowOutput {
+public:
+    explicit RecordedOutput(std::vector<std::vector<std::pair<std::string, std::optional<double>>>>& rows)
+        : m_rows(rows)
+    {
+    }
+    bool storesNumbers() const override { return true; }
+    void header(std::span<const tervalo::cli::Column>) override { }
+    void row(std::span<const tervalo::cli::Cell> cells) override
+    {
+        auto& row = m_rows.emplace_back();
+        for (const tervalo::cli::Cell& cell : cells)
+            row.emplace_back(std::string(cell.text), cell.number ? std::optional<double>(*cell.number) : std::nullopt);
+    }
+    void flush() override { }
+    void finish() override { }
+
+private:
+    std::vector<std::vector<std::pair<std::string, std::optional<double>>>>& m_rows;
+};
+
+// A column of one's own gives a number where it has one, which a workbook
+// stores as a number: the bore 55 as 55, the density as the double shown.
+TEST(ExtraBatchColumn, GivesNumbersToAWorkbook)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(file);
+    std::fputs("filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,1.01325,0\nstraight,,Zrak,1,2,3\n",
+        file.get());
+    std::rewind(file.get());
+    std::vector<std::vector<std::pair<std::string, std::optional<double>>>> rows;
+    tervalo::cli::runBatch(
+        file.get(), [&rows](const tervalo::cli::CsvDialect&) { return std::make_unique<RecordedOutput>(rows); }, {});
+    ASSERT_EQ(rows.size(), 2u);
+    const auto& computed = rows[0];
+    ASSERT_GE(computed.size(), 2u);
+    const auto& bore = computed[computed.size() - 2];
+    const auto& density = computed.back();
+    EXPECT_EQ(bore.first, "55");
+    EXPECT_EQ(bore.second, std::optional<double>(55.0));
+    EXPECT_EQ(density.first, "1.293");
+    ASSERT_TRUE(density.second);
+    EXPECT_NEAR(*density.second, 1.2928, 1e-12);
+    // No size: no bore, and no number for it.
+    const auto& sizeless = rows[1];
+    EXPECT_EQ(sizeless[sizeless.size() - 2], (std::pair<std::string, std::optional<double>> { "", std::nullopt }));
 }
 
 } // namespace

@@ -4,19 +4,19 @@
 // take them from what the row read, never from its fields' texts.
 // cli/batch.cpp includes this file where TERVALO_EXTRA_BATCH_COLUMNS names it.
 
-// The size's bore, from the size as chosen.
-Cell boreDiameterCell(const RowValues& row, const RowAnswer&, const BatchSettings&, std::string& buffer)
+// The size's bore, from the size as chosen: a number.
+Cell boreDiameterCell(const RowValues& row, const RowAnswer&, const BatchSettings&, CellBuffer& buffer)
 {
     if (!row.inputs || row.inputs->sizePosition == NoPosition)
         return {};
-    buffer = std::to_string(lookUpSize(row.inputs->filter, row.inputs->sizePosition).boreDiameter);
-    return { buffer };
+    const auto bore = lookUpSize(row.inputs->filter, row.inputs->sizePosition).boreDiameter;
+    return buffer.number(bore, std::to_string(bore));
 }
 
 // The gas's density at the point: air's 1.2928 kg/m³ at 1.01325 bar and
 // 0 °C, times the relative density, the ratio of the absolute pressures and
 // that of the absolute temperatures.
-Cell gasDensityCell(const RowValues& row, const RowAnswer&, const BatchSettings& settings, std::string& buffer)
+Cell gasDensityCell(const RowValues& row, const RowAnswer&, const BatchSettings& settings, CellBuffer& buffer)
 {
     if (!row.inputs)
         return {};
@@ -25,8 +25,8 @@ Cell gasDensityCell(const RowValues& row, const RowAnswer&, const BatchSettings&
         return {};
     const long double density = 1.2928L * row.inputs->relativeDensity * (*fields.pressure.absolute / 1.01325L)
         * (273.15L / (273.15L + *fields.temperature));
-    buffer = formatResult(static_cast<double>(density), settings.decimalSymbol);
-    return { buffer };
+    const double stored = static_cast<double>(density);
+    return buffer.number(stored, formatResult(stored, settings.decimalSymbol));
 }
 
 // clang-format off
