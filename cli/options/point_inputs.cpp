@@ -65,7 +65,9 @@ PointInputs::Read PointInputs::start() const
     read.pressure = *value++;
     read.temperature = *value++;
     read.more.assign(value, m_values.end());
+    read.typedFlow = read.flow;
     read.typedPressure = read.pressure;
+    read.typedTemperature = read.temperature;
 
     read.symbol = m_separator->resolve();
     if (m_layout.rows)
@@ -221,10 +223,12 @@ nlohmann::ordered_json PointInputs::inputsJson(const Read& read) const
     }
     inputs["medium"] = textOrNull(ownGas() ? gas.name : read.medium);
     inputs["relative_density"] = relativeDensityJson(gas.relativeDensity);
+    // As typed, in the units they were typed in (the document's units say
+    // which, and how each became the model's).
     if (m_layout.flow == Flow::Value)
-        inputs["flow"] = read.flow;
-    inputs["pressure"] = pressureJson(read.pressure, m_pressure->gauge(), read.numbers.pressure.absolute);
-    inputs["temperature"] = read.temperature;
+        inputs["flow"] = read.typedFlow;
+    inputs["pressure"] = pressureJson(read.typedPressure, m_pressure->gauge(), read.numbers.pressure.absolute);
+    inputs["temperature"] = read.typedTemperature;
     return inputs;
 }
 

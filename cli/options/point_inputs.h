@@ -67,7 +67,7 @@ public:
         // of one's own. Flow, pressure and temperature in the model's units
         // once read() has converted them; the pressure as typed besides.
         std::string filter, size, medium, flow, pressure, temperature;
-        std::string typedPressure;
+        std::string typedFlow, typedPressure, typedTemperature; // as typed, before any conversion
         std::vector<std::string> more; // the values after TEMPERATURE, as typed
         FilterKind kind = FilterKind::Straight;
         int sizePosition = NoPosition;

@@ -117,7 +117,8 @@ TEST(Units, TheConversionIsShownAndKeptInJson)
         "straight", "DN50", "Zrak", "129.3", "2", "15" });
     ASSERT_EQ(json.status, 0) << json.err;
     const auto document = nlohmann::json::parse(json.out);
-    EXPECT_EQ(document["inputs"]["flow"], "100");
+    // The inputs as typed, in their unit; the conversion says what they became.
+    EXPECT_EQ(document["inputs"]["flow"], "129.3");
     EXPECT_EQ(document["units"]["flow"], "kg/h");
     ASSERT_EQ(document["units"]["conversions"].size(), 1u);
     EXPECT_EQ(document["units"]["conversions"][0]["typed"], "129.3");
