@@ -589,6 +589,11 @@ private slots:
     // Liberation Mono).
     void boxesTipsAndMenusInASansFont()
     {
+#ifdef Q_OS_WIN
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("Windows' offscreen platform knows only the fonts the program carries; tform1_test.own_platform "
+                  "checks these on Windows' own");
+#endif
         showActive();
         std::map<QString, QString> families; // what showed -> its font's family, "(monospace)" marked
         const auto seen = [&](const QString& what, const QWidget* widget) {
