@@ -197,6 +197,19 @@ TEST(FilterFile, TheKeysAreTypesOnlyWithTheFile)
         runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }).out);
 }
 
+// The documentation's example is the file these tests restate the built-in
+// types with.
+TEST(FilterFile, TheDocumentedExampleIsTheRestatingFile)
+{
+    const std::string page = tervalo::test::readFile(std::string(TERVALO_CLI_FIXTURES) + "/../../../docs/filter-files.md");
+    const std::size_t start = page.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = page.find("```", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(page.substr(start + 8, end - start - 8)),
+        nlohmann::json::parse(tervalo::test::readFile(Restated)));
+}
+
 // A file that is refused stops every subcommand before it starts: exit
 // status 2, its message, and nothing on standard output.
 TEST(FilterFile, ARefusedFileStopsTheRun)
