@@ -67,6 +67,7 @@ struct Texts {
     std::string_view smallestMark;
     std::string_view limitsWithDrop; // %1 velocity [m/s], %2 pressure drop [mbar]
     std::string_view limitsVelocityOnly; // %1 velocity [m/s]
+    std::string_view ownVelocityLimit; // %1 a filter file's type, %2 its velocity limit [m/s]
     std::string_view smallestSize; // %1 the filter type, %2 the size
     std::string_view noSmallestSize; // %1 the filter type
 
@@ -701,6 +702,7 @@ Example:
     .smallestMark = "  <- smallest",
     .limitsWithDrop = "Limits: velocity at most %1 m/s, pressure drop at most %2 mbar.",
     .limitsVelocityOnly = "Limits: velocity at most %1 m/s; no pressure-drop limit.",
+    .ownVelocityLimit = "%1: velocity at most %2 m/s, the filter file's limit for its sizes.",
     .smallestSize = "%1: %2 is the smallest size within the limits.",
     .noSmallestSize = "%1: no size is within the limits.",
     .notFilterType = "%1 is not a filter type; the filter types are %2.",

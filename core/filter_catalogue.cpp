@@ -425,3 +425,23 @@ const CatalogueType* catalogueType(FilterKind kind)
 }
 
 } // namespace tervalo
+
+namespace tervalo {
+
+std::optional<double> ownVelocityLimit(FilterKind kind, const FlowLimits& limits)
+{
+    if (!limits.typesOwnVelocity)
+        return std::nullopt;
+    const CatalogueType* type = catalogueType(kind);
+    return type ? type->maxVelocity : std::nullopt;
+}
+
+FlowLimits limitsOf(FilterKind kind, const FlowLimits& limits)
+{
+    FlowLimits own = limits;
+    if (const std::optional<double> velocity = ownVelocityLimit(kind, limits))
+        own.maxVelocity = *velocity;
+    return own;
+}
+
+} // namespace tervalo

@@ -14,6 +14,7 @@
 // taken entirely or refused.
 
 #include "core/calculator.h"
+#include "core/max_flow.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -104,5 +105,12 @@ std::span<const FilterRow> filterTypes();
 
 // The catalogue's entry of a loaded type; none for a built-in one.
 const CatalogueType* catalogueType(FilterKind kind);
+
+// The velocity limit a type's own: a filter file's type's max_velocity when
+// limits take the types' own, none otherwise.
+std::optional<double> ownVelocityLimit(FilterKind kind, const FlowLimits& limits);
+// The limits for the sizes of a type: its own velocity limit in place of the
+// default one.
+FlowLimits limitsOf(FilterKind kind, const FlowLimits& limits);
 
 } // namespace tervalo

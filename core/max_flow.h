@@ -18,6 +18,9 @@ namespace tervalo {
 struct FlowLimits {
     double maxVelocity = 20.0; // m/s
     std::optional<double> maxPressureDrop; // mbar; none when not given
+    // The velocity limit is the default, not one given: a filter file's type
+    // with a limit of its own applies that one to its sizes (limitsOf).
+    bool typesOwnVelocity = false;
 };
 
 // Which limit stops the flow from growing by 0.001 m3/h.

@@ -33,7 +33,7 @@ SizingOutcome everySize(const SizingRequest& request)
             if (row.answer.faultStage == FaultStage::Entry)
                 return { std::nullopt, row.answer.message };
             allShared = allShared && sharedBySizes(row.answer);
-            row.withinLimits = withinLimits(row.answer, request.limits);
+            row.withinLimits = withinLimits(row.answer, limitsOf(filter.kind, request.limits));
             table.allComputed = table.allComputed && row.answer.verdict == Verdict::Computed;
         }
     }
@@ -92,7 +92,7 @@ LargestFlows largestFlowPerSize(const LargestFlowRequest& request)
     for (const FilterRow& filter : filterTypes()) {
         for (std::size_t position = 0; position < filter.sizes.size(); ++position) {
             const MaxFlowQuery query { filter.kind, static_cast<int>(position), request.relativeDensity,
-                *request.absolutePressure, *temperature, request.limits, request.model };
+                *request.absolutePressure, *temperature, limitsOf(filter.kind, request.limits), request.model };
             flows.rows.push_back({ &filter, &filter.sizes[position], maxFlow(query, request.decimalSymbol) });
         }
     }

@@ -1,5 +1,7 @@
 #include "report/chart_model.h"
 
+#include "core/filter_catalogue.h"
+
 #include "core/answer.h"
 #include "report/errors.h"
 
@@ -184,7 +186,7 @@ ChartModel buildChartModel(const ChartRequest& request)
         const auto sizes = sizeTable(filter);
         for (int position = 0; position < static_cast<int>(sizes.size()); ++position) {
             const MaxFlowQuery query { filter, position, request.relativeDensity, request.pressure, request.temperature,
-                FlowLimits { request.limits.maxVelocity, std::nullopt }, request.model };
+                FlowLimits { limitsOf(filter, request.limits).maxVelocity, std::nullopt }, request.model };
             const MaxFlowAnswer limit = maxFlow(query, U'.');
             if (limit.verdict != Verdict::Computed)
                 throw ChartInputError(sizeName(filter, position) + ": " + limit.message);
@@ -264,7 +266,7 @@ ChartModel buildChartModel(const ChartRequest& request)
             const PointAnswer& answer = sources[i].at(*request.flow);
             if (answer.verdict == Verdict::Computed)
                 curve.operating = OperatingMark { { *request.flow, sources[i].shown(answer.pressureDrop) },
-                    answer.velocity, withinLimits(answer, request.limits) };
+                    answer.velocity, withinLimits(answer, limitsOf(curve.filter, request.limits)) };
         }
     }
     if (request.flow) {

@@ -2,17 +2,18 @@
 
 #include "cli/commands/commands.h"
 #include "cli/help/help_footers.h"
-#include "cli/options/point_inputs.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
+#include "cli/io/sizing_table.h"
 #include "cli/io/text_table.h"
-#include "cli/texts.h"
+#include "cli/options/point_inputs.h"
 #include "cli/options/unit_options.h"
-#include "core/sizing.h"
+#include "cli/texts.h"
+#include "core/filter_catalogue.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/sizing.h"
 #include "core/warnings.h"
-#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <memory>
@@ -111,6 +112,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
         inputsJson["limits"]
             = { { "max_velocity", limits.maxVelocity }, { "max_pressure_drop", numberOrNull(limits.maxPressureDrop) } };
+        addOwnVelocityLimits(inputsJson["limits"], limits);
         nlohmann::ordered_json document { { "subcommand", "max-flow" }, { "inputs", std::move(inputsJson) },
             { "model", inputs.model().name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
             { "warnings", warnings.json() } };
@@ -147,7 +149,7 @@ int runMaxFlow(const MaxFlowOptions& options)
     text += limits.maxPressureDrop
         ? textOf(&Texts::limitsWithDrop, { velocityLimit, formatResult(*limits.maxPressureDrop, symbol) })
         : textOf(&Texts::limitsVelocityOnly, { velocityLimit });
-    text += "\n";
+    text += "\n" + ownVelocityLines(limitsShown(limits, symbol));
     text += inputs.conversionLines();
     printText(text);
     warnings.print();

@@ -2,16 +2,16 @@
 // file with a design.
 
 #include "cli/commands/commands.h"
-#include "cli/options/drawing_inputs.h"
 #include "cli/help/help_footers.h"
 #include "cli/io/point_text.h"
 #include "cli/io/sizing_table.h"
+#include "cli/options/drawing_inputs.h"
 #include "cli/texts.h"
+#include "core/filter_catalogue.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
 #include "report/texts.h"
-#include "core/filter_catalogue.h"
 
 #include <algorithm>
 #include <memory>
@@ -109,8 +109,9 @@ int runReport(const ReportOptions& options)
         : report::fill(t.absolutePressure, { absolute });
     // The limits in the units shown, as read beside them when converted.
     const std::string velocityLimit = shown.velocity(sizing.limits.maxVelocity, maxVelocityShown);
-    const std::string dropLimit
-        = sizing.limits.maxPressureDrop ? shown.drop(*sizing.limits.maxPressureDrop, maxPressureDropShown) : std::string();
+    const std::string dropLimit = sizing.limits.maxPressureDrop
+        ? shown.drop(*sizing.limits.maxPressureDrop, maxPressureDropShown)
+        : std::string();
     request.inputs = {
         { std::string(t.filterLabel), filters },
         { std::string(t.mediumLabel), medium },
@@ -124,6 +125,19 @@ int runReport(const ReportOptions& options)
                 ? std::string(t.none)
                 : dropLimit + (shown.dropConverted() ? " (" + maxPressureDropShown + " mbar)" : "") },
     };
+    // A filter file's type with a velocity limit of its own: that one, under
+    // the limit's label with the type's name.
+    std::ptrdiff_t ownLimits = 0;
+    for (const FilterKind kind : chart.filters) {
+        if (const std::optional<double> own = ownVelocityLimit(kind, sizing.limits)) {
+            const FilterRow& row = filterRow(kind);
+            const std::string ownShown = formatResult(*own, symbol);
+            request.inputs.insert(request.inputs.begin() + 6 + ownLimits++,
+                { report::fill(t.velocityLimitLabel, { shown.velocityUnit() }) + ", "
+                        + std::string(language == report::Language::Croatian ? row.title : row.name),
+                    shown.velocity(*own, ownShown) + (shown.velocityConverted() ? " (" + ownShown + " m/s)" : "") });
+        }
+    }
     // Each value given in another unit, under its label: as typed and as converted.
     for (const Conversion& conversion : inputs->conversions) {
         const std::string_view label = conversion.quantity == "flow" ? t.flowLabel

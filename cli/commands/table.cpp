@@ -2,16 +2,16 @@
 
 #include "cli/commands/commands.h"
 #include "cli/help/help_footers.h"
-#include "cli/options/point_inputs.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
 #include "cli/io/sizing_table.h"
-#include "cli/texts.h"
+#include "cli/options/point_inputs.h"
 #include "cli/options/unit_options.h"
+#include "cli/texts.h"
+#include "core/filter_catalogue.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
-#include "core/filter_catalogue.h"
 
 #include <memory>
 
@@ -52,6 +52,7 @@ nlohmann::ordered_json tableJson(
     nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
     inputsJson["limits"] = { { "max_velocity", request.limits.maxVelocity },
         { "max_pressure_drop", numberOrNull(request.limits.maxPressureDrop) } };
+    addOwnVelocityLimits(inputsJson["limits"], request.limits);
     nlohmann::ordered_json document { { "subcommand", "table" }, { "inputs", std::move(inputsJson) },
         { "model", modelName(request.point.model) } };
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();

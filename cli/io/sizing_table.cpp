@@ -1,8 +1,8 @@
 #include "cli/io/sizing_table.h"
 
 #include "cli/io/point_text.h"
-#include "cli/texts.h"
 #include "cli/io/utf8.h"
+#include "cli/texts.h"
 #include "core/filter_catalogue.h"
 #include "core/number_text.h"
 
@@ -50,7 +50,30 @@ LimitsShown limitsShown(const FlowLimits& limits, char32_t decimalSymbol)
     LimitsShown shown { formatResult(limits.maxVelocity, decimalSymbol), std::nullopt };
     if (limits.maxPressureDrop)
         shown.maxPressureDrop = formatResult(*limits.maxPressureDrop, decimalSymbol);
+    for (const FilterRow& filter : filterTypes()) {
+        if (const std::optional<double> own = ownVelocityLimit(filter.kind, limits))
+            shown.ownVelocity.emplace_back(filter.name, formatResult(*own, decimalSymbol));
+    }
     return shown;
+}
+
+std::string ownVelocityLines(const LimitsShown& limits)
+{
+    std::string lines;
+    for (const auto& [name, limit] : limits.ownVelocity)
+        lines += textOf(&Texts::ownVelocityLimit, { name, limit }) + "\n";
+    return lines;
+}
+
+void addOwnVelocityLimits(nlohmann::ordered_json& limitsJson, const FlowLimits& limits)
+{
+    nlohmann::ordered_json own = nlohmann::ordered_json::object();
+    for (const FilterRow& filter : filterTypes()) {
+        if (const std::optional<double> limit = ownVelocityLimit(filter.kind, limits))
+            own[std::string(filter.name)] = *limit;
+    }
+    if (!own.empty())
+        limitsJson["own_max_velocity"] = std::move(own);
 }
 
 void keepShownFaults(SizingTable& table, SizingTable& shown)
@@ -124,10 +147,10 @@ std::string renderSizingTable(
     }
 
     text.append("\n")
-        .append(limits.maxPressureDrop
-                ? textOf(&Texts::limitsWithDrop, { limits.maxVelocity, *limits.maxPressureDrop })
-                : textOf(&Texts::limitsVelocityOnly, { limits.maxVelocity }))
-        .append("\n");
+        .append(limits.maxPressureDrop ? textOf(&Texts::limitsWithDrop, { limits.maxVelocity, *limits.maxPressureDrop })
+                                       : textOf(&Texts::limitsVelocityOnly, { limits.maxVelocity }))
+        .append("\n")
+        .append(ownVelocityLines(limits));
     for (const FilterRow& filter : filterTypes()) {
         const auto row = table.smallest[static_cast<std::size_t>(filter.kind)];
         text.append(row ? textOf(&Texts::smallestSize, { filter.name, table.rows[*row].size })

@@ -153,6 +153,7 @@ FlowLimits LimitOptions::read(char32_t decimalSymbol, Positive positive) const
     if (m_maxPressureDrop->count() > 0)
         limits.maxPressureDrop = reader("--max-pressure-drop", m_maxPressureDropText, decimalSymbol);
     limits.maxVelocity = reader("--max-velocity", m_maxVelocityText, decimalSymbol);
+    limits.typesOwnVelocity = m_maxVelocity->count() == 0;
     return limits;
 }
 

@@ -197,11 +197,52 @@ TEST(FilterFile, TheKeysAreTypesOnlyWithTheFile)
         runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }).out);
 }
 
+// A type's own velocity limit holds for its sizes unless --max-velocity is
+// given, and is said once, after the limits' line.
+TEST(FilterFile, ATypesOwnVelocityLimitHoldsForItsSizes)
+{
+    const std::string folder = ::testing::TempDir();
+    const std::string file = folder + "/slow.json";
+    {
+        std::ofstream out(file);
+        out << R"({"version": 1, "types": [{"key": "slow", "title": {"en": "Slow"}, "max_velocity": 5,
+  "sizes": [{"size": "DN50", "bore_mm": 55, "zeta": 0.0457}, {"size": "DN100", "bore_mm": 107, "zeta": 0.00635}]}]})";
+    }
+    const std::vector<std::string> point = { "--decimal-separator", ".", "Zrak", "100", "2", "15" };
+    std::vector<std::string> table = { "table", "--filters", file };
+    table.insert(table.end(), point.begin(), point.end());
+    const auto own = runCalc(table);
+    EXPECT_NE(own.out.find("slow      DN50                  8.569           6.249  no\n"
+                           "slow      DN100                 1.191           1.651  yes  <- smallest\n"),
+        std::string::npos)
+        << own.out;
+    EXPECT_NE(own.out.find("Limits: velocity at most 20.000 m/s; no pressure-drop limit.\n"
+                           "slow: velocity at most 5.000 m/s, the filter file's limit for its sizes.\n"),
+        std::string::npos)
+        << own.out;
+
+    table.insert(table.begin() + 1, { "--max-velocity", "20" });
+    const auto given = runCalc(table);
+    EXPECT_NE(
+        given.out.find("slow      DN50                  8.569           6.249  yes  <- smallest\n"), std::string::npos)
+        << given.out;
+    EXPECT_EQ(given.out.find("filter file's limit"), std::string::npos);
+
+    const auto flows = runCalc({ "max-flow", "--filters", file, "--format", "json", "Zrak", "2", "15" });
+    const nlohmann::json document = nlohmann::json::parse(flows.out);
+    EXPECT_EQ(document["inputs"]["limits"]["own_max_velocity"], nlohmann::json({ { "slow", 5.0 } }));
+    for (const nlohmann::json& size : document["sizes"]) {
+        if (size["filter"] == "slow")
+            EXPECT_EQ(size["velocity"]["text"], "5.000") << size;
+    }
+}
+
 // The documentation's example is the file these tests restate the built-in
 // types with.
 TEST(FilterFile, TheDocumentedExampleIsTheRestatingFile)
 {
-    const std::string page = tervalo::test::readFile(std::string(TERVALO_CLI_FIXTURES) + "/../../../docs/filter-files.md");
+    const std::string page
+        = tervalo::test::readFile(std::string(TERVALO_CLI_FIXTURES) + "/../../../docs/filter-files.md");
     const std::size_t start = page.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     const std::size_t end = page.find("```", start + 8);
