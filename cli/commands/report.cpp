@@ -69,8 +69,11 @@ int runReport(const ReportOptions& options)
     sizing.point.fields = { inputs->flowText, inputs->pressureText, inputs->temperatureText };
     sizing.decimalSymbol = symbol;
     sizing.limits = chart.limits;
-    // No numbers for the refusal: the drawing's inputs refused what they
-    // refuse, and a pressure of 0 is answered as the rows answer it.
+    // The numbers as read, for the refusal of a point whose results no
+    // longer grow with the flow: the same message as the table's (a pressure
+    // of 0 is such a point, not missing inputs).
+    sizing.absolutePressure = chart.pressure;
+    sizing.temperature = chart.temperature;
     const LimitsShown limits = limitsShown(sizing.limits, symbol);
     const std::string& maxVelocityShown = limits.maxVelocity;
     const std::string maxPressureDropShown = limits.maxPressureDrop.value_or("");

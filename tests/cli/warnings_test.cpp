@@ -49,7 +49,8 @@ bool canDraw()
 }
 
 // Where the results no longer grow with the flow, the table names no
-// smallest size: it refuses the point as max-flow does, with its message.
+// smallest size: it refuses the point as max-flow does, with its message,
+// and so does the report, which holds the same table.
 TEST(Warnings, TableRefusesPointsBeyondTheModelsRange)
 {
     const std::string pressure = "The absolute pressure must be a number above 0 bar.";
@@ -65,6 +66,7 @@ TEST(Warnings, TableRefusesPointsBeyondTheModelsRange)
         { { "--gauge" }, "-1.5", "15", pressure }, { {}, "2", "-273", temperature },
         { {}, "-1", "-300", temperature }, // as max-flow, the temperature first
     };
+    const bool drawing = canDraw();
     for (const auto& row : table) {
         SCOPED_TRACE(row.pressure + " bar, " + row.temperature + " °C");
         const Arguments options = concat({ "--decimal-separator", "." }, row.options);
@@ -83,6 +85,15 @@ TEST(Warnings, TableRefusesPointsBeyondTheModelsRange)
         const json parsed = json::parse(document.out);
         EXPECT_EQ(parsed["message"], row.message);
         EXPECT_EQ(parsed["rows"], json::array());
+        // The report sizes the same point, and refuses it alike.
+        if (drawing) {
+            const tervalo::test::TemporaryFile pdf("");
+            const auto report = runCalc(
+                concat(concat({ "report", "-o", pdf.path() + ".pdf" }, options), { "Zrak", "100", row.pressure, row.temperature }));
+            EXPECT_EQ(report.status, 1);
+            EXPECT_TRUE(report.err.starts_with(row.message + "\n")) << report.err;
+            std::remove((pdf.path() + ".pdf").c_str());
+        }
     }
     // Refused with the flow still missing; a field that cannot be read is
     // still said first.
