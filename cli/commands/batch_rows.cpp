@@ -416,6 +416,7 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
     PointAnswer answer;
     PointAnswer shown;
     TypedNumbers typedNumbers;
+    std::string convertedFlow, convertedPressure, convertedTemperature; // in the model's units
     for (;;) {
         try {
             if (!reader.next())
@@ -467,23 +468,31 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
             relativeDensity = gas.relativeDensity;
         }
         const TypedNumbers* typed = nullptr;
+        // The fields in the model's units, as answered.
+        FieldTexts modelFields = texts.fields;
+        bool converted = true;
         if (settings.units.defaults()) {
             answerTexts(texts, relativeDensity, settings.atmosphere, decimalSymbol, answer, settings.model);
         } else {
             for (std::size_t i = 0; i < typedNumbers.size(); ++i)
                 typedNumbers[i] = storedNumber(fields[3 + i], decimalSymbol);
             typed = &typedNumbers;
-            std::string flow(fields[3]), pressure(fields[4]), temperature(fields[5]);
+            convertedFlow.assign(fields[3]);
+            convertedPressure.assign(fields[4]);
+            convertedTemperature.assign(fields[5]);
+            modelFields = { convertedFlow, convertedPressure, convertedTemperature };
             try {
-                convertInputs(settings.units, flow, pressure, temperature,
+                convertInputs(settings.units, convertedFlow, convertedPressure, convertedTemperature,
                     relativeDensity ? *relativeDensity : mediumDensity(fields[2]), settings.atmosphere, decimalSymbol,
                     nullptr);
-                answerTexts({ texts.filter, texts.size, texts.medium, { flow, pressure, temperature } },
-                    relativeDensity, settings.atmosphere, decimalSymbol, answer, settings.model);
+                modelFields = { convertedFlow, convertedPressure, convertedTemperature };
+                answerTexts({ texts.filter, texts.size, texts.medium, modelFields }, relativeDensity,
+                    settings.atmosphere, decimalSymbol, answer, settings.model);
             } catch (const UnitOverflowError& error) {
                 answer = PointAnswer {};
                 answer.verdict = Verdict::Fault;
                 answer.message = error.what();
+                converted = false;
             }
         }
         const PointAnswer* result = &answer;
@@ -494,15 +503,21 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
         }
         if (result->verdict != Verdict::Computed)
             ++summary.notComputed;
-        if (answer.entered) {
+        // The point's own warnings whatever else the row holds, as for one
+        // point: each field read on its own (a flow that cannot be read
+        // leaves the pressure read), a label that names no row read here.
+        std::optional<FieldsRead> readHere;
+        if (!answer.inputs && converted)
+            readHere = readFields(modelFields, decimalSymbol, settings.atmosphere);
+        if (const FieldsRead* read = answer.inputs ? &answer.inputs->fields : readHere ? &*readHere : nullptr) {
             // The pressure column as typed, in the unit of the run.
             OperatingPointCheck check;
-            check.absolutePressure = answer.entered->absolutePressure;
+            check.absolutePressure = read->pressure.absolute;
             check.gauge = settings.atmosphere.has_value();
             check.typedPressure = fields[4];
             check.pressureUnit = unitRow<PressureUnit>(PressureUnits, settings.units.pressure).name;
-            check.temperature = answer.entered->temperature;
-            if (!relativeDensity)
+            check.temperature = read->temperature;
+            if (!relativeDensity && answer.inputs)
                 check.shares = mediumShares(answer.inputs->mediumPosition);
             // The warnings' texts are written only for a kind no row has
             // given yet: the summary shows the first of each kind alone.

@@ -195,11 +195,17 @@ TEST(Warnings, BatchWarnsOnceARun)
           "straight,DN50,Zrak,100,0.5,15\n"
           "straight,DN50,Propan,100,9,15\n"
           "straight,DN50,Zrak,100,,15\n"
-          "straight,DN50,Zrak,100,0.9,15\n";
+          "straight,DN50,Zrak,100,0.9,15\n"
+          // Warned of and counted as one point would be, whatever else the
+          // row holds: a flow that cannot be read, an empty one, a size that
+          // is not one.
+          "straight,DN50,Zrak,12x,0.8,15\n"
+          "straight,DN50,Zrak,,0.8,15\n"
+          "straight,DN65,Zrak,100,0.8,15\n";
     const auto result = runCalc({ "batch", "--decimal-separator", "." }, ProcessOptions { .input = rows });
     const std::string dew = tervalo::formatResult(*tervalo::dewPointPressure({ 1.0L, 0.0L }, 15.0), U'.');
     EXPECT_EQ(result.err,
-        Prefix + "line 3 and 1 more row: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n" + Prefix
+        Prefix + "line 3 and 4 more rows: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n" + Prefix
             + "line 4: The gas condenses at this point: at 15 °C it condenses from " + dew
             + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is 9 bar "
               "absolute.\n");
