@@ -181,11 +181,13 @@ int runService(const ServiceOptions& options)
     }
     if (inputs.format().json()) {
         nlohmann::ordered_json inputsJson = inputs.inputsJson(in);
-        inputsJson["measured"] = { { "pressure_drop", measuredDropText }, { "flow", measuredFlowText },
+        // As typed, as the design point's are.
+        inputsJson["measured"] = { { "pressure_drop", in.more[0] }, { "flow", in.more[1] },
             { "pressure",
-                pressureJson(measuredPressureGiven ? measuredPressureText : in.pressure, inputs.pressure().gauge(),
+                pressureJson(measuredPressureGiven ? options.measuredPressureText : in.typedPressure,
+                    inputs.pressure().gauge(),
                     (measuredPressureGiven ? read.measuredPressure : read.designPressure).absolute) },
-            { "temperature", measuredTemperatureGiven ? measuredTemperatureText : in.temperature } };
+            { "temperature", measuredTemperatureGiven ? options.measuredTemperatureText : in.typedTemperature } };
         inputsJson["factor"] = factor;
         inputsJson["limit"] = limit;
         nlohmann::ordered_json document { { "subcommand", "service" }, { "inputs", std::move(inputsJson) },

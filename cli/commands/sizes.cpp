@@ -35,7 +35,10 @@ int runSizes(const SizesOptions& options)
                     { "nominal_loss_coefficient", resultJson(formatResult(k, symbol), k) } });
             }
         }
-        printJson({ { "subcommand", "sizes" }, { "sizes", std::move(sizes) } });
+        // The keys of every subcommand's document: it reads no inputs and
+        // has no message to give.
+        printJson({ { "subcommand", "sizes" }, { "inputs", nlohmann::ordered_json::object() },
+            { "sizes", std::move(sizes) }, { "message", nullptr } });
         return ExitComputed;
     }
     TextTable table({ { textOf(&Texts::filterColumn) }, { textOf(&Texts::sizeColumn) },

@@ -87,7 +87,7 @@ void PointInputs::read(Read& read, const std::optional<std::string>& flowOption)
     const char32_t symbol = read.symbol;
     read.flowTaken = m_layout.flow == Flow::Value || flowOption;
     if (flowOption)
-        read.flow = *flowOption;
+        read.flow = read.typedFlow = *flowOption;
     // A gas of one's own is refused (a usage error) only once the labels
     // before it are known.
     try {

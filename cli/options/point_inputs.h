@@ -65,7 +65,7 @@ public:
         std::optional<double> atmosphere; // set for a gauge pressure
         // The values by name: FILTER empty when left out, MEDIUM for a gas
         // of one's own. Flow, pressure and temperature in the model's units
-        // once read() has converted them; the pressure as typed besides.
+        // once read() has converted them; as typed besides.
         std::string filter, size, medium, flow, pressure, temperature;
         std::string typedFlow, typedPressure, typedTemperature; // as typed, before any conversion
         std::vector<std::string> more; // the values after TEMPERATURE, as typed

@@ -882,6 +882,16 @@ const json ServiceSchema = {
     { "warnings", "strings" },
 };
 
+// sizes reads no inputs and has no message, but has the keys all the same.
+const json SizesSchema = {
+    { "subcommand", "string" },
+    { "inputs", json::object() },
+    { "sizes",
+        json::array({ { { "filter", "string" }, { "size", "string" }, { "bore", "number" },
+            { "coefficient", "number" }, { "nominal_loss_coefficient", "result" } } }) },
+    { "message", "string|null" },
+};
+
 // Every subcommand's document, computed or not: the same keys always, null
 // where a fault leaves a value out; the inputs as read in one shape (the
 // typed texts, an unknown medium as typed, an empty size null).
@@ -947,6 +957,8 @@ TEST(Json, OneSchemaForEverySubcommand)
             || (document.contains("sizes") && !document["sizes"].empty());
         EXPECT_EQ(document["message"].is_null(), c.status == 0 || inRows) << document["message"];
     }
+    const json sizes = runJson({ "sizes", "--decimal-separator", "." }, 0);
+    EXPECT_EQ(departure(sizes, SizesSchema), "") << sizes.dump(2);
 }
 
 } // namespace

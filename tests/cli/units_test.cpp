@@ -131,6 +131,36 @@ TEST(Units, TheConversionIsShownAndKeptInJson)
                      .contains("units"));
 }
 
+// The JSON's inputs are the texts as typed in every subcommand, whatever
+// else the point holds (a medium not in the list too); the pressure's number
+// in bar stands beside its text, the conversions under units.
+TEST(Units, TheInputsAreAsTyped)
+{
+    const Arguments units { "--format", "json", "--decimal-separator", ".", "--pressure-unit", "kPa",
+        "--temperature-unit", "F", "--flow-unit", "kg/h" };
+    for (const char* medium : { "Zrak", "Zrakk" }) {
+        for (const auto& [subcommand, values] :
+            { std::pair<std::string, Arguments> { "point", { "straight", "DN50", medium, "129.3", "200", "59" } },
+                { "table", { medium, "129.3", "200", "59" } },
+                { "service", { "straight", "DN50", medium, "129.3", "200", "59", "4", "129.3" } } }) {
+            SCOPED_TRACE(subcommand + " " + medium);
+            const auto result = runCalc(concat(concat({ subcommand }, units), values));
+            const auto inputs = nlohmann::json::parse(result.out)["inputs"];
+            EXPECT_EQ(inputs["flow"], "129.3");
+            EXPECT_EQ(inputs["pressure"]["text"], "200");
+            EXPECT_EQ(inputs["temperature"], "59");
+            if (std::string(medium) == "Zrak") {
+                EXPECT_EQ(inputs["pressure"]["absolute"], 2.0);
+            }
+            if (subcommand == "service") {
+                EXPECT_EQ(inputs["measured"]["flow"], "129.3");
+                EXPECT_EQ(inputs["measured"]["pressure"]["text"], "200");
+                EXPECT_EQ(inputs["measured"]["temperature"], "59");
+            }
+        }
+    }
+}
+
 TEST(Units, EverySubcommandOfThePointTakesThem)
 {
     // The same table, largest flows and service check as in the default units.
