@@ -380,6 +380,24 @@ std::string shortestText(double value, char32_t decimalSymbol)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text = withSymbol(buffer, result.ptr);
     double readBack = 0.0;
+    // Sixteen or seventeen significant digits may be a neighbour's digits
+    // made long: fewer may read back through number entry's two roundings.
+    const std::string_view written(buffer, result.ptr);
+    const std::string_view mantissa = written.substr(0, written.find('e'));
+    const std::size_t first = mantissa.find_first_of("123456789");
+    int significant = 0;
+    for (std::size_t i = first; i < mantissa.size(); ++i)
+        significant += mantissa[i] >= '0' && mantissa[i] <= '9' ? 1 : 0;
+    if (first != std::string_view::npos && significant >= 16) {
+        for (int precision = 1; precision < significant; ++precision) {
+            const auto shorter
+                = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+            const std::string candidate = withSymbol(buffer, shorter.ptr);
+            if (tryEnterNumber(candidate, decimalSymbol, readBack) == EntryFault::None && readBack == value
+                && std::signbit(readBack) == std::signbit(value))
+                return candidate;
+        }
+    }
     // Seventeen significant digits always read back: they lie well inside
     // the half ulp around the double, so the extended rounding cannot move
     // them across a midpoint.

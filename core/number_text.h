@@ -50,7 +50,10 @@ std::string formatResultExactly(double value, char32_t decimalSymbol);
 // double: std::to_chars's shortest form (the shorter of plain digits and an
 // "e" exponent, "1e+20"), with the decimal symbol for the point; where the
 // two roundings of number entry would read those digits as a neighbour, the
-// fewest further significant digits that read back. For inputs as read and
+// fewest further significant digits that read back. Where those two
+// roundings made the double from fewer digits than std::to_chars needs for
+// it (61.173292 typed gives the double whose correctly rounded shortest form
+// is 61.173292000000004), those fewer digits. For inputs as read and
 // values derived from them (an absolute pressure from a gauge one), not for
 // results, which formatResult shows.
 std::string shortestText(double value, char32_t decimalSymbol);

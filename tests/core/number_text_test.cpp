@@ -363,6 +363,12 @@ TEST(ShortestText, MoreDigitsWhereTheShortestReadBackAsANeighbour)
     const std::string text = tervalo::shortestText(value, U'.');
     EXPECT_EQ(enterNumber(text, U'.'), value);
     EXPECT_EQ(text.size(), std::string(shortest).size() + 1) << text;
+    // And the other way: digits typed that the two roundings made into a
+    // double whose own shortest digits are many more.
+    const double typed = enterNumber("61.173292", U'.');
+    ASSERT_NE(typed, std::strtod("61.173292", nullptr));
+    EXPECT_EQ(tervalo::shortestText(typed, U'.'), "61.173292");
+    EXPECT_EQ(tervalo::shortestText(-typed, U','), "-61,173292");
 
     std::uint64_t state = 88172645463325252u;
     for (int i = 0; i < 200000; ++i) {
