@@ -367,11 +367,15 @@ std::string blankLineMessage(long line, std::size_t columns)
     return "Line " + std::to_string(line) + " is blank; a row has " + std::to_string(columns) + " fields.";
 }
 
-std::string fieldCountMessage(long line, std::size_t count, std::size_t columns)
+// The header's names joined by the input's delimiter, as its header line is.
+std::string fieldCountMessage(long line, std::size_t count, std::size_t columns, char delimiter)
 {
     std::string names;
-    for (std::size_t i = 0; i < columns; ++i)
-        names.append(i > 0 ? "," : "").append(InputColumns[i]);
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (i > 0)
+            names += delimiter;
+        names.append(InputColumns[i]);
+    }
     return "Line " + std::to_string(line) + " has " + std::to_string(count) + (count == 1 ? " field" : " fields")
         + "; a row has " + std::to_string(columns) + ": " + names + ".";
 }
@@ -441,7 +445,7 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
         blanks.answer(writer, columns, summary);
         ++summary.rows;
         if (fields.size() != columns) {
-            writer.row(fields, fieldCountMessage(reader.line(), fields.size(), columns));
+            writer.row(fields, fieldCountMessage(reader.line(), fields.size(), columns, reader.delimiter()));
             ++summary.notComputed;
             continue;
         }

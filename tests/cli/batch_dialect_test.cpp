@@ -157,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string SemicolonInput = "filter;size;medium;flow;pressure;temperature\n"
                                    "straight;DN50;Zrak;100,5;2;15\n";
 
+// A row of the wrong length is told the header as the file writes it.
+TEST(BatchDialect, ARaggedRowNamesTheHeaderInTheInputsDelimiter)
+{
+    for (const char delimiter : { ',', ';', '\t' }) {
+        SCOPED_TRACE(std::string(1, delimiter));
+        const std::vector<Record> records { { "filter", "size", "medium", "flow", "pressure", "temperature" },
+            { "straight", "DN50", "Zrak", "100", "2" } };
+        const auto answered = runCalc({ "batch", "--decimal-separator", "." },
+            ProcessOptions { .input = render(records, Dialect { delimiter }) });
+        const std::vector<Record> rows = parse(answered.out, delimiter);
+        ASSERT_EQ(rows.size(), 2u) << answered.out;
+        std::string header = "filter";
+        for (const char* name : { "size", "medium", "flow", "pressure", "temperature" })
+            header.append(1, delimiter).append(name);
+        EXPECT_EQ(rows[1].back(), "Line 2 has 5 fields; a row has 6: " + header + ".");
+    }
+}
+
 TEST(BatchDialect, OptionsChooseTheOutputsDialect)
 {
     const auto result = runCalc({ "batch", "--decimal-separator", ",", "--output-delimiter", "tab", "--crlf", "--bom" },
