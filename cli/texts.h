@@ -236,6 +236,8 @@ struct Texts {
     std::string_view gaugeOption;
     std::string_view atmosphereOption;
     std::string_view atmosphereWithoutGauge;
+    std::string_view atmosphereNotPositive; // %1 the unit it is read in
+    std::string_view flagValue; // %1 the value given to a flag
     std::string_view absolutePressure; // %1 bar absolute
     std::string_view gaugePressure; // %1 absolute, %2 gauge, %3 atmosphere [bar]
     std::string_view maxPressureDropOption;
@@ -851,6 +853,8 @@ Example:
     .gaugeOption = "PRESSURE is bar gauge; the atmosphere is added to it",
     .atmosphereOption = "The atmosphere added to a gauge pressure [bar] (default: 1.01325)",
     .atmosphereWithoutGauge = "--atmosphere is added to a gauge pressure: give --gauge with it",
+    .atmosphereNotPositive = "The atmosphere must be a number above 0 %1.",
+    .flagValue = "'%1' is not for a flag: give it alone, or =true or =false",
     .absolutePressure = "%1 bar absolute",
     .gaugePressure = "%1 bar absolute (%2 bar gauge + %3 bar atmosphere)",
     .maxPressureDropOption = "Pressure-drop limit [mbar]",

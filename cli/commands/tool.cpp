@@ -42,6 +42,29 @@ const Subcommand Subcommands[] = {
 #endif
 };
 
+// A flag stands alone, or says yes or no outright (--gauge=false, as CLI11
+// reads true, false, yes, no, on, off, 1 and 0); any other value, which
+// CLI11 would take as yes (--gauge=3) or as a count, is a usage error.
+void refuseFlagValues(CLI::App& app)
+{
+    for (CLI::Option* option : app.get_options()) {
+        if (option->get_expected_max() != 0 || option->check_name("--help") || option->check_name("--help-all"))
+            continue;
+        option->check(CLI::Validator(
+            [](std::string& value) {
+                std::string word = value;
+                std::transform(word.begin(), word.end(), word.begin(),
+                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+                for (const char* yesOrNo : { "true", "false", "yes", "no", "on", "off", "1", "0" }) {
+                    if (word == yesOrNo)
+                        return std::string();
+                }
+                return textOf(&Texts::flagValue, { value });
+            },
+            ""));
+    }
+}
+
 bool isSubcommand(std::string_view argument)
 {
     return std::any_of(std::begin(Subcommands), std::end(Subcommands),
@@ -73,6 +96,7 @@ void build(Tool& tool, std::optional<std::string_view> only)
             addFilterFileOption(*app);
             if (subcommand.cases)
                 addCaseOptions(*app);
+            refuseFlagValues(*app);
         } else
             tool.commands.push_back({ app, [] { return ExitComputed; } });
     }

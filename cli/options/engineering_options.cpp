@@ -77,7 +77,7 @@ PressureOptions::PressureOptions(CLI::App& app)
                        ->type_name("P");
 }
 
-std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
+std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol, std::string_view unit) const
 {
     // Ignored, it would leave the user believing that the pressure was read
     // over the atmosphere given.
@@ -91,7 +91,8 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol) const
         return StandardAtmosphere;
     const PressureReading reading = readAtmosphere(m_atmosphereText, decimalSymbol);
     if (!reading.absolute)
-        refuse("--atmosphere", reading.message);
+        refuse("--atmosphere",
+            reading.message == AtmosphereMessage ? textOf(&Texts::atmosphereNotPositive, { unit }) : reading.message);
     return reading.absolute;
 }
 

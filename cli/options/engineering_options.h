@@ -58,9 +58,10 @@ class PressureOptions {
 public:
     explicit PressureOptions(CLI::App& app);
     bool gauge() const { return m_gauge; }
-    // The atmosphere to add, for a gauge pressure only; a bad --atmosphere,
-    // or one without --gauge, is a UsageError.
-    std::optional<double> atmosphere(char32_t decimalSymbol) const;
+    // The atmosphere to add, for a gauge pressure only, as typed in unit; a
+    // bad --atmosphere, or one without --gauge, is a UsageError that names
+    // the unit.
+    std::optional<double> atmosphere(char32_t decimalSymbol, std::string_view unit = "bar") const;
     // The atmosphere in bar that atmosphere() gives from now on, for a gauge
     // pressure: one that the unit options worked out (an altitude's, or
     // --atmosphere read in another unit).

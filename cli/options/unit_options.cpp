@@ -98,7 +98,8 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
             "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588", static_cast<double>(*metres), bar });
         return bar;
     }
-    const std::optional<double> typed = pressure.atmosphere(symbol);
+    const std::optional<double> typed
+        = pressure.atmosphere(symbol, unitName<PressureUnit>(PressureUnits, m_units.pressure));
     if (!typed || m_units.pressure == PressureUnit::Bar || !pressure.atmosphereGiven())
         return typed;
     const std::string unit = unitName<PressureUnit>(PressureUnits, m_units.pressure);

@@ -579,6 +579,12 @@ TEST(Units, RefusedUnitsAndMissingCalorificValue)
         { { "--gauge", "--altitude", "11000.5" },
             "--altitude: '11000.5' is above 11000 m, where the standard atmosphere's troposphere ends" },
         { { "--gauge", "--altitude", "20000" }, "'20000' is above 11000 m" },
+        // An atmosphere read in another unit is refused in it.
+        { { "--pressure-unit", "kPa", "--gauge", "--atmosphere", "0" },
+            "--atmosphere: The atmosphere must be a number above 0 kPa." },
+        // A flag says yes or no, or nothing: 3 is neither.
+        { { "--gauge=3" }, "--gauge: '3' is not for a flag" },
+        { { "--explain=2" }, "--explain: '2' is not for a flag" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.message);
@@ -588,6 +594,8 @@ TEST(Units, RefusedUnitsAndMissingCalorificValue)
         EXPECT_NE(result.err.find(entry.message), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
+    EXPECT_EQ(runCalc(concat({ point.front(), "--gauge=false" }, Arguments(point.begin() + 1, point.end()))).out,
+        runCalc(point).out);
     // The units shown are checked alike wherever they are taken.
     for (const Arguments& arguments :
         { Arguments { "batch", "--drop-unit", "atm" },
