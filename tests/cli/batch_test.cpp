@@ -479,7 +479,16 @@ TEST(BatchJobs, FourThreadsWriteTheBytesOfOne)
     const std::string middle = rows.substr(0, rows.size() / 2);
     std::string semicolons = rows;
     std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    // Good rows but for one of an unknown medium deep inside, and no blank
+    // line or input fault to set the status another way: every part's rows
+    // count towards the run's.
+    std::string good = "filter,size,medium,flow,pressure,temperature\n";
+    for (int i = 0; i < 100000; ++i)
+        good += i == 75000 ? "straight,DN50,Nema,100,2,15\n" : "straight,DN50,Zrak,100,2,15\n";
     const std::pair<const char*, std::string> endings[] = {
+        { "one row not computed in a later part", good },
+        // The mark once, before the header, however many parts follow.
+        { "a byte order mark", "\xEF\xBB\xBF" + rows },
         { "blank lines at the end", rows + "\n\r\n\n" },
         { "semicolons", semicolons },
         { "a quote inside an unquoted field halfway", middle + "straight,DN50,Zr\"ak,1,2,3,\n" + rows },
