@@ -425,13 +425,22 @@ void answerRows(const LabelColumn& filters, const LabelColumn& sizes, const Labe
         }
         const bool finite = fromNumbers && !std::isinf(flow.values[row]) && !std::isinf(pressure.values[row])
             && !std::isinf(temperature.values[row]);
-        if (finite) {
-            const Resolved& resolved = resolver.resolve(row, relativeDensity.has_value());
-            if (!resolved.message.empty()) {
-                keepFault(out, row, resolved.message, settings);
-                continue;
-            }
-            OperatingPoint point = resolved.point;
+        // The fields as answered, in the model's units, for a row whose
+        // answer read none (a label that names no row).
+        std::optional<FieldTexts> answeredFields;
+        std::string flowText, pressureText, temperatureText;
+        bool converted = true;
+        const Resolved* resolved = finite ? &resolver.resolve(row, relativeDensity.has_value()) : nullptr;
+        if (resolved && !resolved->message.empty()) {
+            answer = PointAnswer {};
+            answer.verdict = Verdict::Fault;
+            answer.message = resolved->message;
+            flowText = fieldText(flow, row, symbol);
+            pressureText = fieldText(pressure, row, symbol);
+            temperatureText = fieldText(temperature, row, symbol);
+            answeredFields = FieldTexts { flowText, pressureText, temperatureText };
+        } else if (resolved) {
+            OperatingPoint point = resolved->point;
             point.relativeDensity = relativeDensity;
             point.atmosphere = settings.atmosphere;
             point.model = settings.model;
@@ -441,9 +450,9 @@ void answerRows(const LabelColumn& filters, const LabelColumn& sizes, const Labe
             };
             answerNumbers(point, { number(flow), number(pressure), number(temperature) }, symbol, answer);
         } else {
-            std::string flowText = fieldText(flow, row, symbol);
-            std::string pressureText = fieldText(pressure, row, symbol);
-            std::string temperatureText = fieldText(temperature, row, symbol);
+            flowText = fieldText(flow, row, symbol);
+            pressureText = fieldText(pressure, row, symbol);
+            temperatureText = fieldText(temperature, row, symbol);
             const PointTexts texts { filters.labels[filters.code(row)], sizes.labels[sizes.code(row)],
                 media.labels[media.code(row)], { flowText, pressureText, temperatureText } };
             if (settings.units.defaults()) {
@@ -459,18 +468,26 @@ void answerRows(const LabelColumn& filters, const LabelColumn& sizes, const Labe
                     answer = PointAnswer {};
                     answer.verdict = Verdict::Fault;
                     answer.message = error.what();
+                    converted = false;
                 }
             }
+            if (converted)
+                answeredFields = FieldTexts { flowText, pressureText, temperatureText };
         }
-        if (answer.entered) {
-            // As tervalo-calc batch checks a row: the pressure as typed, in
-            // the run's unit; the texts only for a kind no row gave yet.
+        // As tervalo-calc batch checks a row, whatever else it holds: each
+        // field read on its own.
+        std::optional<FieldsRead> readHere;
+        if (!answer.inputs && answeredFields)
+            readHere = readFields(*answeredFields, symbol, settings.atmosphere);
+        if (const FieldsRead* read = answer.inputs ? &answer.inputs->fields : readHere ? &*readHere : nullptr) {
+            // The pressure as typed, in the run's unit; the texts only for a
+            // kind no row gave yet.
             OperatingPointCheck check;
-            check.absolutePressure = answer.entered->absolutePressure;
+            check.absolutePressure = read->pressure.absolute;
             check.gauge = settings.atmosphere.has_value();
             check.pressureUnit = unitRow<PressureUnit>(PressureUnits, settings.units.pressure).name;
-            check.temperature = answer.entered->temperature;
-            if (!relativeDensity)
+            check.temperature = read->temperature;
+            if (!relativeDensity && answer.inputs)
                 check.shares = mediumShares(answer.inputs->mediumPosition);
             // The kinds ask only whether a pressure was typed; its text is
             // written for the warnings' texts alone.
