@@ -12,10 +12,16 @@
 # program folder or from the system's own.
 set -uo pipefail
 setup=$(realpath "$1") zip=$(realpath "$2") screenshot=${3:+$(realpath "$3")}
+source=$(cd "$(dirname "$0")/../.." && pwd)
 : "${DISPLAY:?windows_package_test.sh needs an X display (tests/x_server.sh)}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/windows-package.XXXXXX") || exit 1
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Without wine's menu builder, which would turn the Start-menu entry into
+# one of the user's desktop menus; where wine's programs would write those
+# is a folder of the test's, which must stay empty.
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 unset WINEPATH
 wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
 cleanup() {
@@ -66,8 +72,20 @@ location=$(run reg query "$uninstall_key" /v InstallLocation | sed -n 's/.*REG_S
 }
 folder=$(run winepath -u "$location")
 echo "   installed into $location"
-for file in tervalo.exe tervalo-calc.exe uninstall.exe tervalo.ico platforms/qwindows.dll; do
+for file in tervalo.exe tervalo-calc.exe uninstall.exe tervalo.ico platforms/qwindows.dll \
+  licences/TERVALO.txt licences/Qt.txt licences/LGPL-3.txt licences/Liberation-fonts.txt; do
   [ -f "$folder/$file" ] || fail "$file is not in $location"
+done
+grep -q "SIL Open Font License" "$folder/licences/Liberation-fonts.txt" || fail "the fonts' licence names no OFL"
+grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$folder/licences/LGPL-3.txt" || fail "licences/LGPL-3.txt holds no LGPL"
+# Each program's version resource: what Properties and Task Manager show.
+for file in tervalo.exe tervalo-calc.exe tervalo-report.dll; do
+  strings=$(wrestool -x --raw --type=16 "$folder/$file" 2>/dev/null | strings -e l -n 3)
+  for text in "TERVALO" "FileDescription" "$(sed -n 's/^project(tervalo VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" \
+    "Copyright (C) 2026 The TERVALO developers"; do
+    grep -q -F -e "$text" <<<"$strings" \
+      || fail "$file's version resource has no '$text'"
+  done
 done
 profile=$(run winepath -u "$(run cmd /c echo %APPDATA%)")
 link="$profile/Microsoft/Windows/Start Menu/Programs/TERVALO.lnk"
@@ -130,6 +148,15 @@ else
   if [ -n "$screenshot" ]; then
     xwd -id "$id" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot" || fail "no screenshot"
   fi
+  # Uninstalling while it runs stops before deleting anything (run in
+  # place, _?=, so that its status is the uninstaller's own).
+  "$wine" "$folder/uninstall.exe" /S "_?=$location" 2>>"$work/wine.log"
+  status=$?
+  [ "$status" -ne 0 ] || fail "uninstalling while the window runs ended with status 0"
+  diff <(sums "$work/zip"/tervalo-*) <(sums "$folder") >&2 \
+    || fail "uninstalling while the window runs deleted files (above)"
+  [ -f "$folder/uninstall.exe" ] || fail "uninstalling while the window runs deleted the uninstaller"
+  run reg query "$uninstall_key" /v InstallLocation >/dev/null || fail "uninstalling while the window runs took its entry"
   run taskkill /im tervalo.exe >/dev/null
 fi
 for _ in $(seq 40); do
@@ -154,6 +181,35 @@ snapshot "$work/after"
 diff "$work/before.files" "$work/after.files" >&2 || fail "files left behind or taken (above: < before, > after)"
 diff "$work/before.registry" "$work/after.registry" >&2 || fail "registry changed (above: < before, > after)"
 grep -i -l tervalo "$WINEPREFIX"/*.reg >&2 && fail "the registry still names tervalo (above)"
+menus=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -mindepth 1 -print)
+[ -z "$menus" ] || fail "wine wrote into the desktop's menus: $menus"
+
+echo "== a PATH too long for the installer to read whole is left as it is"
+long="%USERPROFILE%\\bin"
+while [ ${#long} -lt 1259 ]; do long="$long;C:\\tools\\folder-${#long}"; done
+run reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long" /f >/dev/null
+settle
+path_now() { run reg query 'HKCU\Environment' /v Path | sed -n 's/.*REG_EXPAND_SZ[[:space:]]*//p'; }
+[ "$(path_now)" = "$long" ] || fail "the long PATH was not set up (${#long} characters)"
+"$wine" "$setup" /S 2>>"$work/wine.log" || fail "the installer ended with status $? beside a long PATH"
+settle
+[ -f "$folder/tervalo-calc.exe" ] || fail "nothing installed beside a long PATH"
+[ "$(path_now)" = "$long" ] || fail "the installer changed a PATH of ${#long} characters: now $(path_now | wc -c) bytes"
+"$wine" "$folder/uninstall.exe" /S 2>>"$work/wine.log" || fail "the uninstaller ended with status $? beside a long PATH"
+settle
+[ "$(path_now)" = "$long" ] || fail "the uninstaller changed a PATH of ${#long} characters: now $(path_now | wc -c) bytes"
+[ -e "$folder/tervalo-calc.exe" ] && fail "the uninstaller left tervalo-calc.exe beside a long PATH"
+# and one that grew too long after the installation keeps the folder
+run reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\tools' /f >/dev/null
+settle
+"$wine" "$setup" /S 2>>"$work/wine.log" || fail "the installer ended with status $?"
+settle
+grown="$long;$location"
+run reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$grown" /f >/dev/null
+settle
+"$wine" "$folder/uninstall.exe" /S 2>>"$work/wine.log" || fail "the uninstaller ended with status $?"
+settle
+[ "$(path_now)" = "$grown" ] || fail "the uninstaller changed a PATH that grew to ${#grown} characters: now $(path_now | wc -c) bytes"
 
 if [ $failures -gt 0 ]; then
   echo "== $failures failures; wine said:" >&2
