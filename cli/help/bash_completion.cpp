@@ -8,8 +8,8 @@
 // separator) have nothing to offer.
 
 #include "cli/commands/commands.h"
-#include "cli/texts.h"
 #include "cli/help/tool_outline.h"
+#include "cli/texts.h"
 #include "core/calculator.h"
 #include "core/filter_catalogue.h"
 
@@ -125,13 +125,46 @@ constexpr std::string_view Helpers = R"BASH(
     done
 }
 
+# The filter types and sizes of the filter file the line names (--filters
+# FILE), as the tool itself lists them (sizes --format json), for FILTER and
+# SIZE to offer after the built-in ones: @F@_loaded_keys, and each size as
+# "KEY SIZE" in @F@_loaded_sizes.
+@F@_loaded()
+{
+    local program=$1 file=$2 line key= size builtin
+    [[ -r $file && ! -d $file ]] || return 0
+    while IFS= read -r line; do
+        case $line in
+        *'"filter": "'*) key=${line#*'"filter": "'}; key=${key%'",'} ;;
+        *'"size": "'*)
+            size=${line#*'"size": "'}; size=${size%'",'}
+            for builtin in "${@F@_filters[@]}"; do
+                [[ $key == "$builtin" ]] && continue 2
+            done
+            [[ " ${@F@_loaded_keys[*]} " == *" $key "* ]] || @F@_loaded_keys+=("$key")
+            @F@_loaded_sizes+=("$key $size")
+            ;;
+        esac
+    done < <("$program" sizes --filters "$file" --format json 2>/dev/null)
+}
+
 # Candidates for a value by the name the help gives it.
 @F@_value()
 {
-    local name=$1 filter=$2
+    local name=$1 filter=$2 entry
     case $name in
-    FILTER) @F@_offer "${@F@_filters[@]}" ;;
-    SIZE) @F@_sizes "$filter"; @F@_offer "${REPLY[@]}" ;;
+    FILTER) @F@_offer "${@F@_filters[@]}" "${@F@_loaded_keys[@]}" ;;
+    SIZE)
+        if [[ " ${@F@_loaded_keys[*]} " == *" $filter "* ]]; then
+            REPLY=()
+            for entry in "${@F@_loaded_sizes[@]}"; do
+                [[ $entry == "$filter "* ]] && REPLY+=("${entry#"$filter "}")
+            done
+        else
+            @F@_sizes "$filter"
+        fi
+        @F@_offer "${REPLY[@]}"
+        ;;
     MEDIUM) @F@_offer "${@F@_media[@]}" ;;
     FILE)
         compopt -o filenames 2>/dev/null
@@ -223,13 +256,18 @@ std::string bashCompletion(const Tool& tool)
     *) @F@_unquote "$cur"; @F@_word=$REPLY ;;
     esac
 
-    local subcommand= repeats= option= value= dashes= i k word
+    local subcommand= repeats= option= value= dashes= i k word filterFile=
     local -a options=() valued=() types=() names=() values=()
+    local -a @F@_loaded_keys=() @F@_loaded_sizes=()
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -n $option ]]; then
             # --option=value is split at the '=' by bash.
             [[ $word == = ]] && continue
+            if [[ $option == --filters ]]; then
+                @F@_unquote "$word"
+                filterFile=$REPLY
+            fi
             option=
             continue
         fi
@@ -288,6 +326,7 @@ std::string bashCompletion(const Tool& tool)
         fi
         return 0
     fi
+    [[ -n $filterFile ]] && @F@_loaded "${COMP_WORDS[0]}" "$filterFile"
     if [[ -n $option ]]; then
         @F@_choices "$subcommand" "$option"
         if ((${#REPLY[@]} > 0)); then

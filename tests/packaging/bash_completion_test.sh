@@ -98,6 +98,7 @@ expect "$(sizes angled | alternatives '')" tervalo-calc point angled ''
 expect "$(sizes straight | alternatives DN1)" tervalo-calc point straight DN1
 expect "$(sizes angled | alternatives DN1)" tervalo-calc point angled DN1
 expect "$(sizes "$(sed -n 2p <<<"$filters")" | alternatives DN1)" tervalo-calc point 1 DN1
+
 expect "$(sizes unknown | alternatives DN1)" tervalo-calc point unknown DN1
 # An option and its value, "--option=value" (split at '=') and "--" are no values.
 expect "$(sizes angled | alternatives DN1)" tervalo-calc point --decimal-separator , angled DN1
@@ -150,5 +151,19 @@ expect 'a points.csv' tervalo-calc batch --decimal-separator , a
 expect '' tervalo-calc point '$(touch ran)'
 expect '' tervalo-calc point '$(touch ran)' '`touch ran`'
 [[ ! -e ran ]] || fail "a command on the line was run"
+
+# A filter file's types and sizes, read by the tool the line names: offered
+# after the built-in ones once --filters names the file, and not otherwise.
+cat >filters.json <<'JSON'
+{"version": 1, "types": [{"key": "ystr", "title": {"en": "Y"},
+  "sizes": [{"size": "DN40", "bore_mm": 41, "K": 3}, {"size": "DN 65", "bore_mm": 66, "zeta": 0.01}]}]}
+JSON
+expect "$( (cat <<<"$filters"; echo ystr) | alternatives '')" "$calc" point --filters filters.json ''
+expect 'ystr' "$calc" point --filters = filters.json y
+expect 'DN40|DN\ 65' "$calc" point --filters filters.json ystr ''
+expect "$(sizes angled | alternatives '')" "$calc" point --filters filters.json angled ''
+expect "$(alternatives '' <<<"$filters")" "$calc" point --filters missing.json ''
+expect "$(alternatives '' <<<"$filters")" "$calc" point ''
+rm -f filters.json
 
 exit $((failures > 0))

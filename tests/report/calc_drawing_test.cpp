@@ -162,6 +162,50 @@ TEST(CalcChart, SvgCurvesAreThePointAnswers)
     }
 }
 
+// A filter file's type that restates a built-in one draws the same curves
+// and limit marks, and its report holds the same texts but for its name.
+TEST(CalcDrawing, ARestatedTypeFromAFileDrawsAsTheBuiltInOne)
+{
+    const std::string file = std::string(TERVALO_SOURCE) + "/tests/cli/fixtures/builtin-restated.json";
+    for (const auto& [key, builtIn] : { std::pair { "trv", "straight" }, std::pair { "molk", "angled" } }) {
+        SCOPED_TRACE(key);
+        const auto restated = tervalo::test::readSvgChart(QByteArray::fromStdString(
+            runCalc({ "chart", "--filters", file, "--decimal-separator", ".", key, "Zrak", "2", "15" }).out));
+        const auto original = tervalo::test::readSvgChart(QByteArray::fromStdString(
+            runCalc({ "chart", "--decimal-separator", ".", builtIn, "Zrak", "2", "15" }).out));
+        ASSERT_TRUE(restated.wellFormed && original.wellFormed);
+        int compared = 0;
+        for (const auto& [name, group] : original.groups) {
+            if (!name.startsWith(QStringLiteral("curve-")) && !name.startsWith(QStringLiteral("velocity-limit-")))
+                continue;
+            QString renamed = name;
+            renamed.replace(QString::fromLatin1(builtIn), QString::fromLatin1(key));
+            const auto found = restated.groups.find(renamed);
+            ASSERT_NE(found, restated.groups.end()) << renamed.toStdString();
+            EXPECT_EQ(found->second.polylines, group.polylines) << renamed.toStdString();
+            EXPECT_EQ(found->second.circleCentres, group.circleCentres) << renamed.toStdString();
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+
+        const std::string html = std::string(TERVALO_WORK) + "/restated-" + key + ".html";
+        ASSERT_EQ(runCalc({ "report", "--filters", file, "--decimal-separator", ".", "-o", html, key, "Zrak", "100",
+                              "2", "15" })
+                      .status,
+            0);
+        const std::string expectedHtml = std::string(TERVALO_WORK) + "/restated-" + builtIn + ".html";
+        ASSERT_EQ(
+            runCalc({ "report", "--decimal-separator", ".", "-o", expectedHtml, builtIn, "Zrak", "100", "2", "15" })
+                .status,
+            0);
+        const std::regex chart("<svg[\\s\\S]*?</svg>");
+        std::string got = std::regex_replace(tervalo::test::readFile(html), chart, "");
+        for (std::size_t at = 0; (at = got.find(key, at)) != std::string::npos;)
+            got.replace(at, std::strlen(key), builtIn);
+        EXPECT_EQ(got, std::regex_replace(tervalo::test::readFile(expectedHtml), chart, ""));
+    }
+}
+
 // One filter type, each format by its extension, PNG at the asked size.
 TEST(CalcChart, FormatsByExtension)
 {
