@@ -120,9 +120,11 @@ int run(std::vector<std::string> arguments)
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         tool.app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
+        tool.addFooters();
         printText(tool.app.help());
         return ExitComputed;
     } catch (const CLI::CallForAllHelp&) {
+        tool.addFooters();
         printText(tool.app.help("", CLI::AppFormatMode::All));
         return ExitComputed;
     } catch (const CLI::ExtrasError&) {
@@ -160,6 +162,7 @@ int run(std::vector<std::string> arguments)
             }
         }
     }
+    tool.addFooters();
     printText(tool.app.help());
     return ExitComputed;
 }

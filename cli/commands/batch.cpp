@@ -6,7 +6,6 @@
 #include "cli/io/csv_reader.h"
 #include "cli/io/csv_writer.h"
 #include "cli/options/engineering_options.h"
-#include "cli/help/help_footers.h"
 #include "cli/platform/system.h"
 #include "cli/texts.h"
 #include "cli/options/unit_options.h"
@@ -103,7 +102,6 @@ int runBatchCommand(const BatchOptions& options)
 std::shared_ptr<BatchOptions> addBatchOptions(CLI::App* app)
 {
     auto options = std::make_shared<BatchOptions>();
-    app->footer(batchFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->delimiter
         = app->add_option("--delimiter", options->delimiterText, std::string(textOf(&Texts::delimiterOption)))

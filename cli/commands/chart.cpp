@@ -2,7 +2,6 @@
 
 #include "cli/commands/commands.h"
 #include "cli/options/drawing_inputs.h"
-#include "cli/help/help_footers.h"
 #include "report/report_loader.h"
 
 #include <memory>
@@ -33,7 +32,6 @@ int runChart(const ChartOptions& options)
 Command addChartCommand(CLI::App* app)
 {
     auto options = std::make_shared<ChartOptions>();
-    app->footer(chartFooter());
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Option);
     return { app, [options] { return runChart(*options); } };
 }

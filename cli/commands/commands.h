@@ -6,6 +6,8 @@
 #include "cli/commands/command.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace tervalo::cli {
 
@@ -31,13 +33,18 @@ BatchSettings batchSettings(const std::vector<std::string>& arguments);
 struct Tool {
     CLI::App app;
     std::vector<Command> commands;
-    // Every subcommand with all its options.
+    // Every subcommand with all its options, and the help's footers.
     Tool();
     // Only the named subcommand, with its options; for an empty name every
     // subcommand with its name and description alone, enough for the help's
     // list. Building every subcommand's options would cost a start of point
     // or batch a third more instructions.
     explicit Tool(std::string_view onlySubcommand);
+    // The footers of the tool's help and of each subcommand built whole,
+    // which only a help shows: written when one is asked for, not on every
+    // run. Tool() has them already.
+    void addFooters();
+    std::vector<std::pair<CLI::App*, std::string (*)()>> footers; // not added yet
 };
 
 // The subcommand that arguments (rewritten by withSubcommand) ask for, or

@@ -1,7 +1,6 @@
 // tervalo-calc max-flow: the largest flow of every size within the limits.
 
 #include "cli/commands/commands.h"
-#include "cli/help/help_footers.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
 #include "cli/io/sizing_table.h"
@@ -161,7 +160,6 @@ int runMaxFlow(const MaxFlowOptions& options)
 Command addMaxFlowCommand(CLI::App* app)
 {
     auto options = std::make_shared<MaxFlowOptions>();
-    app->footer(maxFlowFooter());
     PointInputs::Layout layout;
     layout.command = "max-flow";
     layout.flow = PointInputs::Flow::None;

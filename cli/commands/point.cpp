@@ -1,7 +1,6 @@
 // tervalo-calc point: one operating point, as the window answers it.
 
 #include "cli/commands/commands.h"
-#include "cli/help/help_footers.h"
 #include "cli/options/point_inputs.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
@@ -139,7 +138,6 @@ int runPoint(const PointOptions& options)
 Command addPointCommand(CLI::App* app)
 {
     auto options = std::make_shared<PointOptions>();
-    app->footer(pointFooter());
     PointInputs::Layout layout;
     layout.command = "point";
     layout.filter = PointInputs::Filter::WithSize;

@@ -2,7 +2,6 @@
 // file with a design.
 
 #include "cli/commands/commands.h"
-#include "cli/help/help_footers.h"
 #include "cli/io/point_text.h"
 #include "cli/io/sizing_table.h"
 #include "cli/options/drawing_inputs.h"
@@ -218,7 +217,6 @@ int runReport(const ReportOptions& options)
 Command addReportCommand(CLI::App* app)
 {
     auto options = std::make_shared<ReportOptions>();
-    app->footer(reportFooter());
     options->drawing = std::make_unique<DrawingOptions>(*app, DrawingOptions::Flow::Value);
     report::TitleBlock& block = options->titleBlock;
     const struct {

@@ -1,7 +1,6 @@
 // tervalo-calc service: is the filter element spent?
 
 #include "cli/commands/commands.h"
-#include "cli/help/help_footers.h"
 #include "cli/options/point_inputs.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
@@ -254,7 +253,6 @@ int runService(const ServiceOptions& options)
 Command addServiceCommand(CLI::App* app)
 {
     auto options = std::make_shared<ServiceOptions>();
-    app->footer(serviceFooter());
     PointInputs::Layout layout;
     layout.command = "service";
     layout.filter = PointInputs::Filter::WithSize;

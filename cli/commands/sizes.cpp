@@ -2,7 +2,6 @@
 
 #include "cli/commands/commands.h"
 #include "cli/options/engineering_options.h"
-#include "cli/help/help_footers.h"
 #include "cli/io/point_json.h"
 #include "cli/io/text_table.h"
 #include "cli/texts.h"
@@ -62,7 +61,6 @@ int runSizes(const SizesOptions& options)
 Command addSizesCommand(CLI::App* app)
 {
     auto options = std::make_shared<SizesOptions>();
-    app->footer(sizesFooter());
     options->separator = std::make_unique<SeparatorOption>(*app);
     options->format = std::make_unique<FormatOption>(*app);
     return { app, [options] { return runSizes(*options); } };

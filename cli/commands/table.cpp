@@ -1,7 +1,6 @@
 // tervalo-calc table: one point through every size of every filter type.
 
 #include "cli/commands/commands.h"
-#include "cli/help/help_footers.h"
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
 #include "cli/io/sizing_table.h"
@@ -148,7 +147,6 @@ int runTableCommand(const TableOptions& options)
 Command addTableCommand(CLI::App* app)
 {
     auto options = std::make_shared<TableOptions>();
-    app->footer(tableFooter());
     PointInputs::Layout layout;
     layout.command = "table";
     layout.limits = PointInputs::Limits::Optional;

@@ -2,6 +2,7 @@
 #include "core/version.h"
 
 #include "cli/io/case_file.h"
+#include "cli/help/help_footers.h"
 #include "cli/help/table_lists.h"
 #include "cli/options/filter_file.h"
 #include "cli/platform/locale_symbol.h"
@@ -20,25 +21,26 @@ namespace {
 constexpr std::string_view ManPageOption = "--generate-man-page";
 constexpr std::string_view CompletionOption = "--generate-bash-completion";
 
-// Every subcommand: its name, its line in the help's list, and what adds its
-// options and footer.
+// Every subcommand: its name, its line in the help's list, what adds its
+// options, and its help's footer.
 struct Subcommand {
     std::string_view name;
     std::string_view Texts::*description;
     Command (*add)(CLI::App* app);
+    std::string (*footer)();
     bool cases = true; // --save-case and --case
 };
 
 const Subcommand Subcommands[] = {
-    { "point", &Texts::pointDescription, addPointCommand },
-    { "batch", &Texts::batchDescription, addBatchCommand, false },
-    { "table", &Texts::tableDescription, addTableCommand },
-    { "max-flow", &Texts::maxFlowDescription, addMaxFlowCommand },
-    { "service", &Texts::serviceDescription, addServiceCommand },
-    { "sizes", &Texts::sizesDescription, addSizesCommand },
+    { "point", &Texts::pointDescription, addPointCommand, pointFooter },
+    { "batch", &Texts::batchDescription, addBatchCommand, batchFooter, false },
+    { "table", &Texts::tableDescription, addTableCommand, tableFooter },
+    { "max-flow", &Texts::maxFlowDescription, addMaxFlowCommand, maxFlowFooter },
+    { "service", &Texts::serviceDescription, addServiceCommand, serviceFooter },
+    { "sizes", &Texts::sizesDescription, addSizesCommand, sizesFooter },
 #ifdef TERVALO_WITH_REPORT
-    { "chart", &Texts::chartDescription, addChartCommand },
-    { "report", &Texts::reportDescription, addReportCommand },
+    { "chart", &Texts::chartDescription, addChartCommand, chartFooter },
+    { "report", &Texts::reportDescription, addReportCommand, reportFooter },
 #endif
 };
 
@@ -74,7 +76,6 @@ bool isSubcommand(std::string_view argument)
 // The top-level app and either every subcommand whole or only one of them.
 void build(Tool& tool, std::optional<std::string_view> only)
 {
-    tool.app.footer(textOf(&Texts::toolFooter, { separatorDefaultHelp(), closedPipeHelp() }));
     // Before the subcommands, which copy it.
     tool.app.set_help_flag("-h,--help", std::string(textOf(&Texts::helpOption)));
     // Listed in the help; main() answers it before the arguments are parsed.
@@ -93,6 +94,7 @@ void build(Tool& tool, std::optional<std::string_view> only)
             std::string(subcommand.name), textOf(subcommand.description, { everyFilterType() }));
         if (whole) {
             tool.commands.push_back(subcommand.add(app));
+            tool.footers.push_back({ app, subcommand.footer });
             addFilterFileOption(*app);
             if (subcommand.cases)
                 addCaseOptions(*app);
@@ -107,6 +109,15 @@ void build(Tool& tool, std::optional<std::string_view> only)
 Tool::Tool() : app(std::string(textOf(&Texts::toolDescription)), "tervalo-calc")
 {
     build(*this, std::nullopt);
+    addFooters();
+}
+
+void Tool::addFooters()
+{
+    app.footer(textOf(&Texts::toolFooter, { separatorDefaultHelp(), closedPipeHelp() }));
+    for (const auto& [subcommand, footer] : footers)
+        subcommand->footer(footer());
+    footers.clear();
 }
 
 Tool::Tool(std::string_view onlySubcommand) : app(std::string(textOf(&Texts::toolDescription)), "tervalo-calc")
