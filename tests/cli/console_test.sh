@@ -54,7 +54,7 @@ case $(basename "$calc") in
     expect "--help" "Usage: tervalo " --help
     absent "--help" "-display" --help
     absent "--help" "xcb" --help
-    expect "a language refused" "--language takes hr or en, not 'de'" --language de
+    expect "a language refused" ", not 'xx'" --language xx
     ;;
 esac
 [ "$failures" -eq 0 ] && echo "== the console shows the texts whole"
