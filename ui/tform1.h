@@ -77,12 +77,20 @@ public:
     // The handlers. Each may throw tervalo::CalculationError; the window's
     // connections enter them through the guarded dispatch. Sender is the
     // object the event came from.
+    // ComboBox1 is a page's size list: a size picked (ListEvents' change).
     void ComboBox1Change(QObject* Sender, IncompleteInput whenIncomplete);
+    // ComboBox2 is a page's medium list: a medium picked or completed.
     void ComboBox2Change(QObject* Sender, IncompleteInput whenIncomplete);
+    // Edit is any of a page's three fields (flow, pressure, temperature): the
+    // field left (FieldEvents' exit); also the calculate button's click,
+    // the one caller that asks for the warning.
     void EditExit(QObject* Sender, IncompleteInput whenIncomplete);
-    // Enter calculates, never with the warning.
+    // A key typed in one of those fields (FieldEvents' key press): Enter
+    // calculates, never with the warning.
     void EditKeyPress(QObject* Sender, QChar Key);
-    // The page switch calculates for the new page, never with the warning.
+    // TabSheet1 is the active page of PageControl1, the tab strip: the page
+    // switched (QTabWidget::currentChanged) calculates for the new page,
+    // never with the warning.
     void TabSheet1Enter(QObject* Sender);
 
     void Calculate(QObject* Sender, IncompleteInput whenIncomplete);
