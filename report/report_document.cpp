@@ -465,7 +465,8 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
     }
     const QByteArray picture = chartHtmlElement(chart, model);
     const Texts& t = texts(request.chart.language);
-    const QString lang = request.chart.language == Language::Croatian ? QStringLiteral("hr") : QStringLiteral("en");
+    const std::string_view code = languageRow(request.chart.language).code;
+    const QString lang = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
     const double mm = MillimetreInPixels;
     QByteArray bytes
         = QStringLiteral(

@@ -306,9 +306,34 @@ inline constexpr Texts CroatianTexts {
     .chartFileTitle = "Dijagram pada tlaka",
 };
 
+// The languages of a chart and a report, a row each: the texts, the code a
+// web page is marked with, and how a filter type is named there (the
+// window's words, its page title and its shorter term, or the command
+// line's name). A language is one more row and its texts; a text it leaves
+// empty is the English one (the warnings, the core's own sentences).
+struct LanguageRow {
+    Language language;
+    const Texts* texts;
+    std::string_view code;
+    bool windowNames;
+};
+inline constexpr LanguageRow Languages[] = {
+    { Language::English, &EnglishTexts, "en", false },
+    { Language::Croatian, &CroatianTexts, "hr", true },
+};
+
+inline const LanguageRow& languageRow(Language language)
+{
+    for (const LanguageRow& row : Languages) {
+        if (row.language == language)
+            return row;
+    }
+    return Languages[0];
+}
+
 inline const Texts& texts(Language language)
 {
-    return language == Language::Croatian ? CroatianTexts : EnglishTexts;
+    return *languageRow(language).texts;
 }
 
 // A filter type's name in the language: the command line's name, or the
@@ -316,7 +341,14 @@ inline const Texts& texts(Language language)
 inline std::string_view filterName(FilterKind kind, Language language)
 {
     const FilterRow& row = filterRow(kind);
-    return language == Language::Croatian ? row.term : row.name;
+    return languageRow(language).windowNames ? row.term : row.name;
+}
+
+// A filter type's title in the language: the command line's name, or the
+// window's page title.
+inline std::string_view filterTitle(const FilterRow& row, Language language)
+{
+    return languageRow(language).windowNames ? row.title : row.name;
 }
 
 inline std::string_view bindingName(BindingLimit binding, Language language)
@@ -336,26 +368,28 @@ inline std::string_view bindingName(BindingLimit binding, Language language)
 // The warning's sentence, its drops in its dropUnit.
 inline std::string warningText(const PointWarning& warning, Language language)
 {
-    if (language == Language::English)
-        return warningSentence(warning);
     const Texts& t = texts(language);
+    // Where the language has no sentence of its own, the core's.
+    const auto own = [&warning](std::string_view pattern, std::initializer_list<std::string_view> arguments) {
+        return pattern.empty() ? warningSentence(warning) : fill(pattern, arguments);
+    };
     switch (warning.kind) {
     case WarningKind::Compressible:
-        return fill(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, warning.dropUnit });
+        return own(t.compressibleWarning, { warning.pressureDropText, warning.pressureText, warning.dropUnit });
     case WarningKind::FilterClass:
-        return fill(t.filterClassWarning, { warning.pressureText });
+        return own(t.filterClassWarning, { warning.pressureText });
     case WarningKind::BelowAtmosphere:
-        return fill(t.belowAtmosphereWarning, { warning.pressureText, warning.pressureUnit });
+        return own(t.belowAtmosphereWarning, { warning.pressureText, warning.pressureUnit });
     case WarningKind::Condensation:
     case WarningKind::DewPointUnknown:
         if (warning.belowRange) {
-            return fill(warning.kind == WarningKind::Condensation ? t.condensationBelowRangeWarning
+            return own(warning.kind == WarningKind::Condensation ? t.condensationBelowRangeWarning
                                                                   : t.dewPointUnknownWarning,
                 { warning.temperatureText, warning.dewPressureText, warning.pressureText,
                     *warning.belowRange == CondensingGas::Propane ? t.propaneName : t.butaneName,
                     warning.lowestTemperatureText });
         }
-        return fill(t.condensationWarning, { warning.temperatureText, warning.dewPressureText, warning.pressureText });
+        return own(t.condensationWarning, { warning.temperatureText, warning.dewPressureText, warning.pressureText });
     case WarningKind::OtherModel:
         break;
     default:
@@ -363,7 +397,7 @@ inline std::string warningText(const PointWarning& warning, Language language)
         return warningSentence(warning);
     }
     const std::string option = "--model " + std::string(modelName(warning.otherModel));
-    return fill(warning.otherModel == PressureDropModel::Corrected ? t.byWindowWarning : t.byCorrectedWarning,
+    return own(warning.otherModel == PressureDropModel::Corrected ? t.byWindowWarning : t.byCorrectedWarning,
         { warning.pressureDropText, warning.otherPressureDropText, warning.factorText, option, warning.dropUnit });
 }
 

@@ -99,7 +99,7 @@ int runReport(const ReportOptions& options)
         if (i > 0)
             filters += i + 1 == chart.filters.size() ? std::string(t.listAnd) : std::string(", ");
         const FilterRow& row = filterRow(chart.filters[i]);
-        filters += language == report::Language::Croatian ? row.title : row.name;
+        filters += report::filterTitle(row, language);
     }
     const std::string density = shortestText(inputs->gas.relativeDensity, symbol);
     const std::string medium = inputs->gas.name.empty() ? report::fill(t.densityOnly, { density })
