@@ -173,6 +173,10 @@ struct Texts {
     std::string_view revisionOption;
     std::string_view preparedByOption;
     std::string_view checkedByOption;
+    std::string_view approvedByOption;
+    std::string_view dateOption;
+    std::string_view dateRefused; // %1 the text given
+    std::string_view sourceDateRefused; // %1 the variable's value
     std::string_view noteOption;
 
     // The CSV and workbook output's options.
@@ -484,10 +488,17 @@ Output:
   go to standard error as well.
 
 Title block and language:
-  --project, --item, --revision, --prepared-by, --checked-by and --note
-  fill a title block on the first page, each when given; every page has a
-  header with the project, item and revision and "page N of M". Every text
-  is in one language (--language), every number with one decimal separator.
+  --project, --item, --revision and --note fill a title block on the
+  first page, each when given, which ends in an approval table: role,
+  name, signature and date lines for --prepared-by, --checked-by and
+  --approved-by (empty lines for a name not given). Every page has a header
+  with the project, item and revision and "page N of M". Every text is in
+  one language (--language), every number with one decimal separator.
+
+Date:
+  --date YYYY-MM-DD fixes the issue date printed and the PDF's own dates;
+  without it SOURCE_DATE_EPOCH's day when that is set, else today (UTC).
+  The same inputs and date give the same bytes, PDF and HTML.
 
 Example:
   tervalo-calc report --flow-range 10:1000 Zrak 100 2 15 -o report.pdf
@@ -793,6 +804,11 @@ Example:
     .revisionOption = "The revision, in the title block and every page's header",
     .preparedByOption = "Who prepared the report, in the title block",
     .checkedByOption = "Who checked it, in the title block",
+    .approvedByOption = "Who approved it, in the title block",
+    .dateOption = "The issue date, YYYY-MM-DD, printed and in the PDF's own dates (default: SOURCE_DATE_EPOCH's "
+                  "day when set, else today, in UTC)",
+    .dateRefused = "--date: '%1' is not a date of the form YYYY-MM-DD",
+    .sourceDateRefused = "SOURCE_DATE_EPOCH: '%1' is not a number of seconds since 1970-01-01",
     .noteOption = "A note, in the title block",
     .delimiterChoices = "%1 takes ',', ';' or tab, not '%2'",
     .outputDelimiterOption = "Delimiter of the CSV written: ',', ';' or tab (default: ',', for batch the input's)",

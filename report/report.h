@@ -15,6 +15,7 @@
 
 #include "report/chart.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,7 @@ struct TitleBlock {
     std::string preparedBy;
     std::string checkedBy;
     std::string note;
+    std::string approvedBy;
 };
 
 struct ReportRequest {
@@ -49,6 +51,8 @@ struct ReportRequest {
     std::string programName { "tervalo-calc" };
     std::string version; // empty: this build's version
     std::string date; // as shown; empty: today, in UTC, as YYYY-MM-DD
+    // The PDF's creation date, in seconds since 1970-01-01 UTC; none: now.
+    std::optional<long long> issuedAt;
     // The inputs as read: a label and its value, in the order given.
     std::vector<std::pair<std::string, std::string>> inputs;
     // Lines of the answer for one size, when the report is for one.

@@ -8,7 +8,10 @@
 #include "report/output_file.h"
 #include "report/svg_document.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
@@ -35,6 +38,7 @@ constexpr double ContentHeight = PageHeight - 2 * Margin;
 constexpr double BlockGap = 8.0;
 constexpr double ChartMinHeight = 280.0;
 constexpr double ChartMaxHeight = 420.0;
+constexpr double HeaderGap = 24.0; // between the header's two parts at the least
 
 // The model's texts with the report's decimal symbol in their numbers.
 std::string withSymbol(std::string_view value, char32_t symbol)
@@ -68,6 +72,17 @@ bool looksNumeric(const std::string& cell)
     return !cell.empty() && cell.find_first_not_of("0123456789.,-+Ee") == std::string::npos;
 }
 
+// A column's title, its unit ("[m³/h]") on a line of its own, so that a
+// narrow column breaks it there and not inside the unit.
+QString columnTitle(const std::string& title)
+{
+    const QString escaped = text(title);
+    const qsizetype unit = escaped.lastIndexOf(QStringLiteral(" ["));
+    if (unit <= 0 || !escaped.endsWith(QLatin1Char(']')))
+        return escaped;
+    return escaped.left(unit) + QStringLiteral("<br>") + escaped.mid(unit + 1);
+}
+
 QString tableHtml(const TextTable& table)
 {
     std::size_t columns = table.header.size();
@@ -85,9 +100,12 @@ QString tableHtml(const TextTable& table)
     if (!table.header.empty()) {
         html += QStringLiteral("<tr>");
         for (std::size_t c = 0; c < columns; ++c)
-            html += QStringLiteral("<th bgcolor=\"#e6e6e6\" align=\"%1\">%2</th>")
+            // Room at each side, so that a title aligned right and its
+            // neighbour's aligned left never read as one.
+            html += QStringLiteral("<th bgcolor=\"#e6e6e6\" align=\"%1\" style=\"padding-left:2px; "
+                                   "padding-right:2px\">%2</th>")
                         .arg(numeric[c] ? QStringLiteral("right") : QStringLiteral("left"),
-                            c < table.header.size() ? text(table.header[c]) : QString());
+                            c < table.header.size() ? columnTitle(table.header[c]) : QString());
         html += QStringLiteral("</tr>");
     }
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -163,14 +181,43 @@ struct ReportParts {
 Pairs titleFields(const TitleBlock& block, const Texts& t)
 {
     Pairs fields;
-    const std::pair<std::string_view, const std::string*> all[]
-        = { { t.project, &block.project }, { t.item, &block.item }, { t.revision, &block.revision },
-              { t.preparedBy, &block.preparedBy }, { t.checkedBy, &block.checkedBy }, { t.note, &block.note } };
+    const std::pair<std::string_view, const std::string*> all[] = { { t.project, &block.project },
+        { t.item, &block.item }, { t.revision, &block.revision }, { t.note, &block.note } };
     for (const auto& [label, value] : all) {
         if (!value->empty())
             fields.push_back({ std::string(label), *value });
     }
     return fields;
+}
+
+// The roles who sign, and the names given for them.
+Pairs approvals(const TitleBlock& block, const Texts& t)
+{
+    return { { std::string(t.preparedBy), block.preparedBy }, { std::string(t.checkedBy), block.checkedBy },
+        { std::string(t.approvedBy), block.approvedBy } };
+}
+
+bool hasTitleBlock(const TitleBlock& block)
+{
+    return !(block.project.empty() && block.item.empty() && block.revision.empty() && block.note.empty()
+        && block.preparedBy.empty() && block.checkedBy.empty() && block.approvedBy.empty());
+}
+
+// Role, name, and room to sign and date by hand, one row each.
+QString approvalHtml(const TitleBlock& block, const Texts& t)
+{
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\" border=\"1\" width=\"100%\" "
+                                  "style=\"border-collapse:collapse; border-color:#9a9a9a; margin-top:4px\"><tr>");
+    const std::string_view columns[] = { t.roleColumn, t.nameColumn, t.signatureColumn, t.date };
+    const char* widths[] = { "14%", "36%", "32%", "18%" };
+    for (std::size_t c = 0; c < 4; ++c)
+        html += QStringLiteral("<th bgcolor=\"#e6e6e6\" align=\"left\" width=\"%1\">%2</th>")
+                    .arg(QLatin1String(widths[c]), text(columns[c]));
+    html += QStringLiteral("</tr>");
+    for (const auto& [role, name] : approvals(block, t))
+        html += QStringLiteral("<tr><td bgcolor=\"#eeeeee\">%1</td><td>%2</td><td>&nbsp;</td><td>&nbsp;</td></tr>")
+                    .arg(qText(role), qText(name));
+    return html + QStringLiteral("</table>");
 }
 
 ReportParts reportParts(const ReportRequest& request)
@@ -186,7 +233,7 @@ ReportParts reportParts(const ReportRequest& request)
     // The title block: its fields two a row, the date among them, a note
     // across the whole width.
     Pairs fields = titleFields(request.titleBlock, t);
-    if (!fields.empty()) {
+    if (hasTitleBlock(request.titleBlock)) {
         std::optional<std::pair<std::string, std::string>> note;
         if (fields.back().first == t.note) {
             note = fields.back();
@@ -207,7 +254,7 @@ ReportParts reportParts(const ReportRequest& request)
         if (note)
             parts.title += QStringLiteral("<tr><td bgcolor=\"#eeeeee\">%1</td><td colspan=\"3\">%2</td></tr>")
                                .arg(qText(note->first), qText(note->second));
-        parts.title += QStringLiteral("</table>");
+        parts.title += QStringLiteral("</table>") + approvalHtml(request.titleBlock, t);
     }
 
     const TextTable largest = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol)
@@ -228,15 +275,20 @@ ReportParts reportParts(const ReportRequest& request)
     sizing += heading(text(t.sizingHeading)) + tableHtml(request.sizing);
     parts.sizing = sizing;
 
-    parts.model = heading(text(t.modelHeading))
-        + QStringLiteral("<pre style=\"font-family:'Liberation Mono','DejaVu Sans Mono',monospace; margin:0\">%1</pre>"
+    // The model used first: under the corrected model its correction, then
+    // the formulas it corrects, and the program's formula, the other model,
+    // as a note; else the formulas, then the caution about them.
+    const bool corrected = request.chart.model != PressureDropModel::Window;
+    parts.model = heading(text(t.modelHeading));
+    if (corrected)
+        parts.model += QStringLiteral("<p style=\"margin-top:0; margin-bottom:3px\"><b>%1</b> %2</p>")
+                           .arg(text(t.usedHeading), text(withSymbol(t.correctedFirstText, symbol)));
+    parts.model += QStringLiteral("<pre style=\"font-family:'Liberation Mono','DejaVu Sans Mono',monospace; margin:0\">%1</pre>"
                          "<p style=\"margin-top:3px; margin-bottom:0\">%2</p>"
                          "<p style=\"margin-top:4px; margin-bottom:0\"><b>%3</b> %4</p>")
-              .arg(text(withSymbol(t.formulas, symbol)), text(withSymbol(t.symbols, symbol)), text(t.caution),
-                  text(withSymbol(t.cautionText, symbol)));
-    if (request.chart.model != PressureDropModel::Window)
-        parts.model += QStringLiteral("<p style=\"margin-top:4px; margin-bottom:0\"><b>%1</b> %2</p>")
-                           .arg(text(t.correctedHeading), text(withSymbol(t.correctedText, symbol)));
+              .arg(text(withSymbol(t.formulas, symbol)), text(withSymbol(t.symbols, symbol)),
+                  text(corrected ? t.noteHeading : t.caution),
+                  text(withSymbol(corrected ? t.programFormulaNote : t.cautionText, symbol)));
 
     const QString first = heading(text(t.warningsHeading));
     if (request.warnings.empty())
@@ -246,6 +298,21 @@ ReportParts reportParts(const ReportRequest& request)
             + QStringLiteral("<p style=\"margin:0\">• %1</p>").arg(qText(warning)));
     }
     return parts;
+}
+
+QFont documentFont()
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont headerFont()
+{
+    QFont font = documentFont();
+    font.setPixelSize(10);
+    return font;
 }
 
 // The header of every page: project, item and revision as given, and the
@@ -267,16 +334,12 @@ PageHeader pageHeader(const ReportRequest& request, int page, int pages)
             left << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) + QStringLiteral(": ")
                     + QString::fromStdString(*value);
     }
-    return { left.join(QStringLiteral("  ·  ")),
-        QString::fromStdString(fill(t.pageOf, { std::to_string(page), std::to_string(pages) })) };
-}
-
-QFont documentFont()
-{
-    QFont font;
-    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
-    font.setPixelSize(11);
-    return font;
+    const QString right = QString::fromStdString(fill(t.pageOf, { std::to_string(page), std::to_string(pages) }));
+    // The left part shortened with an ellipsis where it would reach the
+    // page's number; the title block holds it whole.
+    const QFontMetricsF metrics(headerFont());
+    const double room = ContentWidth - metrics.horizontalAdvance(right) - HeaderGap;
+    return { metrics.elidedText(left.join(QStringLiteral("  ·  ")), Qt::ElideRight, room), right };
 }
 
 std::unique_ptr<QTextDocument> layOut(const QString& html)
@@ -396,10 +459,8 @@ Layout layOutReport(const ReportRequest& request)
 
 void drawHeader(QPainter& painter, const PageHeader& header)
 {
-    QFont font = documentFont();
-    font.setPixelSize(10);
     painter.save();
-    painter.setFont(font);
+    painter.setFont(headerFont());
     painter.setPen(QColor(0x444444));
     const QRectF line(Margin, Margin - 12.0 * MillimetreInPixels / 2.0 - 8.0, ContentWidth, 14.0);
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, header.left);
@@ -482,6 +543,7 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
             "div.header { position: absolute; left: 15mm; right: 15mm; top: %3px; height: 14px; font-size: 10px; "
             "color: #444444; border-bottom: 0.6px solid #9a9a9a; display: flex; justify-content: space-between; "
             "align-items: center; }\n"
+            "div.header span { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }\n"
             "div.block { width: %4px; }\n"
             "table { border-collapse: collapse; } td, th { padding: 1px; } p { margin: 0; }\n"
             "pre { font-family: 'Liberation Mono', 'DejaVu Sans Mono', monospace; font-size: 11px; margin: 0; }\n"
@@ -521,6 +583,22 @@ bool writeHtml(QIODevice& device, const ReportRequest& request, const ChartModel
     }
     bytes += "</body>\n</html>\n";
     return device.write(bytes) == bytes.size();
+}
+
+// The writer's creation date ("/CreationDate (D:YYYYMMDDHHmmSSZ)", the
+// time it wrote) replaced by the issue's, of the same length, so that
+// no offset of the file moves.
+void withCreationDate(QByteArray& pdf, long long seconds)
+{
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(key);
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
+                                .toString(QStringLiteral("yyyyMMddHHmmss"))
+                                .toLatin1()
+        + 'Z';
+    if (at < 0 || pdf.indexOf(')', at + key.size()) != at + key.size() + date.size())
+        return;
+    pdf.replace(at + key.size(), date.size(), date);
 }
 
 } // namespace
@@ -593,8 +671,21 @@ void writeReport(const ReportRequest& request, const std::string& path)
     const OutputFormat format = formatOfPath(path, { OutputFormat::Pdf, OutputFormat::Html });
     const ChartModel model = buildChartModel(request.chart);
     const DrawingSession session;
+    // The PDF writer keeps its fonts in a hash: with the seed fixed they are
+    // embedded in the same order in every run.
+    QHashSeed::setDeterministicGlobalSeed();
     writeOutputFile(path, [&](QIODevice& device) {
-        return format == OutputFormat::Pdf ? writePdf(device, request, model) : writeHtml(device, request, model);
+        if (format == OutputFormat::Html)
+            return writeHtml(device, request, model);
+        if (!request.issuedAt)
+            return writePdf(device, request, model);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!writePdf(buffer, request, model))
+            return false;
+        QByteArray bytes = buffer.data();
+        withCreationDate(bytes, *request.issuedAt);
+        return device.write(bytes) == bytes.size();
     });
 }
 

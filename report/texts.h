@@ -27,6 +27,7 @@ struct Texts {
     // The document.
     std::string_view documentTitle;
     std::string_view project, item, revision, preparedBy, checkedBy, note, date;
+    std::string_view approvedBy, roleColumn, nameColumn, signatureColumn; // the approval table
     std::string_view pageOf; // %1 the page, %2 the pages
     std::string_view inputsHeading, largestFlowsHeading, answerHeading, sizingHeading, modelHeading;
     std::string_view warningsHeading, noWarnings, caution;
@@ -72,7 +73,9 @@ struct Texts {
     std::string_view subjectWarning; // %1 the filter type and size, %2 the warning
     // The model.
     std::string_view formulas, symbols, cautionText;
-    std::string_view correctedHeading, correctedText; // under --model corrected
+    // Under --model corrected, before the formulas: the model used, then
+    // the program's formula, the other model, as a note.
+    std::string_view usedHeading, correctedFirstText, noteHeading, programFormulaNote;
     // The chart.
     std::string_view chartTitle; // %1 the filter types
     std::string_view listAnd;
@@ -100,6 +103,10 @@ inline constexpr Texts EnglishTexts {
     .checkedBy = "Checked by",
     .note = "Note",
     .date = "Date",
+    .approvedBy = "Approved by",
+    .roleColumn = "Role",
+    .nameColumn = "Name",
+    .signatureColumn = "Signature",
     .pageOf = "page %1 of %2",
     .inputsHeading = "Inputs",
     .largestFlowsHeading = "Largest flow per size",
@@ -168,11 +175,16 @@ inline constexpr Texts EnglishTexts {
       "normal conditions scales with (273 + T)/p_abs; this model scales with p_abs/(273 + T). The two agree "
       "near 1 bar absolute and 0 °C and part ways as the pressure rises — at 2 bar and 15 °C by a factor of "
       "about 3.5. At elevated pressures, check a result against the filter maker's chart.",
-    .correctedHeading = "Model.",
-    .correctedText
-    = "The pressure drops of this report are by the corrected model: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / "
-      "273.15), Δp₀ the formula above at 1.01325 bar absolute and 0 °C for the same size, gas and flow, the usual "
-      "correction for a flow at normal conditions. The velocity is the formula's.",
+    .usedHeading = "Model used.",
+    .correctedFirstText
+    = "The pressure drops of this report are by the corrected model, the usual correction for a flow at normal "
+      "conditions: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / 273.15), Δp₀ the pressure-drop formula below at "
+      "1.01325 bar absolute and 0 °C for the same size, gas and flow. The velocity is the formula's below.",
+    .noteHeading = "Note.",
+    .programFormulaNote
+    = "The other model is the pressure-drop formula below as it stands, which scales with p_abs/(273 + T) where "
+      "the correction scales with (273 + T)/p_abs. The two agree near 1 bar absolute and 0 °C and part ways as the "
+      "pressure rises — at 2 bar and 15 °C by a factor of about 3.5.",
     .chartTitle = "Pressure drop of %1 filters",
     .listAnd = " and ",
     .conditions = "%1, relative density %2  ·  %3  ·  %4 °C",
@@ -203,6 +215,10 @@ inline constexpr Texts CroatianTexts {
     .checkedBy = "Provjerio",
     .note = "Napomena",
     .date = "Datum",
+    .approvedBy = "Odobrio",
+    .roleColumn = "Uloga",
+    .nameColumn = "Ime i prezime",
+    .signatureColumn = "Potpis",
     .pageOf = "stranica %1 od %2",
     .inputsHeading = "Ulazni podaci",
     .largestFlowsHeading = "Najveći protok po nazivnom promjeru",
@@ -280,11 +296,17 @@ inline constexpr Texts CroatianTexts {
       "uvjetima raste s (273 + T)/p_aps; ovaj model raste s p_aps/(273 + T). Oba se slažu blizu 1 bar "
       "apsolutno i 0 °C, a razilaze se kako tlak raste — pri 2 bar i 15 °C za faktor od oko 3.5. Pri "
       "povišenim tlakovima rezultat provjerite prema dijagramu proizvođača filtra.",
-    .correctedHeading = "Model.",
-    .correctedText
-    = "Padovi tlaka ovog izvješća izračunati su korigiranim modelom: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / "
-      "273.15), Δp₀ gornja formula pri 1.01325 bar apsolutno i 0 °C za isti nazivni promjer, plin i protok; to je "
-      "uobičajena korekcija za protok pri normalnim uvjetima. Brzina strujanja je prema formuli.",
+    .usedHeading = "Primijenjeni model.",
+    .correctedFirstText
+    = "Padovi tlaka ovog izvješća izračunati su korigiranim modelom, uobičajenom korekcijom za protok pri "
+      "normalnim uvjetima: Δp = Δp₀ · (1.01325 / p) · ((273.15 + T) / 273.15), Δp₀ donja formula pada tlaka pri "
+      "1.01325 bar apsolutno i 0 °C za isti nazivni promjer, plin i protok. Brzina strujanja je prema donjoj "
+      "formuli.",
+    .noteHeading = "Napomena.",
+    .programFormulaNote
+    = "Drugi model je donja formula pada tlaka kakva jest, koja raste s p_aps/(273 + T), a korekcija s "
+      "(273 + T)/p_aps. Oba se slažu blizu 1 bar apsolutno i 0 °C, a razilaze se kako tlak raste — pri 2 bar i "
+      "15 °C za faktor od oko 3.5.",
     .chartTitle = "Pad tlaka filtara: %1",
     .listAnd = " i ",
     .conditions = "%1, relativna gustoća %2  ·  %3  ·  %4 °C",
@@ -349,6 +371,19 @@ inline std::string_view filterName(FilterKind kind, Language language)
 inline std::string_view filterTitle(const FilterRow& row, Language language)
 {
     return languageRow(language).windowNames ? row.title : row.name;
+}
+
+// A listed gas's name in the language, by its place in the medium table:
+// in Croatian the command line's own key ("Zemni plin"), in English its
+// English name ("Natural gas"); the key where the place is none of them.
+inline std::string_view gasName(int position, std::string_view key, Language language)
+{
+    constexpr std::string_view English[] = { "Air", "Natural gas", "Methane", "Propane", "Butane" };
+    static_assert(std::size(English) == MediumTable.size());
+    if (language == Language::Croatian || position < 0 || position >= static_cast<int>(std::size(English))
+        || MediumTable[static_cast<std::size_t>(position)].label != key)
+        return key;
+    return English[position];
 }
 
 inline std::string_view bindingName(BindingLimit binding, Language language)

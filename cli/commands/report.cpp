@@ -13,6 +13,10 @@
 #include "report/texts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 
 namespace tervalo::cli {
@@ -47,10 +51,71 @@ private:
 struct ReportOptions {
     std::unique_ptr<DrawingOptions> drawing;
     report::TitleBlock titleBlock;
+    std::string date; // as given with --date
 };
+
+struct IssueDate {
+    std::string text; // YYYY-MM-DD
+    long long seconds = 0; // since 1970-01-01 UTC
+};
+
+std::string dateText(std::chrono::year_month_day day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+        static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
+// --date's day at midnight UTC; none when it is not a day of the calendar
+// written YYYY-MM-DD.
+std::optional<IssueDate> givenDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9'))
+            return std::nullopt;
+    }
+    const std::chrono::year_month_day day { std::chrono::year(std::stoi(text.substr(0, 4))),
+        std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+        std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2)))) };
+    if (!day.ok() || day.year() < std::chrono::year(1970))
+        return std::nullopt;
+    return IssueDate { text, std::chrono::sys_days(day).time_since_epoch() / std::chrono::seconds(1) };
+}
+
+// SOURCE_DATE_EPOCH: a whole number of seconds since 1970-01-01 UTC.
+std::optional<IssueDate> sourceDate(const std::string& value)
+{
+    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long long seconds = std::stoll(value);
+    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
+    const std::chrono::year_month_day date(day);
+    if (date.year() > std::chrono::year(9999))
+        return std::nullopt;
+    return IssueDate { dateText(date), seconds };
+}
 
 int runReport(const ReportOptions& options)
 {
+    // The issue date, before anything is computed: --date, else
+    // SOURCE_DATE_EPOCH's, else today's as the document takes it.
+    std::optional<IssueDate> issued;
+    if (!options.date.empty()) {
+        issued = givenDate(options.date);
+        if (!issued) {
+            printLine(textOf(&Texts::dateRefused, { options.date }), stderr);
+            return ExitUsage;
+        }
+    } else if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        issued = sourceDate(epoch);
+        if (!issued) {
+            printLine(textOf(&Texts::sourceDateRefused, { epoch }), stderr);
+            return ExitUnreadable;
+        }
+    }
     std::string message;
     const auto inputs = options.drawing->read(message);
     if (!inputs) {
@@ -91,6 +156,10 @@ int runReport(const ReportOptions& options)
     request.chart = chart;
     request.decimalSymbol = symbol;
     request.titleBlock = options.titleBlock;
+    if (issued) {
+        request.date = issued->text;
+        request.issuedAt = issued->seconds;
+    }
     const report::Language language = chart.language;
     const report::Texts& t = report::texts(language);
     const auto name = [language](FilterKind kind) { return std::string(report::filterName(kind, language)); };
@@ -102,8 +171,12 @@ int runReport(const ReportOptions& options)
         filters += report::filterTitle(row, language);
     }
     const std::string density = shortestText(inputs->gas.relativeDensity, symbol);
+    // A listed gas named in the report's language, in its chart too.
+    const std::string gas(report::gasName(inputs->gas.mediumPosition, inputs->gas.name, language));
+    if (!inputs->gas.name.empty())
+        request.chart.gasName = gas;
     const std::string medium = inputs->gas.name.empty() ? report::fill(t.densityOnly, { density })
-                                                        : report::fill(t.gasWithDensity, { inputs->gas.name, density });
+                                                        : report::fill(t.gasWithDensity, { gas, density });
     const std::string absolute = shortestText(chart.pressure, symbol);
     const std::string pressure = inputs->atmosphere && chart.gaugePressure
         ? report::fill(t.gaugePressure,
@@ -229,10 +302,12 @@ Command addReportCommand(CLI::App* app)
         { "--revision", &block.revision, &Texts::revisionOption },
         { "--prepared-by", &block.preparedBy, &Texts::preparedByOption },
         { "--checked-by", &block.checkedBy, &Texts::checkedByOption },
+        { "--approved-by", &block.approvedBy, &Texts::approvedByOption },
         { "--note", &block.note, &Texts::noteOption },
     };
     for (const auto& option : titleOptions)
         app->add_option(option.name, *option.value, std::string(textOf(option.help)))->type_name("TEXT");
+    app->add_option("--date", options->date, std::string(textOf(&Texts::dateOption)))->type_name("YYYY-MM-DD");
     return { app, [options] { return runReport(*options); } };
 }
 

@@ -297,7 +297,7 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     // A wrapped cell reads whole in the text's reading order.
     const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
     for (const char* shown : { "2.01325 bar absolute (1 bar gauge + 1.01325 bar atmosphere)",
-             "Zrak (relative density 1)", "tervalo-calc 1.0", "Caution." })
+             "Air (relative density 1)", "tervalo-calc 1.0", "Caution." })
         EXPECT_NE(flowing.find(shown), std::string::npos) << shown;
 
     const std::string html = output("report.html");
@@ -501,9 +501,10 @@ TEST(CalcReport, FiguresInTheUnitsShown)
         }
         EXPECT_EQ(sizing, sizeCount());
         EXPECT_EQ(flows, sizeCount());
-        const std::string dropHeader = std::string("pressure drop [") + units.drop + "]";
+        // A column's unit on a line of its own.
+        const std::string dropHeader = std::string("pressure drop<br>[") + units.drop + "]";
         EXPECT_NE(text.find(dropHeader), std::string::npos);
-        EXPECT_NE(text.find(std::string("velocity [") + units.velocity + "]"), std::string::npos);
+        EXPECT_NE(text.find(std::string("velocity<br>[") + units.velocity + "]"), std::string::npos);
         EXPECT_NE(
             text.find(std::string("pressure drop ") + units.drop + ", velocity " + units.velocity), std::string::npos);
         // The limits as shown beside the input as read, and in the table's summary.
@@ -536,7 +537,7 @@ TEST(CalcReport, FiguresInTheUnitsShown)
         + "; Brzina strujanja na nazivnom promjeru [ft/s]: "
         + threeDecimals(double(chosen["velocity"]["value"]) / 0.3048);
     for (const std::string& shown : { std::string("Pad tlaka Δp [psi]"), std::string("Pad tlaka [psi]"),
-             std::string("Brzina strujanja [ft/s]"), answer })
+             std::string("[ft/s]"), answer })
         EXPECT_NE(pages.find(shown), std::string::npos) << shown;
 }
 
@@ -1105,3 +1106,192 @@ TEST(CalcDrawing, AnInterruptedRunLeavesNoTemporaryFile)
 }
 
 } // namespace
+
+// A report to sign: the approval table has a row for each role, the name
+// given or an empty line, in the report's language; --date, else
+// SOURCE_DATE_EPOCH, fixes the issue date shown and the PDF's own, so that
+// two runs give the same bytes, PDF and HTML.
+TEST(CalcReport, ApprovalAndAFixedDateGiveTheSameBytes)
+{
+    const Arguments point { "--decimal-separator", ".", "Zemni plin", "400", "4", "-5" };
+    const Arguments title { "--project", "Stanica Sjever", "--item", "F-7", "--prepared-by", "A. Horvat",
+        "--approved-by", "I. Babić" };
+    struct Case {
+        const char* name;
+        Arguments options;
+        std::vector<std::string> environment;
+        const char* shown; // the issue date
+        const char* created; // the PDF's, as pdfinfo -isodates gives it
+    };
+    const Case cases[] = {
+        { "--date", { "--date", "2026-12-24" }, {}, "2026-12-24", "2026-12-24T00:00:00Z" },
+        { "epoch", {}, { "SOURCE_DATE_EPOCH=1767229323" }, "2026-01-01", "2026-01-01T01:02:03Z" },
+        { "--date over epoch", { "--date", "2024-02-29" }, { "SOURCE_DATE_EPOCH=1767229323" }, "2024-02-29",
+            "2024-02-29T00:00:00Z" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pdf;
+        tervalo::test::ProcessOptions options;
+        options.environment = c.environment;
+        options.environment.push_back("LC_ALL=C");
+        for (const char* extension : { ".pdf", ".html" }) {
+            const std::string first = output(std::string("dated-1") + extension);
+            const std::string second = output(std::string("dated-2") + extension);
+            for (const std::string& path : { first, second }) {
+                const auto run = runCalc(Arguments { "report", "-o", path } + title + c.options + point, options);
+                ASSERT_EQ(run.status, 0) << run.err;
+            }
+            EXPECT_EQ(std::system(("cmp -s '" + first + "' '" + second + "'").c_str()), 0) << first;
+            if (std::string(extension) == ".pdf")
+                pdf = first;
+            if (std::string(extension) == ".html") {
+                EXPECT_NE(readFile(first).find(c.shown), std::string::npos);
+            }
+        }
+        if (!havePoppler())
+            continue;
+        EXPECT_NE(capture("pdfinfo -isodates '" + pdf + "'").find(c.created), std::string::npos);
+        EXPECT_NE(capture("pdftotext -enc UTF-8 '" + pdf + "' -").find(c.shown), std::string::npos);
+    }
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+
+    // The roles in their order, each with its name or none.
+    using tervalo::report::Language;
+    for (const auto& [language, code] : { std::pair { Language::English, "en" }, std::pair { Language::Croatian, "hr" } }) {
+        const tervalo::report::Texts& t = tervalo::report::texts(language);
+        const std::string pdf = output("approval.pdf");
+        const auto run = runCalc(
+            Arguments { "report", "-o", pdf, "--language", code, "--date", "2026-12-24" } + title + point);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+        const std::string table = std::string(t.roleColumn) + " " + std::string(t.nameColumn) + " "
+            + std::string(t.signatureColumn) + " " + std::string(t.date) + " " + std::string(t.preparedBy)
+            + " A. Horvat " + std::string(t.checkedBy) + " " + std::string(t.approvedBy) + " I. Babić";
+        EXPECT_NE(text.find(table), std::string::npos) << text.substr(0, 800);
+    }
+}
+
+// A date that is not a day of the calendar, or a SOURCE_DATE_EPOCH that is
+// not a number of seconds, is refused and nothing is written.
+TEST(CalcReport, ABadIssueDateIsRefused)
+{
+    const struct {
+        const char* date;
+        const char* epoch;
+        int status;
+    } cases[] = {
+        { "2026-02-29", nullptr, 64 },
+        { "2026-1-01", nullptr, 64 },
+        { "26-01-2026", nullptr, 64 },
+        { "2026-13-01", nullptr, 64 },
+        { nullptr, "12abc", 2 },
+        { nullptr, "-5", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date ? c.date : c.epoch);
+        const std::string pdf = output("refused-date.pdf");
+        tervalo::test::ProcessOptions options;
+        if (c.epoch)
+            options.environment = { std::string("SOURCE_DATE_EPOCH=") + c.epoch };
+        Arguments arguments { "report", "-o", pdf, "Zrak", "100", "2", "15" };
+        if (c.date)
+            arguments.insert(arguments.begin() + 1, { "--date", c.date });
+        const auto run = runCalc(arguments, options);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.date ? "--date" : "SOURCE_DATE_EPOCH"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+}
+
+// The words pdftotext finds on a page with their boxes.
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+std::vector<Word> pageWords(const std::string& pdf, int page)
+{
+    const std::string xml = capture("pdftotext -bbox -enc UTF-8 -f " + std::to_string(page) + " -l "
+        + std::to_string(page) + " '" + pdf + "' -");
+    std::vector<Word> words;
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it)
+        words.push_back({ std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+            (*it)[5].str() });
+    return words;
+}
+
+// Texts that fit and read: a long revision shortened in every page's header
+// short of the page's number and whole in the title block; a listed gas
+// named in the report's language; the model used shown first.
+TEST(CalcReport, TextsThatFitAndRead)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    using tervalo::report::Language;
+    const std::string revision = "B, revised after the site visit of 3 January, flows from the new load schedule";
+    const struct {
+        const char* language;
+        Language expected;
+        const char* model;
+        const char* gas; // as the Medium line names it
+    } cases[] = {
+        { "en", Language::English, "window", "Natural gas (relative density 0.6)" },
+        { "hr", Language::Croatian, "window", "Zemni plin (relativna gustoća 0.6)" },
+        { "en", Language::English, "corrected", "Natural gas (relative density 0.6)" },
+        { "hr", Language::Croatian, "corrected", "Zemni plin (relativna gustoća 0.6)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.model);
+        const tervalo::report::Texts& t = tervalo::report::texts(c.expected);
+        const std::string pdf = output("fit.pdf");
+        const auto run = runCalc({ "report", "-o", pdf, "--language", c.language, "--model", c.model,
+            "--decimal-separator", ".", "--project", "Plinska stanica Sjever, proširenje mjerno-regulacijske stanice",
+            "--item", "F-101", "--revision", revision, "Zemni plin", "400", "4", "-5" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const int pages = pdfPages(pdf);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::vector<Word> words = pageWords(pdf, page);
+            ASSERT_FALSE(words.empty());
+            // The header is the words on the first word's line.
+            const double line = words.front().yMax;
+            const std::string pageWord(t.pageOf.substr(0, t.pageOf.find(' ')));
+            double numberAt = 0.0;
+            double textEnd = 0.0;
+            bool ellipsis = false;
+            for (const Word& word : words) {
+                if (std::fabs(word.yMax - line) > 1.0)
+                    continue;
+                if (word.text == pageWord)
+                    numberAt = word.xMin;
+                else if (numberAt == 0.0)
+                    textEnd = std::max(textEnd, word.xMax);
+                ellipsis = ellipsis || word.text.ends_with("…");
+            }
+            ASSERT_GT(numberAt, 0.0) << "no '" << pageWord << "' in the header";
+            EXPECT_LT(textEnd + 10.0, numberAt);
+            EXPECT_TRUE(ellipsis);
+        }
+        const std::string flowing = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+        EXPECT_NE(flowing.find(revision), std::string::npos);
+        EXPECT_NE(flowing.find(c.gas), std::string::npos) << c.gas;
+        if (c.expected == Language::English) {
+            EXPECT_EQ(flowing.find("Zemni plin"), std::string::npos);
+        }
+        // The model used, then the other as a note.
+        const auto formula = flowing.find("Δp [mbar] = ζ · Q² · d · p");
+        ASSERT_NE(formula, std::string::npos);
+        if (std::string(c.model) == "corrected") {
+            EXPECT_LT(flowing.find(std::string(t.usedHeading)), formula);
+            EXPECT_GT(flowing.find(std::string(t.noteHeading), formula), formula);
+            EXPECT_EQ(flowing.find(std::string(t.caution)), std::string::npos);
+        } else {
+            EXPECT_EQ(flowing.find(std::string(t.usedHeading)), std::string::npos);
+            EXPECT_GT(flowing.find(std::string(t.caution), formula), formula);
+        }
+    }
+}

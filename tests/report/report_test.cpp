@@ -160,7 +160,16 @@ TEST_F(ReportFiles, OnePageShowsTheTextsGiven)
     EXPECT_TRUE(hasLineWith(text, { "tervalo-calc " TERVALO_VERSION_TEXT, "2026-12-22" })) << text;
     for (const auto& [label, value] : request.inputs)
         EXPECT_TRUE(hasLineWith(text, { label, value })) << label;
-    EXPECT_TRUE(hasLineWith(text, request.sizing.header));
+    // The columns' titles on a line, their units on one of their own.
+    std::vector<std::string> titles, units;
+    for (const std::string& title : request.sizing.header) {
+        const auto unit = title.rfind(" [");
+        titles.push_back(title.substr(0, unit));
+        if (unit != std::string::npos)
+            units.push_back(title.substr(unit + 1));
+    }
+    EXPECT_TRUE(hasLineWith(text, titles));
+    EXPECT_TRUE(hasLineWith(text, units));
     for (const auto& row : request.sizing.rows)
         EXPECT_TRUE(hasLineWith(text, row)) << row[0] << " " << row[1];
     for (const std::string& note : request.sizing.notes)
@@ -289,7 +298,7 @@ TEST_F(ReportFiles, HtmlPrintsInChromiumAsThePdfPages)
     ReportRequest titled = airReport();
     titled.chart.language = tervalo::report::Language::Croatian;
     titled.chart.decimalSymbol = U',';
-    titled.titleBlock = { "Plinska stanica <Sjever>", "F-101", "B", "A. Horvat", "M. Kovač", "Za odobrenje" };
+    titled.titleBlock = { "Plinska stanica <Sjever>", "F-101", "B", "A. Horvat", "M. Kovač", "Za odobrenje", "" };
     ReportRequest longer = airReport();
     for (int i = 1; i <= 120; ++i)
         longer.warnings.push_back("warning number " + std::to_string(i));
