@@ -57,6 +57,10 @@ struct ReportRequest {
     std::vector<std::pair<std::string, std::string>> inputs;
     // Lines of the answer for one size, when the report is for one.
     std::vector<std::string> answerLines;
+    // The warnings that bear on the answer (the gas condensing, the pressure
+    // class, a pressure below the atmosphere, the other model), one line
+    // each under it; the warnings list at the end holds them as well.
+    std::vector<std::string> decisionLines;
     TextTable sizing;
     TextTable largestFlows; // no rows: largestFlowTable(chart, decimalSymbol)
     std::vector<std::string> warnings;

@@ -169,8 +169,10 @@ QString qText(const std::string& value)
 // sizing part and the model.
 struct ReportParts {
     QString title;
+    QString answer; // none without answer lines
     QString inputs; // the inputs beside the largest flows
     QString sizing;
+    QString largestNotes; // the largest flows' warnings
     QString model;
     // The heading with the first warning, then one a block, so that a long
     // list breaks between its lines.
@@ -257,23 +259,31 @@ ReportParts reportParts(const ReportRequest& request)
         parts.title += QStringLiteral("</table>") + approvalHtml(request.titleBlock, t);
     }
 
-    const TextTable largest = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol)
-                                                                : request.largestFlows;
+    TextTable largest = request.largestFlows.rows.empty() ? largestFlowTable(request.chart, request.decimalSymbol)
+                                                          : request.largestFlows;
+    // The warnings of the largest flows under the sizing, across the page,
+    // so that the inputs' part stays short enough for the first page.
+    for (const std::string& note : largest.notes)
+        parts.largestNotes += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(qText(note));
+    if (!parts.largestNotes.isEmpty())
+        parts.largestNotes.prepend(QStringLiteral("<p style=\"margin:0\"><b>%1</b></p>").arg(text(t.largestFlowsHeading)));
+    largest.notes.clear();
     parts.inputs = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                                   "<td width=\"46%\" valign=\"top\">%1%2</td><td width=\"2%\"></td>"
                                   "<td width=\"52%\" valign=\"top\">%3%4</td></tr></table>")
                        .arg(heading(text(t.inputsHeading)), pairsHtml(request.inputs, computedWith(request.chart)),
                            heading(text(t.largestFlowsHeading)), tableHtml(largest));
 
-    QString sizing;
-    if (!request.answerLines.empty()) {
-        sizing += heading(text(t.answerHeading));
+    // The answer and the warnings that bear on it come first, under the
+    // title block, so that the first page carries the decision.
+    if (!request.answerLines.empty() || !request.decisionLines.empty()) {
+        parts.answer = heading(text(t.answerHeading));
         for (const std::string& line : request.answerLines)
-            sizing += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(qText(line));
-        sizing += QStringLiteral("<p style=\"margin:0\">&nbsp;</p>");
+            parts.answer += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(qText(line));
+        for (const std::string& line : request.decisionLines)
+            parts.answer += QStringLiteral("<p style=\"margin:0; color:#8a2d00\">⚠ %1</p>").arg(qText(line));
     }
-    sizing += heading(text(t.sizingHeading)) + tableHtml(request.sizing);
-    parts.sizing = sizing;
+    parts.sizing = heading(text(t.sizingHeading)) + tableHtml(request.sizing);
 
     // The model used first: under the corrected model its correction, then
     // the formulas it corrects, and the program's formula, the other model,
@@ -413,7 +423,13 @@ Layout layOutReport(const ReportRequest& request)
 {
     const ReportParts parts = reportParts(request);
     Layout layout;
-    std::vector<const QString*> order { &parts.title, &parts.inputs, &parts.sizing, nullptr, &parts.model };
+    std::vector<const QString*> order { &parts.title };
+    if (!parts.answer.isEmpty())
+        order.push_back(&parts.answer);
+    order.insert(order.end(), { &parts.inputs, &parts.sizing });
+    if (!parts.largestNotes.isEmpty())
+        order.push_back(&parts.largestNotes);
+    order.insert(order.end(), { nullptr, &parts.model });
     for (const QString& warning : parts.warnings)
         order.push_back(&warning);
     for (const QString* html : order) {

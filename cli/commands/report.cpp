@@ -48,6 +48,21 @@ private:
     char32_t m_symbol;
 };
 
+// The warnings that change what the answer means: the gas condensing, the
+// pressure beyond the filters' class, a pressure below the atmosphere.
+bool bearsOnDecision(WarningKind kind)
+{
+    switch (kind) {
+    case WarningKind::Condensation:
+    case WarningKind::DewPointUnknown:
+    case WarningKind::FilterClass:
+    case WarningKind::BelowAtmosphere:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct ReportOptions {
     std::unique_ptr<DrawingOptions> drawing;
     report::TitleBlock titleBlock;
@@ -258,6 +273,15 @@ int runReport(const ReportOptions& options)
     request.sizing.notes.push_back(sizing.limits.maxPressureDrop
             ? report::fill(t.limitsWithDrop, { velocityLimit, shown.velocityUnit(), dropLimit, shown.dropUnit() })
             : report::fill(t.limitsVelocityOnly, { velocityLimit, shown.velocityUnit() }));
+    // The warnings of the sizes chosen and of the point that bear on the
+    // decision, each once, in the order they arise.
+    const auto addDecisionLine = [&](const PointWarning& warning) {
+        if (!bearsOnDecision(warning.kind))
+            return;
+        const std::string line = report::warningText(report::shownWarning(warning, chart, symbol), language);
+        if (std::find(request.decisionLines.begin(), request.decisionLines.end(), line) == request.decisionLines.end())
+            request.decisionLines.push_back(line);
+    };
     for (const FilterRow& filter : filterTypes()) {
         if (!drawn(filter.kind))
             continue;
@@ -268,11 +292,15 @@ int runReport(const ReportOptions& options)
         if (!index)
             continue;
         const SizingRow& row = table.rows[*index];
+        for (const PointWarning& warning : pointWarningList(chart.pressure, row.answer, symbol))
+            addDecisionLine(warning);
         request.answerLines.push_back(report::fill(t.answerLine,
             { name(filter.kind), row.size, shown.drop(row.answer.pressureDrop, row.answer.pressureDropText),
                 shown.velocity(row.answer.velocity, row.answer.velocityText), shown.dropUnit(),
                 shown.velocityUnit() }));
     }
+    for (const PointWarning& warning : inputs->warnings)
+        addDecisionLine(warning);
     warnings.addForPoint(
         inputs->warnings, [language](const PointWarning& warning) { return report::warningText(warning, language); });
     request.warnings = warnings.lines();

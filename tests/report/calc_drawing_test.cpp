@@ -1295,3 +1295,45 @@ TEST(CalcReport, TextsThatFitAndRead)
         }
     }
 }
+
+// Page one carries the decision: the answer, then the warnings that bear on
+// it (the pressure class, the gas condensing, a pressure below the
+// atmosphere), each once, in the report's language; the list at the end
+// holds them too.
+TEST(CalcReport, TheFirstPageCarriesTheDecision)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    using tervalo::report::Language;
+    const struct {
+        const char* language;
+        Arguments point;
+        std::vector<std::string> bearing; // words of each warning that must follow the answer
+    } cases[] = {
+        { "en", { "--gauge", "Propan", "100", "7", "-30" }, { "beyond the usual class", "The gas condenses" } },
+        { "hr", { "--gauge", "Propan", "100", "7", "-30" }, { "izvan uobičajene klase", "Plin se na ovoj točki ukapljuje" } },
+        { "en", { "Zrak", "100", "0.5", "15" }, { "below the atmosphere" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.point[1]);
+        const std::string pdf = output("decision.pdf");
+        const auto run = runCalc(Arguments { "report", "-o", pdf, "--language", c.language, "--decimal-separator",
+                                     "." } + c.point);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const tervalo::report::Texts& t
+            = tervalo::report::texts(std::string(c.language) == "hr" ? Language::Croatian : Language::English);
+        const std::string first = squeezed(capture("pdftotext -enc UTF-8 -f 1 -l 1 '" + pdf + "' -"));
+        const auto answer = first.find(std::string(t.answerHeading));
+        const auto inputs = first.find(std::string(t.inputsHeading));
+        ASSERT_NE(answer, std::string::npos) << first.substr(0, 600);
+        ASSERT_NE(inputs, std::string::npos);
+        const std::string all = squeezed(capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+        const auto list = all.rfind(std::string(t.warningsHeading));
+        for (const std::string& words : c.bearing) {
+            const auto at = first.find(words, answer);
+            EXPECT_LT(at, inputs) << words;
+            EXPECT_EQ(first.find(words, at + 1) < inputs, false) << words << " twice under the answer";
+            EXPECT_NE(all.find(words, list), std::string::npos) << words << " not in the list";
+        }
+    }
+}
