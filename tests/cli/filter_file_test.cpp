@@ -63,7 +63,8 @@ void expectRowsRestated(const std::string& text)
     }
 }
 
-// The same for a JSON document's list of entries that name their filter.
+// The same for a JSON document's list of entries that name their filter,
+// but for how a file gave its loss.
 void expectEntriesRestated(const nlohmann::json& entries)
 {
     for (const Renamed& type : RenamedTypes) {
@@ -72,6 +73,7 @@ void expectEntriesRestated(const nlohmann::json& entries)
         for (nlohmann::json entry : entries) {
             const std::string filter = entry.at("filter").get<std::string>();
             entry.erase("filter");
+            entry.erase("loss_given_as"); // what the file gave; sizes only
             if (filter == type.builtIn)
                 builtIn.push_back(entry);
             if (filter == type.key)
@@ -235,6 +237,34 @@ TEST(FilterFile, ATypesOwnVelocityLimitHoldsForItsSizes)
         if (size["filter"] == "slow")
             EXPECT_EQ(size["velocity"]["text"], "5.000") << size;
     }
+}
+
+// sizes lists a file's sizes with their bore, the coefficient each form
+// gives and K: the K given comes back, a zeta given shows as given.
+TEST(FilterFile, SizesListsTheFilesSizes)
+{
+    const std::string file = ::testing::TempDir() + "/ystr.json";
+    {
+        std::ofstream out(file);
+        out << R"({"version": 1, "types": [{"key": "ystr", "title": {"en": "Y strainer", "hr": "Filtar Y"},
+   "sizes": [{"size": "DN40", "bore_mm": 41, "K": 3.0}, {"size": "DN50", "bore_mm": 55, "zeta": 0.0457},
+             {"size": "DN65", "bore_mm": 66, "reference": {"flow": 200, "drop_mbar": 4.0}}]}]})";
+    }
+    const auto text = runCalc({ "sizes", "--filters", file, "--decimal-separator", "." });
+    EXPECT_NE(text.out.find("ystr      DN40          41      0.0856747                  3.000\n"
+                            "ystr      DN50          55         0.0457                  5.182\n"
+                            "ystr      DN65          66     0.00997889                  2.346\n"),
+        std::string::npos)
+        << text.out;
+    const nlohmann::json json = nlohmann::json::parse(runCalc({ "sizes", "--filters", file, "--format", "json" }).out);
+    std::vector<std::string> forms;
+    for (const nlohmann::json& size : json["sizes"]) {
+        if (size["filter"] == "ystr")
+            forms.push_back(size["loss_given_as"]);
+        else
+            EXPECT_FALSE(size.contains("loss_given_as"));
+    }
+    EXPECT_EQ(forms, (std::vector<std::string> { "K", "zeta", "reference" }));
 }
 
 // The documentation's example is the file these tests restate the built-in
