@@ -177,6 +177,7 @@ struct Texts {
     std::string_view dateOption;
     std::string_view dateRefused; // %1 the text given
     std::string_view sourceDateRefused; // %1 the variable's value
+    std::string_view measuredDropOption, measuredFlowOption, measuredTogether;
     std::string_view noteOption;
 
     // The CSV and workbook output's options.
@@ -809,6 +810,11 @@ Example:
                   "day when set, else today, in UTC)",
     .dateRefused = "--date: '%1' is not a date of the form YYYY-MM-DD",
     .sourceDateRefused = "SOURCE_DATE_EPOCH: '%1' is not a number of seconds since 1970-01-01",
+    .measuredDropOption = "A service check of the sizes chosen: the pressure drop measured [mbar], with "
+                          "--measured-flow",
+    .measuredFlowOption = "The flow at the measurement [m³/h at normal conditions], with --measured-drop",
+    .measuredTogether = "--measured-drop and --measured-flow go together, and --measured-pressure and "
+                        "--measured-temperature with them",
     .noteOption = "A note, in the title block",
     .delimiterChoices = "%1 takes ',', ';' or tab, not '%2'",
     .outputDelimiterOption = "Delimiter of the CSV written: ',', ';' or tab (default: ',', for batch the input's)",

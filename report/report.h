@@ -62,6 +62,8 @@ struct ReportRequest {
     // each under it; the warnings list at the end holds them as well.
     std::vector<std::string> decisionLines;
     TextTable sizing;
+    // The service check of the sizes chosen, when a measurement is given.
+    TextTable service;
     TextTable largestFlows; // no rows: largestFlowTable(chart, decimalSymbol)
     std::vector<std::string> warnings;
     char32_t decimalSymbol = U'.';

@@ -284,6 +284,9 @@ ReportParts reportParts(const ReportRequest& request)
             parts.answer += QStringLiteral("<p style=\"margin:0; color:#8a2d00\">⚠ %1</p>").arg(qText(line));
     }
     parts.sizing = heading(text(t.sizingHeading)) + tableHtml(request.sizing);
+    if (!request.service.rows.empty())
+        parts.sizing += QStringLiteral("<p style=\"margin:0\">&nbsp;</p>") + heading(text(t.serviceHeading))
+            + tableHtml(request.service);
 
     // The model used first: under the corrected model its correction, then
     // the formulas it corrects, and the program's formula, the other model,

@@ -28,6 +28,12 @@ struct Texts {
     std::string_view documentTitle;
     std::string_view project, item, revision, preparedBy, checkedBy, note, date;
     std::string_view approvedBy, roleColumn, nameColumn, signatureColumn; // the approval table
+    // The service check: %1 the drop's unit in the drop columns.
+    std::string_view serviceHeading, cleanDropColumn, scaledDropColumn, ratioColumn, verdictColumn;
+    std::string_view keepElement, changeElement;
+    // %1 the drop measured, %2 its unit, %3 the flow [m³/h], %4 the pressure [bar absolute], %5 temperature [°C]
+    std::string_view serviceMeasured;
+    std::string_view serviceCriteria; // %1 the factor, %2 the limit [mbar]
     std::string_view pageOf; // %1 the page, %2 the pages
     std::string_view inputsHeading, largestFlowsHeading, answerHeading, sizingHeading, modelHeading;
     std::string_view warningsHeading, noWarnings, caution;
@@ -107,6 +113,16 @@ inline constexpr Texts EnglishTexts {
     .roleColumn = "Role",
     .nameColumn = "Name",
     .signatureColumn = "Signature",
+    .serviceHeading = "Service check",
+    .cleanDropColumn = "clean drop [%1]",
+    .scaledDropColumn = "scaled drop [%1]",
+    .ratioColumn = "ratio",
+    .verdictColumn = "verdict",
+    .keepElement = "keep the element",
+    .changeElement = "change the element",
+    .serviceMeasured = "Measured: %1 %2 at %3 m³/h, %4 bar absolute, %5 °C; scaled to the design point by the model "
+                       "in force.",
+    .serviceCriteria = "Change at %1 times the clean drop or above %2 mbar scaled.",
     .pageOf = "page %1 of %2",
     .inputsHeading = "Inputs",
     .largestFlowsHeading = "Largest flow per size",
@@ -219,6 +235,16 @@ inline constexpr Texts CroatianTexts {
     .roleColumn = "Uloga",
     .nameColumn = "Ime i prezime",
     .signatureColumn = "Potpis",
+    .serviceHeading = "Provjera u pogonu",
+    .cleanDropColumn = "Pad tlaka čistog uloška [%1]",
+    .scaledDropColumn = "Svedeni pad tlaka [%1]",
+    .ratioColumn = "omjer",
+    .verdictColumn = "ocjena",
+    .keepElement = "uložak zadržati",
+    .changeElement = "uložak zamijeniti",
+    .serviceMeasured = "Izmjereno: %1 %2 pri %3 m³/h, %4 bar apsolutno, %5 °C; svedeno na radnu točku modelom "
+                       "koji vrijedi.",
+    .serviceCriteria = "Zamjena pri %1 puta većem padu od čistog uloška ili iznad %2 mbar svedeno.",
     .pageOf = "stranica %1 od %2",
     .inputsHeading = "Ulazni podaci",
     .largestFlowsHeading = "Najveći protok po nazivnom promjeru",

@@ -7,6 +7,7 @@
 #include "cli/options/drawing_inputs.h"
 #include "cli/texts.h"
 #include "core/filter_catalogue.h"
+#include "core/service.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "report/report_loader.h"
@@ -67,6 +68,15 @@ struct ReportOptions {
     std::unique_ptr<DrawingOptions> drawing;
     report::TitleBlock titleBlock;
     std::string date; // as given with --date
+    // The service check, as service reads them: in mbar, m³/h at normal
+    // conditions, bar (gauge with --gauge) and °C.
+    CLI::Option* measuredDropOption = nullptr;
+    CLI::Option* measuredFlowOption = nullptr;
+    CLI::Option* measuredPressureOption = nullptr;
+    CLI::Option* measuredTemperatureOption = nullptr;
+    std::string measuredDrop, measuredFlow, measuredPressure, measuredTemperature;
+    std::string factorText = "2";
+    std::string limitText = "50";
 };
 
 struct IssueDate {
@@ -113,6 +123,75 @@ std::optional<IssueDate> sourceDate(const std::string& value)
     return IssueDate { dateText(date), seconds };
 }
 
+// The service check of each size chosen: the measurement scaled to the
+// design point by the model in force, against the clean drop there.
+template <typename Drawn>
+void addServiceCheck(report::ReportRequest& request, const SizingTable& table, const DrawingOptions::Inputs& inputs,
+    const ReportOptions& options, double factor, double limit, const ShownFigures& shown, const Drawn& drawn)
+{
+    const report::ChartRequest& chart = inputs.chart;
+    const char32_t symbol = inputs.symbol;
+    const report::Texts& t = report::texts(chart.language);
+    report::TextTable& service = request.service;
+    service.header = { std::string(t.filterColumn), std::string(t.sizeColumn),
+        report::fill(t.cleanDropColumn, { shown.dropUnit() }), report::fill(t.scaledDropColumn, { shown.dropUnit() }),
+        std::string(t.ratioColumn), std::string(t.verdictColumn) };
+    // The design values as the model took them, written so that they read
+    // back to the same doubles.
+    const bool gauge = inputs.atmosphere && chart.gaugePressure;
+    const std::string flow = shortestText(*chart.flow, symbol);
+    const std::string pressure = shortestText(gauge ? *chart.gaugePressure : chart.pressure, symbol);
+    const std::string temperature = shortestText(chart.temperature, symbol);
+    std::optional<ServiceAnswer> last;
+    for (const FilterRow& filter : filterTypes()) {
+        const auto index = table.smallest[static_cast<std::size_t>(filter.kind)];
+        if (!drawn(filter.kind) || !index)
+            continue;
+        const SizingRow& row = table.rows[*index];
+        const auto sizes = sizeTable(filter.kind);
+        ServiceQuery query;
+        query.filter = filter.kind;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (sizes[i].label == row.size)
+                query.sizePosition = static_cast<int>(i);
+        }
+        query.relativeDensity = chart.relativeDensity;
+        query.factor = factor;
+        query.limit = limit;
+        query.model = chart.model;
+        ServiceTexts texts { flow, pressure, temperature, options.measuredDrop, options.measuredFlow, std::nullopt,
+            std::nullopt };
+        if (options.measuredPressureOption->count() > 0)
+            texts.measuredPressure = options.measuredPressure;
+        if (options.measuredTemperatureOption->count() > 0)
+            texts.measuredTemperature = options.measuredTemperature;
+        const ServiceAnswer answer
+            = checkService(query, texts, gauge ? inputs.atmosphere : std::optional<double>(), symbol);
+        const std::string name(report::filterName(filter.kind, chart.language));
+        if (answer.verdict != Verdict::Computed) {
+            service.rows.push_back({ name, std::string(row.size), answer.message });
+            continue;
+        }
+        service.rows.push_back({ name, std::string(row.size),
+            shown.drop(answer.design.pressureDrop, answer.design.pressureDropText),
+            shown.drop(answer.scaledDrop, answer.scaledDropText), answer.ratioText,
+            std::string(answer.element == ElementVerdict::Change ? t.changeElement : t.keepElement) });
+        if (answer.element == ElementVerdict::Change)
+            service.markedRows.push_back(service.rows.size() - 1);
+        last = answer;
+    }
+    if (last && last->read) {
+        const ServiceValuesRead& read = *last->read;
+        const double measuredPressure = read.measuredPressure.absolute ? *read.measuredPressure.absolute : chart.pressure;
+        service.notes.push_back(report::fill(t.serviceMeasured,
+            { shown.drop(*read.measuredDrop, shortestText(*read.measuredDrop, symbol)), shown.dropUnit(),
+                shortestText(*read.measuredFlow, symbol), shortestText(measuredPressure, symbol),
+                shortestText(read.measuredTemperature.value_or(chart.temperature), symbol) }));
+    }
+    service.notes.push_back(
+        report::fill(t.serviceCriteria, { shortestText(factor, symbol), shortestText(limit, symbol) }));
+}
+
 int runReport(const ReportOptions& options)
 {
     // The issue date, before anything is computed: --date, else
@@ -130,6 +209,13 @@ int runReport(const ReportOptions& options)
             printLine(textOf(&Texts::sourceDateRefused, { epoch }), stderr);
             return ExitUnreadable;
         }
+    }
+    const bool serviceGiven = options.measuredDropOption->count() > 0 || options.measuredFlowOption->count() > 0;
+    if (serviceGiven != (options.measuredDropOption->count() > 0 && options.measuredFlowOption->count() > 0)
+        || (!serviceGiven
+            && (options.measuredPressureOption->count() > 0 || options.measuredTemperatureOption->count() > 0))) {
+        printLine(textOf(&Texts::measuredTogether), stderr);
+        return ExitUsage;
     }
     std::string message;
     const auto inputs = options.drawing->read(message);
@@ -301,6 +387,11 @@ int runReport(const ReportOptions& options)
     }
     for (const PointWarning& warning : inputs->warnings)
         addDecisionLine(warning);
+    if (serviceGiven && chart.flow) {
+        const double factor = readPositiveLimit("--factor", options.factorText, symbol);
+        const double limit = readPositiveLimit("--limit", options.limitText, symbol);
+        addServiceCheck(request, table, *inputs, options, factor, limit, shown, drawn);
+    }
     warnings.addForPoint(
         inputs->warnings, [language](const PointWarning& warning) { return report::warningText(warning, language); });
     request.warnings = warnings.lines();
@@ -336,6 +427,20 @@ Command addReportCommand(CLI::App* app)
     for (const auto& option : titleOptions)
         app->add_option(option.name, *option.value, std::string(textOf(option.help)))->type_name("TEXT");
     app->add_option("--date", options->date, std::string(textOf(&Texts::dateOption)))->type_name("YYYY-MM-DD");
+    options->measuredDropOption
+        = app->add_option("--measured-drop", options->measuredDrop, std::string(textOf(&Texts::measuredDropOption)))
+              ->type_name("MBAR");
+    options->measuredFlowOption
+        = app->add_option("--measured-flow", options->measuredFlow, std::string(textOf(&Texts::measuredFlowOption)))
+              ->type_name("Q");
+    options->measuredPressureOption = app->add_option("--measured-pressure", options->measuredPressure,
+                                              std::string(textOf(&Texts::measuredPressureOption)))
+                                          ->type_name("P");
+    options->measuredTemperatureOption = app->add_option("--measured-temperature", options->measuredTemperature,
+                                                 std::string(textOf(&Texts::measuredTemperatureOption)))
+                                             ->type_name("T");
+    app->add_option("--factor", options->factorText, std::string(textOf(&Texts::factorOption)))->type_name("F");
+    app->add_option("--limit", options->limitText, std::string(textOf(&Texts::limitOption)))->type_name("MBAR");
     return { app, [options] { return runReport(*options); } };
 }
 

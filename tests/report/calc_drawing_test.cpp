@@ -1337,3 +1337,55 @@ TEST(CalcReport, TheFirstPageCarriesTheDecision)
         }
     }
 }
+
+// The service check in the report: for the size chosen, the clean and the
+// scaled drop, the ratio and the verdict that service gives for that size,
+// in the report's language; a measured drop without its flow is refused.
+TEST(CalcReport, TheServiceCheckOfTheSizeChosen)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    using tervalo::report::Language;
+    const struct {
+        const char* language;
+        Arguments measured; // after the measured drop and flow
+        Arguments model;
+    } cases[] = {
+        { "en", {}, {} },
+        { "hr", { "--measured-pressure", "3", "--measured-temperature", "10" }, {} },
+        { "en", { "--measured-pressure", "3" }, { "--model", "corrected" } },
+    };
+    const Arguments point { "--decimal-separator", ".", "--gauge" };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.measured.size()));
+        const tervalo::report::Texts& t
+            = tervalo::report::texts(std::string(c.language) == "hr" ? Language::Croatian : Language::English);
+        const auto service = runCalc(Arguments { "service", "--format", "json" } + point + c.model + c.measured
+            + Arguments { "straight", "DN50", "Zemni plin", "400", "4", "-5", "12", "80" });
+        ASSERT_EQ(service.err.find("error"), std::string::npos) << service.err;
+        const auto json = nlohmann::json::parse(service.out);
+        const std::string pdf = output("service.pdf");
+        const auto run = runCalc(Arguments { "report", "-o", pdf, "--language", c.language, "--measured-drop", "12",
+                                     "--measured-flow", "80" }
+            + point + c.model + c.measured + Arguments { "straight", "Zemni plin", "400", "4", "-5" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = squeezed(capture("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+        const std::string element = json["element"] == "change the element" ? std::string(t.changeElement)
+                                                                              : std::string(t.keepElement);
+        const std::string row = std::string(tervalo::report::filterName(tervalo::FilterKind::Straight,
+                                    std::string(c.language) == "hr" ? Language::Croatian : Language::English))
+            + " DN50 " + std::string(json["clean_pressure_drop"]["text"]) + " "
+            + std::string(json["scaled_pressure_drop"]["text"]) + " " + std::string(json["ratio"]["text"]) + " "
+            + element;
+        EXPECT_NE(text.find(std::string(t.serviceHeading)), std::string::npos);
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text.substr(text.find(std::string(t.serviceHeading)), 400);
+    }
+    for (const Arguments& alone : { Arguments { "--measured-drop", "12" }, Arguments { "--measured-flow", "80" },
+             Arguments { "--measured-pressure", "3" } }) {
+        const std::string pdf = output("service-refused.pdf");
+        const auto run = runCalc(Arguments { "report", "-o", pdf } + alone + Arguments { "Zrak", "100", "2", "15" });
+        EXPECT_EQ(run.status, 64) << alone[0];
+        EXPECT_NE(run.err.find("--measured-drop and --measured-flow go together"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+}
