@@ -1,5 +1,6 @@
 #include "ui/filter_file.h"
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 
@@ -38,9 +39,12 @@ std::optional<std::string> useFilterFile(const QString& path)
         FilterCatalogue catalogue = readFilterCatalogue(pathFromUtf8(std::string_view(utf8.constData(), utf8.size())));
         for (std::size_t i = 0; i < catalogue.types.size(); ++i) {
             const CatalogueType& type = catalogue.types[i];
+            // Both paths in Qt's separators, as a file dialog gives them: on
+            // Windows the picture is the file's folder joined with a backslash.
             if (!type.picture.empty() && readPicture(type.picture, {}).isNull())
-                return path.toStdString() + ": type " + std::to_string(i + 1) + " (\"" + type.key
-                    + "\"): \"picture\" cannot be read as an image: " + pathText(type.picture).toStdString();
+                return QDir::fromNativeSeparators(path).toStdString() + ": type " + std::to_string(i + 1) + " (\""
+                    + type.key + "\"): \"picture\" cannot be read as an image: "
+                    + QDir::fromNativeSeparators(pathText(type.picture)).toStdString();
         }
         useFilterCatalogue(std::move(catalogue));
     } catch (const FilterFileError& error) {
