@@ -33,7 +33,7 @@ double mediumDensity(std::string_view label)
 namespace {
 
 void record(std::string& text, std::string quantity, std::string unit, std::string modelUnit, std::string how,
-    char32_t symbol, std::vector<Conversion>* log, const std::function<double(long double)>& to)
+    std::string howShown, char32_t symbol, std::vector<Conversion>* log, const std::function<double(long double)>& to)
 {
     const std::optional<long double> value = readable(text, symbol);
     if (!value)
@@ -46,8 +46,9 @@ void record(std::string& text, std::string quantity, std::string unit, std::stri
     }
     const std::string convertedText = shortestText(converted, symbol);
     if (log) {
-        log->push_back({ std::move(quantity), text, std::move(unit), convertedText, std::move(modelUnit),
-            std::move(how), static_cast<double>(*value), converted });
+        log->push_back(
+            { std::move(quantity), text, std::move(unit), convertedText, std::move(modelUnit), std::move(how),
+                sixFigureText(converted, symbol), std::move(howShown), static_cast<double>(*value), converted });
     }
     text = convertedText;
 }
@@ -71,7 +72,8 @@ void convertTemperature(const InputUnits& units, std::string& text, char32_t sym
     if (units.temperature == TemperatureUnit::Celsius)
         return;
     const UnitRow<TemperatureUnit>& row = unitRow<TemperatureUnit>(TemperatureUnits, units.temperature);
-    record(text, std::string(quantity), std::string(row.label), "degC", std::string(row.how), symbol, log,
+    record(text, std::string(quantity), std::string(row.label), "degC", std::string(row.how), std::string(row.how),
+        symbol, log,
         [&units](long double value) { return temperatureToCelsius(value, units.temperature); });
 }
 
@@ -85,7 +87,8 @@ void convertPressure(const InputUnits& units, std::string& text, std::optional<d
         return atmosphere ? textOf(&Texts::gaugeUnit, { unit }) : std::string(unit);
     };
     record(text, std::string(quantity), gauged(row.name), gauged("bar"),
-        fill(row.how, { factorText(row.siPerUnit / 1e5L, symbol) }), symbol, log,
+        fill(row.how, { factorText(row.siPerUnit / 1e5L, symbol) }),
+        fill(row.how, { sixFigureText(static_cast<double>(row.siPerUnit / 1e5L), symbol) }), symbol, log,
         [&units](long double value) { return pressureToBar(value, units.pressure); });
 }
 
@@ -96,11 +99,13 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
     FlowBasis basis;
     const UnitRow<FlowUnit>& row = unitRow<FlowUnit>(FlowUnits, units.flow);
     std::string how;
+    std::string howShown;
     switch (units.flow) {
     case FlowUnit::Normal:
         return;
     case FlowUnit::Standard:
         how = row.how;
+        howShown = how;
         break;
     case FlowUnit::Operating: {
         double t = 0.0;
@@ -111,6 +116,7 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
         basis.absolutePressure = *p.absolute;
         basis.temperature = t;
         how = fill(row.how, { p.absoluteText, shortestText(t, symbol) });
+        howShown = fill(row.how, { sixFigureText(*p.absolute, symbol), sixFigureText(t, symbol) });
         break;
     }
     case FlowUnit::Mass:
@@ -118,13 +124,15 @@ void convertFlow(const InputUnits& units, std::string& text, const std::string& 
             return;
         basis.relativeDensity = relativeDensity;
         how = fill(row.how, { shortestText(relativeDensity, symbol) });
+        howShown = fill(row.how, { sixFigureText(relativeDensity, symbol) });
         break;
     case FlowUnit::Power:
         basis.calorificValue = units.calorificValue;
         how = fill(row.how, { shortestText(units.calorificValue, symbol) });
+        howShown = fill(row.how, { sixFigureText(units.calorificValue, symbol) });
         break;
     }
-    record(text, std::string(quantity), std::string(row.name), "Nm3/h", how, symbol, log,
+    record(text, std::string(quantity), std::string(row.name), "Nm3/h", how, howShown, symbol, log,
         [&units, &basis](long double value) { return flowToNormal(value, units.flow, basis); });
 }
 
@@ -135,7 +143,8 @@ void convertDrop(
         return;
     const UnitRow<DropUnit>& row = unitRow<DropUnit>(DropUnits, unit);
     record(text, std::string(quantity), std::string(row.name), "mbar",
-        fill(row.how, { factorText(row.siPerUnit / 100.0L, symbol) }), symbol, log,
+        fill(row.how, { factorText(row.siPerUnit / 100.0L, symbol) }),
+        fill(row.how, { sixFigureText(static_cast<double>(row.siPerUnit / 100.0L), symbol) }), symbol, log,
         [unit](long double value) { return dropToMillibar(value, unit); });
 }
 

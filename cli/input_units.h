@@ -34,6 +34,10 @@ struct Conversion {
     std::string converted; // the text handed on
     std::string convertedUnit;
     std::string how; // the factor or the basis, for the working
+    // The converted value and the factor or basis with numbers for people
+    // to read (sixFigureText), for the text's conversion lines.
+    std::string convertedShown;
+    std::string howShown;
     double typedValue = 0.0; // the typed text as number entry stores it
     double convertedValue = 0.0;
 };

@@ -422,10 +422,11 @@ The working (--explain):
   product as held in extended precision, and the three values stored as
   doubles. Warnings go to
   standard error: a pressure drop over 10 % of the absolute pressure (the
-  model treats the gas as incompressible across the filter), a pressure
-  above 6 bar, and the other model's drop (--model, in the --drop-unit) and
-  its ratio to the drop shown, where the two are more than 10 % apart. They
-  never change a result.
+  model treats the gas as incompressible across the filter) and a gauge
+  pressure above 6 bar gauge. With or without the working, where the other
+  model (--model) puts the drop more than 10 % apart, one line on standard
+  error gives its factor and its drop (in the --drop-unit); standard output
+  keeps the window's texts. Warnings never change a result.
 
 Example:
   tervalo-calc point --decimal-separator . straight DN50 Zrak 100 2 15
@@ -455,8 +456,9 @@ Output:
   m/s all the same). The format follows the output file's extension: .svg,
   .pdf or .png; without -o, SVG goes to standard output. No display is
   needed. Warnings go to standard error, never changing the chart: a
-  pressure below the atmosphere without --gauge, and a gas that condenses
-  at the point.
+  pressure below the atmosphere without --gauge, a gas that condenses at
+  the point, and the other model's factor where it puts the drops more
+  than 10 % apart.
 
 Example:
   tervalo-calc chart --flow 100 straight Zrak 2 15 -o chart.svg
@@ -576,8 +578,10 @@ Warnings:
   On standard error once the rows are answered, once a kind for the whole
   run, naming the first row's line and how many more gave it, never
   changing a result: a pressure below the atmosphere without --gauge (most
-  likely a gauge pressure read as absolute), and a row whose gas (Propan,
-  Butan) condenses at its pressure and temperature.
+  likely a gauge pressure read as absolute), a row whose gas (Propan,
+  Butan) condenses at its pressure and temperature, and rows whose drop the
+  other model (--model) puts more than 10 % apart, with the range of its
+  factors over them.
 
 Example:
   tervalo-calc batch --decimal-separator , points.csv > answers.csv
@@ -602,11 +606,11 @@ Output:
   a gauge across the element shows it; --limit stays in mbar, as every
   limit does. Exit status 0 for either verdict; inputs that give no verdict
   are reported on standard error, status 1.
-  Warnings for the design point go to standard error, as for the table:
-  the other model's clean drop among them, a pressure below the atmosphere
-  without --gauge (the measured one's too) and a gas that condenses; and one
-  for a measured drop that scales to less than the clean drop: the
-  measurement or the model is off.
+  Warnings for the design point go to standard error, as for the table: a
+  pressure below the atmosphere without --gauge (the measured one's too)
+  and a gas that condenses; one for a measured drop that scales to less
+  than the clean drop: the measurement or the model is off; and the other
+  model's line, with its verdict where it differs.
   --format json prints one JSON document instead; --format csv the check as
   one CSV row with the JSON's values (in the dialect that --output-delimiter,
   --crlf and --bom choose), and -o FILE.xlsx writes it as a workbook.
@@ -637,12 +641,12 @@ Output:
   and -o FILE.xlsx writes them as a workbook, numbers as numbers.
   Warnings go to standard error, never changing a result: a pressure drop
   over 10 % of the absolute pressure, for the sizes where it is (the model
-  treats the gas as incompressible across the filter), a pressure above
-  6 bar, beyond the usual class of such filters, for each size whose
-  drop the other model (--model) puts more than 10 % apart, that model's
-  drop (in the --drop-unit) and its ratio to the drop shown, and, once for
-  the point, a pressure below the atmosphere without --gauge and a gas that
-  condenses there. A temperature at or below -273 °C or an absolute
+  treats the gas as incompressible across the filter), a gauge pressure
+  above 6 bar gauge, beyond the usual pressure class of such filters, and,
+  once for the point, a pressure below the atmosphere without --gauge and a
+  gas that condenses there; last, where the other model (--model) puts the
+  drops more than 10 % apart, one line with its factor and its smallest
+  sizes. A temperature at or below -273 °C or an absolute
   pressure of 0 or below, where the results no longer grow with the flow,
   is an error reported once on standard error with exit status 1, as for
   max-flow.
@@ -667,10 +671,10 @@ Output:
   A temperature at or below -273 °C or an absolute pressure of 0 or below,
   where the results no longer grow with the flow, is an error reported once
   on standard error with exit status 1; so is a value that cannot be read.
-  Warnings at the largest flow go to standard error, as for the table: the
-  other model's drop at that flow among them, and the point's own: a
-  pressure below the atmosphere without --gauge, a gas that condenses
-  there. --drop-unit and
+  Warnings at the largest flow go to standard error, as for the table, and
+  the point's own: a pressure below the atmosphere without --gauge, a gas
+  that condenses there; last, the other model's line with its largest flows
+  over these. --drop-unit and
   --velocity-unit show the results in other units, each column naming its
   unit, and the JSON document keeps the model's results and adds the shown
   ones; the limits stay in mbar and m/s, as on every subcommand.

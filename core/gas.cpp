@@ -35,6 +35,25 @@ GasReading refused(std::string message)
 
 } // namespace
 
+int findMixtureGas(std::string_view label)
+{
+    const int medium = findMedium(label);
+    if (medium != NoPosition)
+        return medium;
+    for (std::size_t i = 0; i < MixtureOnlyGases.size(); ++i) {
+        if (label == MixtureOnlyGases[i].formula || label == MixtureOnlyGases[i].name)
+            return static_cast<int>(MediumTable.size() + i);
+    }
+    return NoPosition;
+}
+
+double mixtureGasDensity(int position)
+{
+    const auto row = static_cast<std::size_t>(position);
+    return row < MediumTable.size() ? MediumTable[row].relativeDensity
+                                    : MixtureOnlyGases[row - MediumTable.size()].relativeDensity();
+}
+
 GasReading readRelativeDensity(std::string_view text, char32_t decimalSymbol)
 {
     double value = 0.0;
@@ -59,8 +78,9 @@ GasReading readMixture(std::string_view text, char32_t decimalSymbol)
         return refused(mixtureEmptyMessage(decimalSymbol));
 
     GasReading reading;
-    std::array<bool, MediumTable.size()> given {};
-    std::array<double, MediumTable.size()> shareOf {};
+    constexpr std::size_t Gases = MediumTable.size() + MixtureOnlyGases.size();
+    std::array<bool, Gases> given {};
+    std::array<double, Gases> shareOf {};
     long double sum = 0.0L;
     std::size_t number = 0;
     std::size_t start = 0;
@@ -81,7 +101,7 @@ GasReading readMixture(std::string_view text, char32_t decimalSymbol)
         const std::string_view shareText = entry.substr(equals + 1);
         if (trimSpaces(shareText).empty())
             return refused(mixtureNoShareMessage(trimSpaces(entry)));
-        const int position = findMedium(label);
+        const int position = findMixtureGas(label);
         if (position == NoPosition)
             return refused(mixtureUnknownGasMessage(label));
         if (given[position])
@@ -116,9 +136,9 @@ GasReading readMixture(std::string_view text, char32_t decimalSymbol)
     }
 
     long double weighted = 0.0L;
-    for (std::size_t i = 0; i < MediumTable.size(); ++i) {
+    for (std::size_t i = 0; i < Gases; ++i) {
         if (given[i])
-            weighted += shareOf[i] * static_cast<long double>(MediumTable[i].relativeDensity);
+            weighted += shareOf[i] * static_cast<long double>(mixtureGasDensity(static_cast<int>(i)));
     }
     reading.relativeDensity = static_cast<double>(weighted / whole);
     return reading;

@@ -5,7 +5,8 @@
 // table's value does (OperatingPoint::relativeDensity, PointValues).
 //
 // A mixture is entries gas=share, "Propan=40,Butan=60": each gas a label of
-// MediumTable exactly (spaces around it ignored), each share read by number
+// MediumTable or of MixtureOnlyGases (by its formula or its Croatian name)
+// exactly (spaces around it ignored), each share read by number
 // entry with the decimal symbol. Entries are separated by ',' or ';', except
 // that the decimal symbol itself never separates: with ',' as the decimal
 // symbol only ';' does ("Propan=40,5;Butan=59,5"). The shares are per cent
@@ -18,6 +19,7 @@
 // and stored as a double. The per cent and the fraction form of one blend
 // may differ in the last bit, as 40 / 100 and 0.4 do.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +27,43 @@
 
 namespace tervalo {
 
+// The molar mass of dry air the relative densities below are taken against
+// [g/mol].
+inline constexpr long double AirMolarMass = 28.9647L;
+
+// Gases a mixture may hold besides the medium list's, which the window does
+// not list. Each relative density is M / 28.9647 g/mol, M from the
+// conventional standard atomic weights of IUPAC's Commission on Isotopic
+// Abundances and Atomic Weights (Meija et al., "Atomic weights of the
+// elements 2013", Pure Appl. Chem. 88 (2016) 265-291, Table 3: H 1.008,
+// C 12.011, N 14.007, O 15.999), the ideal-gas ratio of densities at the
+// same pressure and temperature. None of them condenses at a gas train's
+// temperatures.
+struct MixtureGasRow {
+    std::string_view formula;
+    std::string_view name; // Croatian
+    long double molarMass; // g/mol
+    double relativeDensity() const { return static_cast<double>(molarMass / AirMolarMass); }
+};
+
+inline constexpr std::array<MixtureGasRow, 5> MixtureOnlyGases { {
+    { "CO2", "Ugljikov dioksid", 12.011L + 2 * 15.999L },
+    { "N2", "Dušik", 2 * 14.007L },
+    { "O2", "Kisik", 2 * 15.999L },
+    { "H2", "Vodik", 2 * 1.008L },
+    { "C2H6", "Etan", 2 * 12.011L + 6 * 1.008L },
+} };
+
+// The position of a mixture's gas: a row of MediumTable, or MediumTable's
+// size plus a row of MixtureOnlyGases; NoPosition for neither.
+int findMixtureGas(std::string_view label);
+// Its relative density.
+double mixtureGasDensity(int position);
+
 enum class ShareUnit { PerCent, Fraction };
 
 struct MixtureShare {
-    int mediumPosition; // the gas's row in MediumTable
+    int mediumPosition; // the gas's position (findMixtureGas)
     double share; // as read, in ShareUnit
 };
 

@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include "core/calculator.h"
+#include "core/gas.h"
 #include "core/number_text.h"
 
 #include <algorithm>
@@ -103,6 +104,12 @@ std::string mixtureUnknownGasMessage(std::string_view label)
             message += ", ";
         message.append(MediumTable[i].label);
     }
+    message += "; and in a mixture ";
+    for (std::size_t i = 0; i < MixtureOnlyGases.size(); ++i) {
+        if (i > 0)
+            message += ", ";
+        message += std::string(MixtureOnlyGases[i].formula) + " (" + std::string(MixtureOnlyGases[i].name) + ")";
+    }
     return message + ".";
 }
 
@@ -180,8 +187,8 @@ std::string compressibleWarning(std::string_view dropText, std::string_view pres
 
 std::string filterClassWarning(std::string_view pressureText)
 {
-    return "The absolute pressure of " + std::string(pressureText)
-        + " bar is above 6 bar, beyond the usual class of such filters.";
+    return "The gauge pressure of " + std::string(pressureText)
+        + " bar gauge is above 6 bar gauge, beyond the usual pressure class of such filters.";
 }
 
 std::string otherModelWarning(std::string_view dropText, std::string_view otherDropText, std::string_view unit,

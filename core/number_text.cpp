@@ -411,6 +411,42 @@ std::string shortestText(double value, char32_t decimalSymbol)
     return text;
 }
 
+std::string sixFigureText(double value, char32_t decimalSymbol)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    std::string text(buffer, result.ptr);
+    const auto point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, encode(decimalSymbol).view());
+    return text;
+}
+
+std::string sumText(double sum, double first, double second, char32_t decimalSymbol)
+{
+    int decimals = 0;
+    for (const double part : { first, second }) {
+        const std::string text = sixFigureText(part, U'.');
+        if (text.find('e') != std::string::npos || !(std::fabs(sum) < 1e15))
+            return sixFigureText(sum, decimalSymbol);
+        const auto point = text.find('.');
+        if (point != std::string::npos)
+            decimals = std::max(decimals, static_cast<int>(text.size() - point - 1));
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, sum, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+        else
+            text.replace(point, 1, encode(decimalSymbol).view());
+    }
+    return text;
+}
+
 namespace {
 
 // Below 10^7 every result has three decimals, and the value, an integer

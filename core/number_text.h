@@ -58,6 +58,19 @@ std::string formatResultExactly(double value, char32_t decimalSymbol);
 // results, which formatResult shows.
 std::string shortestText(double value, char32_t decimalSymbol);
 
+// A number as people read it in a text: at most six significant digits,
+// trailing zeros dropped (printf's %g: "379.178", "1.7207", "1e+20"), with
+// the decimal symbol for the point. For converted values, derived inputs and
+// factors shown in text; a program reads the exact double from JSON or a
+// workbook, never from this.
+std::string sixFigureText(double value, char32_t decimalSymbol);
+
+// A sum of two numbers shown in text (a gauge pressure and the atmosphere):
+// to the decimals its parts show with sixFigureText, trailing zeros dropped,
+// so that 15 + 1.01325 reads 16.01325, not 16.0133; sixFigureText of the sum
+// where a part shows an exponent or the sum is 10^15 or more.
+std::string sumText(double sum, double first, double second, char32_t decimalSymbol);
+
 // The UTF-8 bytes of a decimal symbol.
 std::string encodeDecimalSymbol(char32_t decimalSymbol);
 

@@ -107,4 +107,27 @@ LargestFlows largestFlowPerSize(const LargestFlowRequest& request)
     return flows;
 }
 
+std::optional<OtherSmallest> otherModelSmallest(
+    const SizingRequest& request, const SizingTable& table, PressureDropModel other)
+{
+    SizingRequest otherRequest = request;
+    otherRequest.point.model = other;
+    const SizingOutcome outcome = sizeEveryFilter(otherRequest);
+    if (!outcome.table)
+        return std::nullopt;
+    const auto size = [](const SizingTable& of, std::size_t kind) {
+        const auto index = kind < of.smallest.size() ? of.smallest[kind] : std::nullopt;
+        return index ? std::optional<std::string>(of.rows[*index].size) : std::nullopt;
+    };
+    OtherSmallest smallest;
+    for (const FilterRow& filter : filterTypes()) {
+        const auto kind = static_cast<std::size_t>(filter.kind);
+        smallest.byKind.resize(std::max(smallest.byKind.size(), kind + 1));
+        smallest.byKind[kind] = size(*outcome.table, kind);
+        smallest.sizes.push_back({ std::string(filter.name), smallest.byKind[kind] });
+        smallest.same = smallest.same && smallest.byKind[kind] == size(table, kind);
+    }
+    return smallest;
+}
+
 } // namespace tervalo

@@ -9,6 +9,7 @@
 #include "core/answer.h"
 #include "core/calculator.h"
 #include "core/max_flow.h"
+#include "core/model_line.h"
 
 #include <optional>
 #include <string>
@@ -58,6 +59,17 @@ struct SizingOutcome {
     std::string sharedMessage; // when there is no table
 };
 SizingOutcome sizeEveryFilter(const SizingRequest& request);
+
+// The smallest size of every filter type by the other model (the request's
+// table sized again under it), and whether they are the table's own; none
+// when the other model gives no table.
+struct OtherSmallest {
+    std::vector<SmallestByFilter> sizes; // by the types' command-line names
+    std::vector<std::optional<std::string>> byKind; // by FilterKind
+    bool same = true;
+};
+std::optional<OtherSmallest> otherModelSmallest(
+    const SizingRequest& request, const SizingTable& table, PressureDropModel other);
 
 // The largest flow of every size, for a gas, a pressure and a temperature
 // already read (no flow is taken).

@@ -41,36 +41,10 @@ PointWarning made(WarningKind kind, const PointAnswer* drop, const std::string& 
     return warning;
 }
 
-// The other model's drop for the answer's point, when it parts from the
-// answer's own by more than a tenth of it.
-std::optional<PointWarning> otherModelGap(const PointAnswer& answer, char32_t decimalSymbol)
-{
-    const PressureDropModel other
-        = answer.values.model == PressureDropModel::Window ? PressureDropModel::Corrected : PressureDropModel::Window;
-    double otherDrop = 0.0;
-    try {
-        otherDrop = pressureDropUnder(other, answer);
-    } catch (const CalculationError&) {
-        return std::nullopt; // no drop of its own to compare with
-    }
-    const long double shown = answer.pressureDrop;
-    const long double apart = std::fabs(static_cast<long double>(otherDrop) - shown);
-    if (shown == 0.0L || apart * 100.0L <= OtherModelPercent * std::fabs(shown))
-        return std::nullopt;
-    const double factor = static_cast<double>(otherDrop / shown);
-    if (!std::isfinite(factor))
-        return std::nullopt;
-    PointWarning warning = made(WarningKind::OtherModel, &answer, std::string());
-    warning.otherModel = other;
-    warning.otherPressureDropText = formatResult(otherDrop, decimalSymbol);
-    warning.factorText = twoFigureText(factor, decimalSymbol);
-    warning.otherPressureDrop = otherDrop;
-    return warning;
-}
-
 } // namespace
 
-std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& answer, char32_t decimalSymbol)
+std::vector<PointWarning> pointWarningList(
+    double pressure, const PointAnswer& answer, char32_t decimalSymbol, double atmosphere)
 {
     std::vector<PointWarning> warnings;
     if (answer.verdict != Verdict::Computed)
@@ -79,11 +53,16 @@ std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& a
     // boundary is exactly 10 % of the stored pressure.
     const long double share = static_cast<long double>(10 * CompressiblePercent) * pressure;
     if (std::fabs(static_cast<long double>(answer.pressureDrop)) > share)
-        warnings.push_back(made(WarningKind::Compressible, &answer, shortestText(pressure, decimalSymbol)));
-    if (pressure > FilterClassPressure)
-        warnings.push_back(made(WarningKind::FilterClass, nullptr, shortestText(pressure, decimalSymbol)));
-    if (auto other = otherModelGap(answer, decimalSymbol))
-        warnings.push_back(std::move(*other));
+        warnings.push_back(made(WarningKind::Compressible, &answer, sixFigureText(pressure, decimalSymbol)));
+    const long double gauge = static_cast<long double>(pressure) - atmosphere;
+    if (gauge > FilterClassPressure) {
+        // Six figures unless they would read as the class itself.
+        const double shown = static_cast<double>(gauge);
+        std::string text = sixFigureText(shown, decimalSymbol);
+        if (!(enterNumber(text, decimalSymbol) > FilterClassPressure))
+            text = shortestText(shown, decimalSymbol);
+        warnings.push_back(made(WarningKind::FilterClass, nullptr, text));
+    }
     return warnings;
 }
 
@@ -117,10 +96,34 @@ std::string warningSentence(const PointWarning& warning)
         warning.factorText, warning.otherModel);
 }
 
-std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answer, char32_t decimalSymbol)
+std::string_view warningKindName(WarningKind kind)
+{
+    switch (kind) {
+    case WarningKind::Compressible:
+        return "drop-over-10-percent";
+    case WarningKind::FilterClass:
+        return "pressure-class";
+    case WarningKind::OtherModel:
+        return "model";
+    case WarningKind::BelowAtmosphere:
+        return "below-atmosphere";
+    case WarningKind::Condensation:
+        return "condensation";
+    case WarningKind::PressureNotPositive:
+        return "pressure-not-positive";
+    case WarningKind::TemperatureNotAboveDivisorZero:
+        return "temperature-not-above-divisor-zero";
+    case WarningKind::ScaledBelowClean:
+        return "scaled-below-clean";
+    }
+    return "";
+}
+
+std::vector<std::string> pointWarnings(
+    double pressure, const PointAnswer& answer, char32_t decimalSymbol, double atmosphere)
 {
     std::vector<std::string> texts;
-    for (const PointWarning& warning : pointWarningList(pressure, answer, decimalSymbol))
+    for (const PointWarning& warning : pointWarningList(pressure, answer, decimalSymbol, atmosphere))
         texts.push_back(warningSentence(warning));
     return texts;
 }
@@ -184,8 +187,8 @@ std::vector<PointWarning> operatingPointWarningList(const OperatingPointCheck& c
     }
     if (const std::optional<DewPointAt> dew = dewPointWarned(check)) {
         PointWarning warning = ofKind(condensationKind(check, *dew));
-        warning.pressureText = shortestText(pressure, decimalSymbol);
-        warning.temperatureText = shortestText(*check.temperature, decimalSymbol);
+        warning.pressureText = sixFigureText(pressure, decimalSymbol);
+        warning.temperatureText = sixFigureText(*check.temperature, decimalSymbol);
         warning.dewPressureText = formatResult(dew->pressure, decimalSymbol);
         warning.belowRange = dew->below;
         if (dew->below)
@@ -201,12 +204,12 @@ std::vector<PointWarning> outOfRangeWarningList(
     std::vector<PointWarning> warnings;
     if (absolutePressure && !(*absolutePressure > 0.0)) {
         PointWarning warning = ofKind(WarningKind::PressureNotPositive);
-        warning.pressureText = shortestText(*absolutePressure, decimalSymbol);
+        warning.pressureText = sixFigureText(*absolutePressure, decimalSymbol);
         warnings.push_back(std::move(warning));
     }
     if (temperature && !(*temperature > -273.0)) {
         PointWarning warning = ofKind(WarningKind::TemperatureNotAboveDivisorZero);
-        warning.temperatureText = shortestText(*temperature, decimalSymbol);
+        warning.temperatureText = sixFigureText(*temperature, decimalSymbol);
         warnings.push_back(std::move(warning));
     }
     return warnings;

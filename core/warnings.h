@@ -5,10 +5,11 @@
 //
 // - A pressure drop over 10 % of the absolute pressure (1 bar = 1000 mbar):
 //   the model treats the gas as incompressible across the filter.
-// - An absolute pressure above 6 bar, beyond the usual class of such filters.
-// - The other pressure-drop model's drop for the same point differing from
-//   the drop shown by more than 10 % of it: the window's formula and the
-//   usual correction agree at 1.01325 bar absolute and 0 °C only.
+// - A gauge pressure (the absolute one less the atmosphere in force) above
+//   6 bar, beyond the usual pressure class of such filters, which is rated
+//   gauge.
+// The other pressure-drop model's drop is said once for a run
+// (core/model_line.h), not per point.
 //
 // Each compares the stored doubles, a drop by its magnitude; at 10 % or at
 // 6 bar exactly there is no warning.
@@ -38,7 +39,7 @@
 namespace tervalo {
 
 inline constexpr int CompressiblePercent = 10; // of the absolute pressure
-inline constexpr double FilterClassPressure = 6.0; // bar absolute
+inline constexpr double FilterClassPressure = 6.0; // bar gauge
 inline constexpr int OtherModelPercent = 10; // of the drop shown
 
 // In the order a point's warnings are listed in: the model's, then the
@@ -87,15 +88,24 @@ struct PointWarning {
     std::string cleanDropText; // ScaledBelowClean: as the result shows it, in dropUnit
 };
 
-// The warnings in that order; none unless the answer is computed. pressure
-// is the absolute pressure (bar) the answer was computed at.
-std::vector<PointWarning> pointWarningList(double pressure, const PointAnswer& answer, char32_t decimalSymbol);
+// The warnings in that order (the compressible drop and the pressure class);
+// none unless the answer is computed. pressure is the absolute pressure (bar)
+// the answer was computed at, atmosphere the one in force (a gauge
+// pressure's, or the standard one).
+std::vector<PointWarning> pointWarningList(
+    double pressure, const PointAnswer& answer, char32_t decimalSymbol, double atmosphere = 1.01325);
+
+// The kind's name in JSON and in a batch row's warnings column:
+// "drop-over-10-percent", "pressure-class", "model", "below-atmosphere",
+// "condensation", "dew-margin"...
+std::string_view warningKindName(WarningKind kind);
 
 // A warning's sentence, in English.
 std::string warningSentence(const PointWarning& warning);
 
 // Their sentences.
-std::vector<std::string> pointWarnings(double pressure, const PointAnswer& answer, char32_t decimalSymbol);
+std::vector<std::string> pointWarnings(
+    double pressure, const PointAnswer& answer, char32_t decimalSymbol, double atmosphere = 1.01325);
 
 // A positive number to two significant figures, written out in full with the
 // decimal symbol: 0.29, 3.5, 22, 150.

@@ -474,6 +474,10 @@ void answerRows(const LabelColumn& filters, const LabelColumn& sizes, const Labe
             if (converted)
                 answeredFields = FieldTexts { flowText, pressureText, temperatureText };
         }
+        // The other model's line, as tervalo-calc batch counts it (the
+        // first row kept one above its index, 0 being none).
+        if (out.summary.model.add(answer) && out.summary.modelLine == 0)
+            out.summary.modelLine = static_cast<long>(row) + 1;
         // As tervalo-calc batch checks a row, whatever else it holds: each
         // field read on its own.
         std::optional<FieldsRead> readHere;
@@ -642,6 +646,13 @@ py::dict batch(py::object filter, py::object size, py::object medium, py::object
         entry["text"] = warningSentence(warning.first);
         entry["row"] = warning.line;
         entry["rows"] = warning.rows;
+        warnings.append(entry);
+    }
+    if (const std::optional<ModelLine> line = out.summary.model.line()) {
+        py::dict entry;
+        entry["text"] = modelLineSentence(*line, settings.decimalSymbol);
+        entry["row"] = out.summary.modelLine - 1;
+        entry["rows"] = line->points;
         warnings.append(entry);
     }
     result["warnings"] = warnings;

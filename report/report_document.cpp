@@ -659,7 +659,9 @@ TextTable largestFlowTable(const ChartRequest& chart, char32_t decimalSymbol)
             // is said alone only when every size gives it.
             const bool computed = answer.verdict == Verdict::Computed;
             warnings.add(name + " " + size,
-                computed ? pointWarningList(chart.pressure, answer.atFlow, decimalSymbol) : std::vector<PointWarning>(),
+                computed ? pointWarningList(chart.pressure, answer.atFlow, decimalSymbol,
+                    chart.gaugePressure ? chart.pressure - *chart.gaugePressure : StandardAtmosphere)
+                         : std::vector<PointWarning>(),
                 [&](const PointWarning& warning) {
                     return warningText(shownWarning(warning, chart, decimalSymbol), chart.language);
                 });

@@ -13,6 +13,8 @@
 #include "core/catalogue.h"
 #include "core/max_flow.h"
 #include "core/messages.h"
+#include "core/model_line.h"
+#include "core/number_text.h"
 #include "core/warnings.h"
 
 #include <string>
@@ -66,10 +68,15 @@ struct Texts {
     std::string_view shownUnits; // %1 the pressure drop's unit, %2 the velocity's
     // The warnings; in English the core's own sentences, so these are empty.
     std::string_view compressibleWarning; // %1 drop, %2 pressure [bar], %3 the drop's unit
-    std::string_view filterClassWarning; // %1 pressure [bar]
-    // %1 the drop shown, %2 the other model's, %3 the second over the first,
-    // %4 the option that asks for the other model, %5 the drops' unit
-    std::string_view byWindowWarning, byCorrectedWarning; // the drop shown by that model
+    std::string_view filterClassWarning; // %1 gauge pressure [bar]
+    // The run's line on the other model (core/model_line.h), by the model of
+    // the drops shown: %1 pressure [bar absolute], %2 temperature [°C], %3
+    // the other model's drops over these, %4 the option that asks for it,
+    // %5 the decision clause after ": ", or nothing.
+    std::string_view byWindowWarning, byCorrectedWarning;
+    // The clause: the other model's smallest sizes (%1, each "type size" or
+    // noSizeOf), or that they are the same.
+    std::string_view otherSmallest, otherSmallestSame, noSizeOf; // noSizeOf: %1 type
     std::string_view belowAtmosphereWarning; // %1 pressure as given, %2 its unit
     std::string_view condensationWarning; // %1 temperature [°C], %2 dew-point pressure, %3 pressure [bar]
     // A gas below its vapour pressure's range (%4, %5 that range's lowest
@@ -173,6 +180,9 @@ inline constexpr Texts EnglishTexts {
     .filterClassWarning = "",
     .byWindowWarning = "",
     .byCorrectedWarning = "",
+    .otherSmallest = "",
+    .otherSmallestSame = "",
+    .noSizeOf = "",
     .belowAtmosphereWarning = "",
     .condensationWarning = "",
     .condensationBelowRangeWarning = "",
@@ -293,11 +303,14 @@ inline constexpr Texts CroatianTexts {
     .shownUnits = "pad tlaka %1, brzina strujanja %2 (preračunato iz mbar i m/s modela)",
     .compressibleWarning = "Pad tlaka od %1 %3 veći je od 10 % apsolutnog tlaka od %2 bar; model plin kroz filtar "
                            "smatra nestlačivim.",
-    .filterClassWarning = "Apsolutni tlak od %1 bar veći je od 6 bar, izvan uobičajene klase takvih filtara.",
-    .byWindowWarning = "Pad tlaka od %1 %5 izračunat je formulom programa; uobičajena korekcija za protok pri "
-                       "normalnim uvjetima daje %2 %5, %3 puta toliko (%4).",
-    .byCorrectedWarning = "Pad tlaka od %1 %5 izračunat je uobičajenom korekcijom za protok pri normalnim uvjetima; "
-                          "formula programa daje %2 %5, %3 puta toliko (%4).",
+    .filterClassWarning = "Pretlak od %1 bar veći je od 6 bar pretlaka, izvan uobičajene tlačne klase takvih filtara.",
+    .byWindowWarning = "Padovi tlaka izračunati su formulom programa; pri %1 bar apsolutno i %2 °C uobičajena "
+                       "korekcija za protok pri normalnim uvjetima daje %3 puta toliko (%4)%5.",
+    .byCorrectedWarning = "Padovi tlaka izračunati su uobičajenom korekcijom za protok pri normalnim uvjetima; pri "
+                          "%1 bar apsolutno i %2 °C formula programa daje %3 puta toliko (%4)%5.",
+    .otherSmallest = "po njoj su najmanji nazivni promjeri unutar granica %1",
+    .otherSmallestSame = "po njoj su najmanji nazivni promjeri unutar granica isti",
+    .noSizeOf = "%1 nijedan",
     .belowAtmosphereWarning = "Apsolutni tlak od %1 %2 niži je od atmosferskog; ako je to pretlak, dodajte --gauge.",
     .condensationWarning = "Plin se na ovoj točki ukapljuje: pri %1 °C ukapljuje se od %2 bar apsolutno (njegovo "
                            "rosište, propan i butan kao idealna smjesa), a tlak je %3 bar apsolutno.",
@@ -451,15 +464,46 @@ inline std::string warningText(const PointWarning& warning, Language language)
                     warning.lowestTemperatureText });
         }
         return own(t.condensationWarning, { warning.temperatureText, warning.dewPressureText, warning.pressureText });
-    case WarningKind::OtherModel:
-        break;
     default:
         // The others never reach a drawing.
-        return warningSentence(warning);
+        break;
     }
-    const std::string option = "--model " + std::string(modelName(warning.otherModel));
-    return own(warning.otherModel == PressureDropModel::Corrected ? t.byWindowWarning : t.byCorrectedWarning,
-        { warning.pressureDropText, warning.otherPressureDropText, warning.factorText, option, warning.dropUnit });
+    return warningSentence(warning);
+}
+
+// The run's line on the other model, with the other model's smallest sizes
+// of the types drawn when given (each "type size", or none for a type with
+// no size within the limits), or that they are the same.
+inline std::string modelLineText(const ModelLine& line, char32_t decimalSymbol, Language language,
+    const std::vector<std::pair<FilterKind, std::optional<std::string>>>& otherSmallest, bool same)
+{
+    const Texts& t = texts(language);
+    // A language without its own texts (English) has the core's sentence.
+    if (language == Language::English || t.byWindowWarning.empty()) {
+        std::vector<SmallestByFilter> sizes;
+        for (const auto& [kind, size] : otherSmallest)
+            sizes.push_back({ std::string(filterName(kind, language)), size });
+        return modelLineSentence(line, decimalSymbol, smallestSizesClause(sizes, same));
+    }
+    std::string clause;
+    if (same) {
+        clause = t.otherSmallestSame;
+    } else {
+        std::string list;
+        for (std::size_t i = 0; i < otherSmallest.size(); ++i) {
+            const auto& [kind, size] = otherSmallest[i];
+            if (i > 0)
+                list += i + 1 == otherSmallest.size() ? std::string(t.listAnd) : std::string(", ");
+            const std::string type(filterName(kind, language));
+            list += size ? type + " " + *size : fill(t.noSizeOf, { type });
+        }
+        clause = fill(t.otherSmallest, { list });
+    }
+    const std::string option = "--model " + std::string(modelName(line.other));
+    return fill(line.shown == PressureDropModel::Window ? t.byWindowWarning : t.byCorrectedWarning,
+        { sixFigureText(line.pressure.value_or(0.0), decimalSymbol),
+            sixFigureText(line.temperature.value_or(0.0), decimalSymbol),
+            factorRangeText(line.lowestFactor, line.highestFactor, decimalSymbol), option, ": " + clause });
 }
 
 } // namespace tervalo::report

@@ -85,6 +85,14 @@ int runBatchCommand(const BatchOptions& options)
                 subject += textOf(&Texts::andMoreRows, { std::to_string(warning.rows - 1) });
             printWarnings({ warningSentence(warning.first) }, subject);
         }
+        if (const std::optional<ModelLine> line = summary.model.line()) {
+            std::string subject = textOf(&Texts::warningAtLine, { std::to_string(summary.modelLine) });
+            if (line->points == 2)
+                subject += textOf(&Texts::andOneMoreRow);
+            else if (line->points > 2)
+                subject += textOf(&Texts::andMoreRows, { std::to_string(line->points - 1) });
+            printWarnings({ modelLineSentence(*line, settings.decimalSymbol) }, subject);
+        }
     } catch (const CsvFormatError& error) {
         std::fflush(stdout);
         printLine("tervalo-calc: " + name + ": " + error.what(), stderr);

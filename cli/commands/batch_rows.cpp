@@ -507,6 +507,8 @@ void answerRecords(CsvReader& reader, RowWriter& writer, std::size_t columns, co
         }
         if (result->verdict != Verdict::Computed)
             ++summary.notComputed;
+        else if (summary.model.add(answer) && summary.modelLine == 0)
+            summary.modelLine = reader.line();
         // The point's own warnings whatever else the row holds, as for one
         // point: each field read on its own (a flow that cannot be read
         // leaves the pressure read), a label that names no row read here.
@@ -935,6 +937,9 @@ void BatchSummary::add(const BatchSummary& later)
 {
     rows += later.rows;
     notComputed += later.notComputed;
+    model.add(later.model);
+    if (modelLine == 0)
+        modelLine = later.modelLine;
     for (const BatchWarning& warning : later.warnings) {
         const auto known = std::find_if(warnings.begin(), warnings.end(),
             [&warning](const BatchWarning& seen) { return seen.first.kind == warning.first.kind; });

@@ -6,6 +6,7 @@
 #include "cli/input_units.h"
 #include "cli/io/row_output.h"
 #include "core/max_flow.h"
+#include "core/model_line.h"
 #include "core/warnings.h"
 
 #include <array>
@@ -66,6 +67,10 @@ struct BatchSummary {
     long rows = 0;
     long notComputed = 0;
     std::vector<BatchWarning> warnings; // in the order of their first rows
+    // The rows whose other model's drop parts from their own, and the line
+    // of the first.
+    ModelComparer model;
+    long modelLine = 0;
     // Adds a part's later rows: its counts, and its warnings after these.
     void add(const BatchSummary& later);
     void warn(PointWarning warning, long line);

@@ -2,6 +2,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/options/drawing_inputs.h"
+#include "core/model_line.h"
 #include "report/report_loader.h"
 
 #include <memory>
@@ -23,6 +24,9 @@ int runChart(const ChartOptions& options)
         return ExitNotComputed;
     }
     printWarnings(warningSentences(inputs->warnings), {});
+    const report::ChartRequest& chart = inputs->chart;
+    if (const auto line = modelLineAt(chart.model, chart.pressure, chart.temperature))
+        printWarnings({ modelLineSentence(*line, chart.decimalSymbol) }, {});
     return writeDocument(options.drawing->output(), ".svg",
         [&inputs](const std::string& path) { report::writeChartInModule(inputs->chart, path); });
 }

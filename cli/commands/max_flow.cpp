@@ -41,16 +41,38 @@ int runMaxFlow(const MaxFlowOptions& options)
     const std::vector<Row>& rows = flows.rows;
 
     RowWarnings warnings;
+    ModelComparer comparer;
     bool allComputed = shared.empty();
     for (const Row& row : rows) {
         if (row.answer.verdict == Verdict::Computed) {
             warnings.add(std::string(row.filter->name) + " " + std::string(row.size->label),
-                inputs.shown().shown(pointWarningList(*pressure, row.answer.atFlow, symbol), symbol));
+                inputs.shown().shown(
+                    pointWarningList(*pressure, row.answer.atFlow, symbol, in.atmosphere.value_or(StandardAtmosphere)),
+                    symbol));
+            comparer.add(row.answer.atFlow);
         } else {
             allComputed = false;
         }
     }
     warnings.addForPoint(inputs.warnings(in));
+    if (const std::optional<ModelLine> line = comparer.line(pressure, temperature)) {
+        // The other model's largest flows over these, size by size.
+        std::optional<double> lowest, highest;
+        for (const Row& row : rows) {
+            if (row.answer.verdict != Verdict::Computed || !(row.answer.flow > 0.0))
+                continue;
+            const MaxFlowQuery query { row.filter->kind, static_cast<int>(row.size - row.filter->sizes.data()),
+                gas.relativeDensity, *pressure, *temperature, limits, line->other };
+            const MaxFlowAnswer other = maxFlow(query, symbol);
+            if (other.verdict != Verdict::Computed)
+                continue;
+            const double ratio = other.flow / row.answer.flow;
+            lowest = std::min(lowest.value_or(ratio), ratio);
+            highest = std::max(highest.value_or(ratio), ratio);
+        }
+        warnings.addModelLine(*line,
+            modelLineSentence(*line, symbol, lowest ? largestFlowsClause(*lowest, *highest, symbol) : std::string()));
+    }
     const int status = allComputed ? ExitComputed : ExitNotComputed;
     // The results at each largest flow in the units shown, for the outputs
     // that show them alone.
@@ -142,7 +164,8 @@ int runMaxFlow(const MaxFlowOptions& options)
     const std::string pressureShown = describePressure(in.numbers.pressure, symbol);
     std::string text = table.render();
     text += "\n"
-        + textOf(&Texts::maxFlowConditions, { gas.describe(symbol), pressureShown, shortestText(*temperature, symbol) })
+        + textOf(
+            &Texts::maxFlowConditions, { gas.describe(symbol), pressureShown, sixFigureText(*temperature, symbol) })
         + "\n";
     const std::string velocityLimit = formatResult(limits.maxVelocity, symbol);
     text += limits.maxPressureDrop

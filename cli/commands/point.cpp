@@ -7,6 +7,8 @@
 #include "cli/io/text_table.h"
 #include "cli/texts.h"
 #include "cli/options/unit_options.h"
+#include "core/errors.h"
+#include "core/model_line.h"
 #include "core/number_text.h"
 #include "core/warnings.h"
 #include "core/working.h"
@@ -61,8 +63,9 @@ int runPoint(const PointOptions& options)
     // kept as it is for values beyond the model's range.
     std::vector<std::string> warnings;
     if (options.explain) {
-        for (const PointWarning& warning :
-            inputs.shown().shown(pointWarningList(pressure.value_or(0.0), answer, symbol), symbol))
+        for (const PointWarning& warning : inputs.shown().shown(
+                 pointWarningList(pressure.value_or(0.0), answer, symbol, in.atmosphere.value_or(StandardAtmosphere)),
+                 symbol))
             warnings.push_back(warningSentence(warning));
     }
     std::vector<PointWarning> own = outOfRangeWarningList(pressure, in.numbers.temperature, symbol);
@@ -70,6 +73,24 @@ int runPoint(const PointOptions& options)
         own.push_back(std::move(warning));
     for (const PointWarning& warning : own)
         warnings.push_back(warningSentence(warning));
+    // The other model's drop, on standard error and in JSON: standard
+    // output keeps the window's texts.
+    ModelComparer comparer;
+    comparer.add(answer);
+    const std::optional<ModelLine> modelLine = comparer.line(pressure, in.numbers.temperature);
+    std::string modelText;
+    if (modelLine) {
+        std::string unit = inputs.shown().dropUnit();
+        std::string drop;
+        try {
+            drop = formatResult(inputs.shown().drop(modelLine->otherPressureDrop), symbol);
+        } catch (const OverflowError&) {
+            // Beyond the unit's range: in mbar, as computed.
+            unit = "mbar";
+            drop = formatResult(modelLine->otherPressureDrop, symbol);
+        }
+        modelText = modelLineSentence(*modelLine, symbol, otherDropClause(drop, unit));
+    }
     if (inputs.format().json()) {
         nlohmann::ordered_json document { { "subcommand", "point" }, { "inputs", inputs.inputsJson(in) },
             { "model", inputs.model().name() } };
@@ -98,6 +119,8 @@ int runPoint(const PointOptions& options)
         // a point without any keeps its document.
         if (options.explain || !warnings.empty())
             document["warnings"] = warnings;
+        // The run's line on the other model, an object as a table's warnings.
+        document["model_warning"] = modelLine ? modelLineJson(modelText) : nlohmann::ordered_json();
         printJson(document);
         return status;
     }
@@ -130,6 +153,8 @@ int runPoint(const PointOptions& options)
     if (shown.verdict != Verdict::Computed)
         printLine(shown.message, stderr);
     printWarnings(warnings, {});
+    if (modelLine)
+        printWarnings({ modelText }, {});
     return status;
 }
 

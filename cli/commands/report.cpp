@@ -351,7 +351,8 @@ int runReport(const ReportOptions& options)
         } else {
             request.sizing.rows.push_back({ name(row.kind), std::string(row.size), row.answer.message });
         }
-        warnings.add(name(row.kind) + " " + std::string(row.size), pointWarningList(chart.pressure, row.answer, symbol),
+        warnings.add(name(row.kind) + " " + std::string(row.size),
+            pointWarningList(chart.pressure, row.answer, symbol, inputs->atmosphere.value_or(StandardAtmosphere)),
             [&](const PointWarning& warning) {
                 return report::warningText(report::shownWarning(warning, chart, symbol), language);
             });
@@ -394,8 +395,30 @@ int runReport(const ReportOptions& options)
     }
     warnings.addForPoint(
         inputs->warnings, [language](const PointWarning& warning) { return report::warningText(warning, language); });
+    std::string modelText; // on standard error, in English as the others there
+    ModelComparer comparer;
+    for (const SizingRow& row : table.rows) {
+        if (drawn(row.kind))
+            comparer.add(row.answer);
+    }
+    if (const std::optional<ModelLine> line = comparer.line(chart.pressure, chart.temperature)) {
+        std::vector<std::pair<FilterKind, std::optional<std::string>>> sizes;
+        bool same = true;
+        if (const std::optional<OtherSmallest> other = otherModelSmallest(sizing, table, line->other)) {
+            for (FilterKind kind : chart.filters) {
+                const auto index = table.smallest[static_cast<std::size_t>(kind)];
+                const std::optional<std::string>& size = other->byKind[static_cast<std::size_t>(kind)];
+                sizes.emplace_back(kind, size);
+                same = same && size == (index ? std::optional<std::string>(table.rows[*index].size) : std::nullopt);
+            }
+        }
+        warnings.addModelLine(*line, report::modelLineText(*line, symbol, language, sizes, same));
+        modelText = report::modelLineText(*line, symbol, report::Language::English, sizes, same);
+    }
     request.warnings = warnings.lines();
     printWarnings(warningSentences(inputs->warnings), {});
+    if (!modelText.empty())
+        printWarnings({ modelText }, {});
 
     const int written = writeDocument(options.drawing->output(), ".pdf",
         [&request](const std::string& path) { report::writeReportInModule(request, path); });

@@ -127,10 +127,27 @@ int runService(const ServiceOptions& options)
     // The design point is what the filter was chosen for; the warnings are
     // its, and the measured pressure's as given.
     std::vector<std::string> warnings;
+    std::optional<ModelLine> modelLine;
+    std::string modelText;
     if (answer.verdict == Verdict::Computed) {
         for (const PointWarning& warning :
-            inputs.shown().shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol), symbol))
+            inputs.shown().shown(pointWarningList(*read.designPressure.absolute, answer.design, symbol,
+                                     atmosphere.value_or(StandardAtmosphere)),
+                symbol))
             warnings.push_back(warningSentence(warning));
+        ModelComparer comparer;
+        comparer.add(answer.design);
+        modelLine = comparer.line(read.designPressure.absolute, read.designTemperature);
+        if (modelLine) {
+            // The other model's own check of the same values.
+            ServiceQuery otherQuery = query;
+            otherQuery.model = modelLine->other;
+            const ServiceAnswer other = checkService(otherQuery, texts, atmosphere, symbol);
+            std::optional<std::string_view> otherVerdict;
+            if (other.verdict == Verdict::Computed && other.element != answer.element)
+                otherVerdict = elementVerdictText(other.element);
+            modelText = modelLineSentence(*modelLine, symbol, verdictClause(otherVerdict));
+        }
     }
     if (allRead) {
         std::vector<PointWarning> own = inputs.warnings(in);
@@ -151,6 +168,12 @@ int runService(const ServiceOptions& options)
         for (std::string& text : warningSentences(inputs.shown().shown(std::move(own), symbol)))
             warnings.push_back(std::move(text));
     }
+    // The model's line after every other warning.
+    const auto printAll = [&] {
+        printWarnings(warnings, {});
+        if (modelLine)
+            printWarnings({ modelText }, {});
+    };
 
     if (in.rows) {
         // The JSON's check as one row.
@@ -175,7 +198,7 @@ int runService(const ServiceOptions& options)
         output->header(ShownColumns(Columns, units).columns());
         output->row(cells);
         output->finish();
-        printWarnings(warnings, {});
+        printAll();
         return status;
     }
     if (inputs.format().json()) {
@@ -206,6 +229,8 @@ int runService(const ServiceOptions& options)
             = computed ? nlohmann::ordered_json(elementVerdictText(answer.element)) : nlohmann::ordered_json();
         document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
+        // The run's line on the other model, an object as a table's warnings.
+        document["model_warning"] = modelLine ? modelLineJson(modelText) : nlohmann::ordered_json();
         // The drops in the unit asked for besides the model's.
         if (inputs.shown().dropUnit() != "mbar") {
             nlohmann::ordered_json inUnit;
@@ -226,7 +251,7 @@ int runService(const ServiceOptions& options)
     }
     if (shown.verdict != Verdict::Computed) {
         printLine(shown.message, stderr);
-        printWarnings(warnings, {});
+        printAll();
         return ExitNotComputed;
     }
     const std::string unit = inputs.shown().dropUnit();
@@ -244,7 +269,7 @@ int runService(const ServiceOptions& options)
     text += ".\n";
     text += inputs.closingLines(in, &Texts::designPressureUsed);
     printText(text);
-    printWarnings(warnings, {});
+    printAll();
     return status;
 }
 

@@ -96,13 +96,22 @@ int runTableCommand(const TableOptions& options)
     const std::optional<double> absolute = in.numbers.pressure.absolute;
     const int status = outcome.table && outcome.table->allComputed ? ExitComputed : ExitNotComputed;
     RowWarnings warnings;
+    ModelComparer comparer;
     if (outcome.table && absolute) {
         for (const SizingRow& row : outcome.table->rows) {
             warnings.add(std::string(filterName(row.kind)) + " " + std::string(row.size),
-                inputs.shown().shown(pointWarningList(*absolute, row.answer, symbol), symbol));
+                inputs.shown().shown(
+                    pointWarningList(*absolute, row.answer, symbol, in.atmosphere.value_or(StandardAtmosphere)),
+                    symbol));
+            comparer.add(row.answer);
         }
     }
     warnings.addForPoint(inputs.warnings(in));
+    if (const std::optional<ModelLine> line = comparer.line(absolute, in.numbers.temperature)) {
+        const std::optional<OtherSmallest> other = otherModelSmallest(request, *outcome.table, line->other);
+        warnings.addModelLine(
+            *line, modelLineSentence(*line, symbol, other ? smallestSizesClause(other->sizes, other->same) : ""));
+    }
     if (in.rows) {
         if (!outcome.table) {
             printLine(outcome.sharedMessage, stderr);

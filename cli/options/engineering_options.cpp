@@ -24,7 +24,7 @@ namespace {
 
 std::string Gas::describe(char32_t decimalSymbol) const
 {
-    const std::string density = textOf(&Texts::relativeDensityOf, { shortestText(relativeDensity, decimalSymbol) });
+    const std::string density = textOf(&Texts::relativeDensityOf, { sixFigureText(relativeDensity, decimalSymbol) });
     if (name.empty())
         return density;
     return textOf(&Texts::gasWithDensity, { name, density });
@@ -98,11 +98,11 @@ std::optional<double> PressureOptions::atmosphere(char32_t decimalSymbol, std::s
 
 std::string describePressure(const PressureValue& pressure, char32_t decimalSymbol)
 {
-    const std::string absolute = shortestText(*pressure.absolute, decimalSymbol);
     if (!pressure.atmosphere)
-        return textOf(&Texts::absolutePressure, { absolute });
+        return textOf(&Texts::absolutePressure, { sixFigureText(*pressure.absolute, decimalSymbol) });
     return textOf(&Texts::gaugePressure,
-        { absolute, shortestText(*pressure.typed, decimalSymbol), shortestText(*pressure.atmosphere, decimalSymbol) });
+        { sumText(*pressure.absolute, *pressure.typed, *pressure.atmosphere, decimalSymbol),
+            sixFigureText(*pressure.typed, decimalSymbol), sixFigureText(*pressure.atmosphere, decimalSymbol) });
 }
 
 std::optional<double> readField(const std::string& text, char32_t symbol, std::string& message)
@@ -245,10 +245,18 @@ std::string RowWarnings::subjectsOf(const WarningGroups::Group& group) const
     return names;
 }
 
+void RowWarnings::addModelLine(const ModelLine& line, std::string text)
+{
+    m_modelLine = line;
+    m_modelText = std::move(text);
+}
+
 void RowWarnings::print() const
 {
     for (const WarningGroups::Group& group : m_groups.groups())
         printWarnings({ group.text }, subjectsOf(group));
+    if (m_modelLine)
+        printWarnings({ m_modelText }, {});
 }
 
 std::vector<std::string> RowWarnings::lines() const
@@ -258,6 +266,8 @@ std::vector<std::string> RowWarnings::lines() const
         const std::string subjects = subjectsOf(group);
         lines.push_back(subjects.empty() ? group.text : subjects + ": " + group.text);
     }
+    if (m_modelLine)
+        lines.push_back(m_modelText);
     return lines;
 }
 
@@ -265,11 +275,18 @@ nlohmann::ordered_json RowWarnings::json() const
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const WarningGroups::Group& group : m_groups.groups()) {
-        list.push_back(
-            { { "sizes", m_groups.everyRow(group) ? nlohmann::ordered_json() : nlohmann::ordered_json(group.subjects) },
-                { "text", group.text } });
+        list.push_back({ { "kind", warningKindName(group.kind) },
+            { "sizes", m_groups.everyRow(group) ? nlohmann::ordered_json() : nlohmann::ordered_json(group.subjects) },
+            { "text", group.text } });
     }
+    if (m_modelLine)
+        list.push_back(modelLineJson(m_modelText));
     return list;
+}
+
+nlohmann::ordered_json modelLineJson(const std::string& text)
+{
+    return { { "kind", warningKindName(WarningKind::OtherModel) }, { "sizes", nullptr }, { "text", text } };
 }
 
 void printJson(const nlohmann::ordered_json& document)

@@ -7,6 +7,7 @@
 #include "cli/options/csv_options.h"
 #include "core/max_flow.h"
 #include "core/model.h"
+#include "core/model_line.h"
 #include "core/pressure.h"
 #include "core/vapour_pressure.h"
 #include "core/warnings.h"
@@ -159,7 +160,12 @@ public:
     // without subjects, after the rows'.
     void addForPoint(
         const std::vector<PointWarning>& warnings, const WarningGroups::Sentence& sentence = warningSentence);
+    // The run's one line on the other model (core/model_line.h), said after
+    // every other warning.
+    void addModelLine(const ModelLine& line, std::string text);
     void print() const;
+    // Each warning an object: its kind, the sizes it holds for (null for
+    // all or for the point) and its text; the model's line last.
     nlohmann::ordered_json json() const;
     // "straight DN25, angled DN25: ..." for sizes', the text alone for the
     // point's.
@@ -169,6 +175,8 @@ private:
     // The subjects joined as a line names them; empty for the point's.
     std::string subjectsOf(const WarningGroups::Group& group) const;
     WarningGroups m_groups;
+    std::optional<ModelLine> m_modelLine;
+    std::string m_modelText;
 };
 
 // The operating point's own warnings (core/warnings.h) for a pressure and
@@ -180,6 +188,10 @@ std::vector<PointWarning> operatingPointWarnings(const Gas& gas, bool gauge, std
 // Each warning on standard error as "tervalo-calc: warning: " and the text,
 // after the subject when one is given ("straight DN25: ...").
 void printWarnings(const std::vector<std::string>& warnings, std::string_view subject);
+
+// The model's line as a JSON warning object, in the shape of a table's:
+// kind "model", sizes null (it holds for the run), text.
+nlohmann::ordered_json modelLineJson(const std::string& text);
 
 // A JSON document on standard output, two-space indented, ending in LF.
 void printJson(const nlohmann::ordered_json& document);

@@ -94,8 +94,9 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
                 + UnitOverflowError("atmosphere", m_altitudeText, "m altitude", "bar").what());
         }
         pressure.settleAtmosphere(bar);
-        m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar",
-            "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588", static_cast<double>(*metres), bar });
+        const std::string how = "1.01325 x (1 - 2.25577e-5 x altitude)^5.25588";
+        m_conversions.push_back({ "atmosphere", m_altitudeText, "m altitude", shortestText(bar, symbol), "bar", how,
+            sixFigureText(bar, symbol), how, static_cast<double>(*metres), bar });
         return bar;
     }
     const std::optional<double> typed
@@ -111,9 +112,12 @@ std::optional<double> UnitOptions::atmosphere(PressureOptions& pressure, char32_
             + UnitOverflowError("atmosphere", shortestText(*typed, symbol), unit, "bar").what());
     }
     pressure.settleAtmosphere(bar);
+    const long double factor = unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L;
     m_conversions.push_back({ "atmosphere", shortestText(*typed, symbol), unit, shortestText(bar, symbol), "bar",
+        fill(unitRow<PressureUnit>(PressureUnits, m_units.pressure).how, { factorText(factor, symbol) }),
+        sixFigureText(bar, symbol),
         fill(unitRow<PressureUnit>(PressureUnits, m_units.pressure).how,
-            { factorText(unitRow<PressureUnit>(PressureUnits, m_units.pressure).siPerUnit / 1e5L, symbol) }),
+            { sixFigureText(static_cast<double>(factor), symbol) }),
         *typed, bar });
     return bar;
 }
@@ -172,8 +176,8 @@ std::vector<std::string> UnitOptions::lines() const
     for (const Conversion& conversion : m_conversions) {
         std::string line = conversion.quantity;
         line[0] = static_cast<char>(line[0] - 'a' + 'A');
-        lines.push_back(line + ": " + conversion.typed + " " + conversion.typedUnit + " = " + conversion.converted + " "
-            + conversion.convertedUnit + " (" + conversion.how + ")");
+        lines.push_back(line + ": " + conversion.typed + " " + conversion.typedUnit + " = " + conversion.convertedShown
+            + " " + conversion.convertedUnit + " (" + conversion.howShown + ")");
     }
     return lines;
 }

@@ -13,6 +13,7 @@ namespace {
 
 using tervalo::test::ProcessOptions;
 using tervalo::test::runCalc;
+using tervalo::test::withoutModelLine;
 
 using Record = std::vector<std::string>;
 
@@ -131,7 +132,7 @@ TEST_P(BatchDialect, AnswersAsThePlainInputInTheInputsDialect)
     const std::string input = render(points(c.separator), dialect);
     const auto answered = runCalc({ "batch", "--decimal-separator", separator }, ProcessOptions { .input = input });
     EXPECT_EQ(answered.status, 1);
-    EXPECT_EQ(answered.err, "");
+    EXPECT_EQ(withoutModelLine(answered.err), "");
     EXPECT_EQ(answered.out, render(parse(plain.out, ','), dialect));
 
     const auto forced

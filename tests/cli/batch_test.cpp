@@ -24,6 +24,7 @@ using tervalo::test::mediaList;
 using tervalo::test::ProcessOptions;
 using tervalo::test::readFile;
 using tervalo::test::runCalc;
+using tervalo::test::withoutModelLine;
 
 // The operating-point files hold the batch's own output. Their input is each
 // line up to the sixth comma outside quotes; no field in them spans lines.
@@ -62,13 +63,14 @@ TEST_P(KnownPoints, ReproducedByteForByte)
     const auto result
         = runCalc({ "--batch", "--decimal-separator", GetParam().separator }, ProcessOptions { .input = input });
     EXPECT_TRUE(keepColumns(result.out, AnswerColumns) == expected) << "the output differs from " << GetParam().name;
-    // The points' warnings, once a kind for the whole file.
+    // The points' warnings, once a kind for the whole file, and the other
+    // model's line.
     std::size_t warnings = 0;
     for (std::size_t begin = 0, stop; (stop = result.err.find('\n', begin)) != std::string::npos; begin = stop + 1) {
         EXPECT_EQ(result.err.compare(begin, 28, "tervalo-calc: warning: line "), 0) << result.err;
         ++warnings;
     }
-    EXPECT_EQ(warnings, 2u) << result.err;
+    EXPECT_EQ(warnings, 3u) << result.err;
     EXPECT_EQ(result.status, 1); // the files hold incomplete and faulty points
 }
 
@@ -95,7 +97,7 @@ TEST(Batch, CornersOfTheFormat)
             message.find(',') == std::string::npos ? message : '"' + message + '"');
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
     // Butane at -273 °C, far below the range of its vapour pressure.
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(withoutModelLine(result.err),
         "tervalo-calc: warning: line 17: The gas condenses at this point: at -273 °C it condenses from 0,000 bar "
         "absolute or less (its dew point, propane and butane taken as an ideal mixture, and n-butane, below -138,29 "
         "°C, the lowest temperature at which its vapour pressure is known, taken at its vapour pressure there), and "
@@ -121,7 +123,7 @@ TEST_P(BlankLines, EachNamedByItsLine)
     for (const std::string& row : GetParam().rows)
         expected += row + "\n";
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), expected);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(withoutModelLine(result.err), "");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -351,7 +353,7 @@ TEST_P(BatchHeader, ReadLikeThePlainHeader)
     // The output in the plain dialect, whatever the header's.
     const auto result = runCalc({ "--batch", "--decimal-separator", ".", "--lf", "--no-bom" },
         ProcessOptions { .input = GetParam().header + Row });
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(withoutModelLine(result.err), "");
     EXPECT_TRUE(result.out.starts_with(OutputHeader)) << result.out;
     EXPECT_EQ(keepColumns(result.out, AnswerColumns), AnswerHeader + Answer);
     EXPECT_EQ(result.status, 0);
@@ -398,7 +400,7 @@ TEST_P(BatchRecordSize, OnlyARecordOverTheLimitIsRefused)
         = runCalc({ "--batch", "--decimal-separator", "." }, ProcessOptions { .input = Header + record + c.lineEnd });
     if (c.bytes <= RecordLimit) {
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(withoutModelLine(result.err), "");
         EXPECT_TRUE(keepColumns(result.out, AnswerColumns) == AnswerHeader + record + ",8.569,6.249,\n")
             << result.out.size() << " bytes out";
     } else {

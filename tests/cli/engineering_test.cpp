@@ -326,7 +326,8 @@ TEST(MaxFlow, SomeSizesFault)
         for (std::istringstream lines(result.err); std::getline(lines, warning);) {
             belowSeen += warning == below;
             EXPECT_TRUE(warning == below
-                || (warning.starts_with("tervalo-calc: warning: ") && warning.ends_with("(--model corrected).")))
+                || (warning.starts_with("tervalo-calc: warning: ")
+                    && warning.find("(--model corrected)") != std::string::npos))
                 << warning;
         }
         EXPECT_EQ(belowSeen, 1) << result.err;
@@ -413,7 +414,7 @@ TEST(Service, ScalingCases)
 // formulas compute them; the warnings come with it, never changing a result.
 TEST(Explain, StepsEndInTheStoredResultsAndWarn)
 {
-    const Arguments point { "point", "--decimal-separator", ".", "straight", "DN25", "Butan", "300", "7", "15" };
+    const Arguments point { "point", "--decimal-separator", ".", "straight", "DN25", "Butan", "300", "8", "15" };
     const json plain = runJson(point);
     const json explained = runJson(concat(point, { "--explain" }));
     EXPECT_EQ(explained["pressure_drop"], plain["pressure_drop"]);
@@ -427,19 +428,24 @@ TEST(Explain, StepsEndInTheStoredResultsAndWarn)
     EXPECT_EQ(stored[1], plain["pressure_drop"]["value"].get<double>());
     EXPECT_EQ(stored[2], plain["velocity"]["value"].get<double>());
     EXPECT_EQ(explained["working"].front()["step"], "flow squared");
-    ASSERT_EQ(explained["warnings"].size(), 4u);
+    ASSERT_EQ(explained["warnings"].size(), 3u);
     EXPECT_NE(explained["warnings"][0].get<std::string>().find("over 10 %"), std::string::npos);
-    EXPECT_NE(explained["warnings"][1].get<std::string>().find("above 6 bar"), std::string::npos);
-    EXPECT_NE(explained["warnings"][2].get<std::string>().find("(--model corrected)"), std::string::npos);
-    // Butane at 7 bar and 15 °C is beyond its dew point, with or without the working.
-    EXPECT_NE(explained["warnings"][3].get<std::string>().find("condenses"), std::string::npos);
+    EXPECT_NE(explained["warnings"][1].get<std::string>().find("above 6 bar gauge"), std::string::npos);
+    // Butane at 8 bar and 15 °C is beyond its dew point, with or without the working.
+    EXPECT_NE(explained["warnings"][2].get<std::string>().find("condenses"), std::string::npos);
+    // The other model's line, with or without it.
+    const std::string model = explained["model_warning"]["text"];
+    EXPECT_NE(model.find("(--model corrected)"), std::string::npos);
+    EXPECT_EQ(plain["model_warning"]["text"], model);
 
     const auto text = runCalc(concat(point, { "--explain" }));
     const auto bare = runCalc(point);
     EXPECT_TRUE(text.out.starts_with(bare.out + "\n")) << text.out;
     EXPECT_NE(text.out.find("velocity: numerator ÷ denominator"), std::string::npos);
     EXPECT_NE(text.err.find("tervalo-calc: warning: "), std::string::npos);
-    EXPECT_EQ(bare.err, "tervalo-calc: warning: " + explained["warnings"][3].get<std::string>() + "\n");
+    EXPECT_EQ(bare.err,
+        "tervalo-calc: warning: " + explained["warnings"][2].get<std::string>() + "\ntervalo-calc: warning: " + model
+            + "\n");
 }
 
 // A table's warnings name the sizes they concern; one the point gives every
@@ -450,9 +456,15 @@ TEST(Warnings, TableNamesTheSizesAndSaysThePressureOnce)
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("warning: straight DN25: The pressure drop of 4621.358 mbar"), std::string::npos)
         << result.err;
-    EXPECT_NE(
-        result.err.find("tervalo-calc: warning: The absolute pressure of 7 bar is above 6 bar"), std::string::npos)
-        << result.err;
+    // 7 bar absolute is 5.98675 bar gauge, within the class; 6.5 bar gauge is
+    // not, said once for every size.
+    EXPECT_EQ(result.err.find("pressure class"), std::string::npos) << result.err;
+    const auto gauge = runCalc({ "table", "--decimal-separator", ".", "--gauge", "Zrak", "100", "6.5", "15" });
+    const std::string classLine = "tervalo-calc: warning: The gauge pressure of 6.5 bar gauge is above 6 bar gauge, "
+                                  "beyond the usual pressure class of such filters.\n";
+    const auto once = gauge.err.find(classLine);
+    EXPECT_NE(once, std::string::npos) << gauge.err;
+    EXPECT_EQ(gauge.err.find(classLine, once + 1), std::string::npos) << gauge.err;
     // At 1 m³/h no size's drop comes near 10 % of the pressure, and at
     // 1.01325 bar and 0 °C the two models agree.
     const auto quiet = runCalc({ "table", "--decimal-separator", ".", "Zrak", "1", "1.01325", "0" });
@@ -491,8 +503,8 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
         int naming = 0;
         for (const json& warning : document["warnings"]) {
             const json& sizes = warning["sizes"];
-            // The other model's drops follow, one a drop as well.
-            if (warning["text"].get<std::string>().ends_with("(--model corrected)."))
+            // The other model's line follows, for the run.
+            if (warning["kind"] == "model")
                 continue;
             if (sizes.is_array() && std::find(sizes.begin(), sizes.end(), json(name)) != sizes.end()) {
                 ++naming;
@@ -508,10 +520,13 @@ TEST(Warnings, MaxFlowNamesEverySizeAWarningHoldsFor)
     EXPECT_NE(result.err.find("tervalo-calc: warning: " + atLimit + ": The pressure drop of 25.000 mbar is " + shared),
         std::string::npos)
         << result.err;
-    // The point's own warning, after the sizes', for no size in particular.
-    EXPECT_EQ(document["warnings"].back()["sizes"], json());
-    EXPECT_TRUE(document["warnings"].back()["text"].get<std::string>().ends_with(
-        "below the atmosphere; if it is a gauge pressure, add --gauge."));
+    // The point's own warning, after the sizes', for no size in particular,
+    // then the other model's line.
+    const json& own = document["warnings"][document["warnings"].size() - 2];
+    EXPECT_EQ(own["sizes"], json());
+    EXPECT_TRUE(
+        own["text"].get<std::string>().ends_with("below the atmosphere; if it is a gauge pressure, add --gauge."));
+    EXPECT_EQ(document["warnings"].back()["kind"], "model");
 }
 
 // The window's drop of straight DN50 for air at a flow, at 1.01325 bar and
@@ -542,82 +557,127 @@ std::string twoFigures(long double value)
     return text;
 }
 
-std::string byWindow(
-    const std::string& drop, const std::string& other, const std::string& factor, const std::string& unit = "mbar")
+// The lines of standard error that speak of the other model.
+std::vector<std::string> modelLines(const std::string& err)
 {
-    return "The pressure drop of " + drop + " " + unit
-        + " is by the window's formula; the usual correction for a flow at normal conditions gives " + other + " "
-        + unit + ", " + factor + " times this (--model corrected).";
+    std::vector<std::string> found;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("(--model ") != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+std::string sizeOrNone(const json& smallest, const std::string& filter)
+{
+    return smallest[filter].is_null() ? "no " + filter + " size" : filter + " " + smallest[filter].get<std::string>();
 }
 
 // Where a drop is shown and the other model's for the same point is more
-// than 10 % off it, each front says that drop and the factor, worked out here
-// from the scaling; never on standard output, and not at the point where the
-// two agree.
-TEST(Warnings, TheOtherModelsDropWhereADropIsShown)
+// than 10 % off it, the run says so once, on standard error, with the factor
+// worked out here from the scaling and what the other model decides, taken
+// from the other model's own run; and nothing where the two agree.
+TEST(Warnings, TheOtherModelIsOneLineARunWithWhatItDecides)
 {
-    const long double reference = referenceDrop("100");
-    const long double usual = corrected(reference, 2.0L, 15.0L);
-    const Arguments atTwoBar { "--decimal-separator", ".", "Zrak", "100", "2", "15" };
+    const long double usual = corrected(referenceDrop("100"), 2.0L, 15.0L);
+    const Arguments point { "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" };
+    const json pointDocument = runJson(point);
+    const long double window = pointDocument["pressure_drop"]["value"].get<double>();
+    const std::string at = "at 2 bar absolute and 15 °C ";
+    const std::string byWindow = "the window's formula; " + at
+        + "the usual correction for a flow at normal conditions gives " + twoFigures(usual / window);
 
-    const json plain = runJson(concat({ "table" }, atTwoBar));
-    const json& row = plain["rows"][1];
-    ASSERT_EQ(row["size"], "DN50");
-    const std::string shown = row["pressure_drop"]["text"];
-    const long double window = row["pressure_drop"]["value"].get<double>();
-    const std::string line = byWindow(shown, decimals(usual), twoFigures(usual / window));
-    const auto table = runCalc(concat({ "table" }, atTwoBar));
-    EXPECT_NE(table.err.find("tervalo-calc: warning: straight DN50: " + line + "\n"), std::string::npos) << table.err;
-    EXPECT_EQ(table.out.find("warning"), std::string::npos);
-    EXPECT_NE(std::find(plain["warnings"].begin(), plain["warnings"].end(),
-                  json({ { "sizes", { "straight DN50" } }, { "text", line } })),
-        plain["warnings"].end())
-        << plain["warnings"];
-    const auto pascal = runCalc(concat({ "table", "--drop-unit", "Pa" }, atTwoBar));
-    EXPECT_NE(pascal.err.find("straight DN50: "
-                  + byWindow(decimals(window * 100), decimals(usual * 100), twoFigures(usual / window), "Pa")),
-        std::string::npos)
-        << pascal.err;
-    // Where the models agree within 10 % no size has the other's figure (a
-    // size's drop may still warn of its own).
-    EXPECT_EQ(runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "1.05", "5" }).err.find("window's formula"),
-        std::string::npos);
-
-    // point --explain, under either model: the other's figure.
-    const Arguments point { "point", "--decimal-separator", ".", "--explain", "straight", "DN50", "Zrak", "100", "2",
-        "15" };
-    EXPECT_NE(runCalc(point).err.find("tervalo-calc: warning: " + line + "\n"), std::string::npos);
+    // point: the other model's drop, standard output the window's.
+    const auto plain = runCalc(point);
+    EXPECT_EQ(plain.err,
+        "tervalo-calc: warning: The pressure drop is by " + byWindow + " times it (--model corrected): by it "
+            + decimals(usual) + " mbar.\n");
+    EXPECT_EQ(plain.out.find("warning"), std::string::npos);
+    EXPECT_EQ(pointDocument["model_warning"],
+        json({ { "kind", "model" }, { "sizes", nullptr }, { "text", plain.err.substr(23, plain.err.size() - 24) } }));
     const auto mirrored = runCalc(concat(point, { "--model", "corrected" }));
-    EXPECT_NE(mirrored.err.find("tervalo-calc: warning: The pressure drop of " + decimals(usual)
-                  + " mbar is by the usual correction for a flow at normal conditions; the window's formula gives "
-                  + shown + " mbar, " + twoFigures(window / usual) + " times this (--model window).\n"),
-        std::string::npos)
-        << mirrored.err;
+    EXPECT_EQ(mirrored.err,
+        "tervalo-calc: warning: The pressure drop is by the usual correction for a flow at normal conditions; " + at
+            + "the window's formula gives " + twoFigures(window / usual) + " times it (--model window): by it "
+            + pointDocument["pressure_drop"]["text"].get<std::string>() + " mbar.\n");
+    // Where the models agree within 10 %, nothing.
+    EXPECT_EQ(runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "1.05", "5" }).err, "");
 
-    // service: the clean drop at the design point.
-    const auto service
-        = runCalc({ "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15", "10", "50" });
-    EXPECT_NE(service.err.find("tervalo-calc: warning: " + line + "\n"), std::string::npos) << service.err;
+    // table: one line for every size, with the other model's smallest sizes
+    // (at 4 bar gauge and a 10 mbar limit the two part: DN150 and none by the
+    // window's formula).
+    const Arguments job { "--decimal-separator", ".", "--gauge", "--max-pressure-drop", "10", "Zrak", "300", "4",
+        "15" };
+    for (const char* model : { "window", "corrected" }) {
+        SCOPED_TRACE(model);
+        const char* other = std::string_view(model) == "window" ? "corrected" : "window";
+        const json own = runJson(concat({ "table", "--model", model }, job));
+        const json others = runJson(concat({ "table", "--model", other }, job));
+        ASSERT_NE(own["smallest"], others["smallest"]);
+        const auto table = runCalc(concat({ "table", "--model", model }, job));
+        const auto lines = modelLines(table.err);
+        ASSERT_EQ(lines.size(), 1u) << table.err;
+        EXPECT_TRUE(lines[0].starts_with("tervalo-calc: warning: The pressure drops are by ")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with(std::string("(--model ") + other
+            + "): by it the smallest sizes within the limits are " + sizeOrNone(others["smallest"], "straight")
+            + " and " + sizeOrNone(others["smallest"], "angled") + "."))
+            << lines[0];
+        const auto objects = std::count_if(own["warnings"].begin(), own["warnings"].end(),
+            [](const json& warning) { return warning["kind"] == "model"; });
+        EXPECT_EQ(objects, 1);
+        EXPECT_EQ(own["warnings"].back()["text"], lines[0].substr(23));
+    }
+    const auto same = runCalc({ "table", "--decimal-separator", ".", "Zrak", "100", "2", "15" });
+    EXPECT_EQ(modelLines(same.err),
+        std::vector<std::string> { "tervalo-calc: warning: The pressure drops are by " + byWindow
+            + " times them (--model corrected): by it the smallest sizes within the limits are the same." });
+    EXPECT_EQ(same.out.find("warning"), std::string::npos);
 
-    // max-flow: the drop at the largest flow; where the drop limit binds,
-    // the limit's, and so the same sentence for every such size.
-    const Arguments maxFlow { "max-flow", "--decimal-separator", ".", "--max-pressure-drop", "5", "--max-velocity", "5",
-        "Zrak", "2", "15" };
-    const json document = runJson(maxFlow);
-    const json& size = document["sizes"][1];
-    ASSERT_EQ(size["size"], "DN50");
-    ASSERT_EQ(size["binding_limit"], "pressure drop");
-    const long double atLimit = size["pressure_drop"]["value"].get<double>();
-    const long double usualAtLimit = corrected(referenceDrop(size["max_flow"]["text"]), 2.0L, 15.0L);
-    const std::string limitLine
-        = byWindow(size["pressure_drop"]["text"], decimals(usualAtLimit), twoFigures(usualAtLimit / atLimit));
-    const auto given = std::find_if(document["warnings"].begin(), document["warnings"].end(),
-        [&limitLine](const json& warning) { return warning["text"] == limitLine; });
-    ASSERT_NE(given, document["warnings"].end()) << document["warnings"];
-    const json& named = (*given)["sizes"];
-    EXPECT_NE(std::find(named.begin(), named.end(), "straight DN50"), named.end()) << named;
-    EXPECT_EQ(std::find(named.begin(), named.end(), "straight DN25"), named.end()) << named;
-    EXPECT_NE(runCalc(maxFlow).err.find(": " + limitLine + "\n"), std::string::npos);
+    // max-flow: the other model's largest flows over these, size by size.
+    const Arguments maxFlow { "max-flow", "--decimal-separator", ".", "--max-pressure-drop", "5", "Zrak", "2", "15" };
+    const json own = runJson(maxFlow);
+    const json others = runJson(concat(maxFlow, { "--model", "corrected" }));
+    double lowest = 1e300, highest = 0.0;
+    for (std::size_t i = 0; i < own["sizes"].size(); ++i) {
+        const double ratio = others["sizes"][i]["max_flow"]["value"].get<double>()
+            / own["sizes"][i]["max_flow"]["value"].get<double>();
+        lowest = std::min(lowest, ratio);
+        highest = std::max(highest, ratio);
+    }
+    const std::string range = twoFigures(lowest) == twoFigures(highest)
+        ? twoFigures(lowest)
+        : twoFigures(lowest) + " to " + twoFigures(highest);
+    EXPECT_EQ(modelLines(runCalc(maxFlow).err),
+        std::vector<std::string> { "tervalo-calc: warning: The pressure drops are by " + byWindow
+            + " times them (--model corrected): by it the largest flows are " + range + " times these." });
+
+    // service: the other model's verdict where it differs (10 mbar at the
+    // design flow is 1.2 times the window's clean drop and 4.1 times the
+    // corrected one).
+    const Arguments service { "service", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15", "10",
+        "100" };
+    ASSERT_EQ(runJson(service)["element"], "keep the element");
+    ASSERT_EQ(runJson(concat(service, { "--model", "corrected" }))["element"], "change the element");
+    EXPECT_EQ(modelLines(runCalc(service).err),
+        std::vector<std::string> { "tervalo-calc: warning: The pressure drop is by the window's formula; " + at
+            + "the usual correction for a flow at normal conditions gives " + twoFigures(usual / window)
+            + " times it (--model corrected): by it the verdict is \"change the element\"." });
+
+    // batch: the range of factors over the rows, at the first row's line
+    // with the count; the row at the reference point gives none.
+    const long double atFive = corrected(referenceDrop("100"), 5.0L, 15.0L)
+        / runJson({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "5",
+            "15" })["pressure_drop"]["value"]
+              .get<double>();
+    const auto batch = runCalc({ "batch", "--decimal-separator", "." },
+        ProcessOptions { .input = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,1.01325,0\n"
+                                  "straight,DN50,Zrak,100,2,15\nangled,DN80,Zrak,100,5,15\n" });
+    EXPECT_EQ(modelLines(batch.err),
+        std::vector<std::string> { "tervalo-calc: warning: line 3 and 1 more row: The pressure drops are by the "
+                                   "window's formula; at the rows' pressures and temperatures the usual correction "
+                                   "for a flow at normal conditions gives "
+            + twoFigures(atFive) + " to " + twoFigures(usual / window) + " times them (--model corrected)." });
 }
 
 // Every subcommand's document: the inputs as read, each result as its text
@@ -691,7 +751,7 @@ TEST(Model, EverySubcommandTakesIt)
         tervalo::test::keepColumns(tervalo::test::batchHeader(6), tervalo::test::AnswerColumns)
             + "straight,DN50,Zrak,100,2,15,2.448,6.249,\n"
               "angled,DN80,Zemni plin,100,0.5,60,0.960,13.001,\n");
-    EXPECT_EQ(batch.err,
+    EXPECT_EQ(tervalo::test::withoutModelLine(batch.err),
         "tervalo-calc: " + named
             + "tervalo-calc: warning: line 3: The absolute pressure of 0.5 bar is below the atmosphere; if it is a "
               "gauge pressure, add --gauge.\n");
@@ -754,17 +814,24 @@ namespace {
 std::string departure(const json& value, const json& schema, const std::string& at = "")
 {
     if (schema.is_object()) {
+        // An object that may be null says so with a key "|null".
+        if (schema.contains("|null") && value.is_null())
+            return {};
         if (!value.is_object())
             return at + ": not an object";
         std::vector<std::string> keys;
         std::vector<std::string> expected;
         for (const auto& [key, member] : value.items())
             keys.push_back(key);
-        for (const auto& [key, member] : schema.items())
-            expected.push_back(key);
+        for (const auto& [key, member] : schema.items()) {
+            if (key != "|null")
+                expected.push_back(key);
+        }
         if (keys != expected)
             return at + ": keys " + json(keys).dump() + ", not " + json(expected).dump();
         for (const auto& [key, member] : schema.items()) {
+            if (key == "|null")
+                continue;
             if (const std::string found = departure(value[key], member, at + "/" + key); !found.empty())
                 return found;
         }
@@ -798,7 +865,10 @@ std::string departure(const json& value, const json& schema, const std::string& 
 
 const json Pressure = { { "text", "string" }, { "gauge", "boolean" }, { "absolute", "number|null" } };
 const json Limits = { { "max_velocity", "number" }, { "max_pressure_drop", "number|null" } };
-const json RowWarning = json::array({ { { "sizes", "strings|null" }, { "text", "string" } } });
+const json RowWarning = json::array({ { { "kind", "string" }, { "sizes", "strings|null" }, { "text", "string" } } });
+// The run's line on the other model, in point's and service's documents.
+const json ModelWarning
+    = { { "|null", true }, { "kind", "string" }, { "sizes", "strings|null" }, { "text", "string" } };
 
 const json PointSchema = {
     { "subcommand", "string" },
@@ -811,6 +881,7 @@ const json PointSchema = {
     { "pressure_drop", "result|null" },
     { "velocity", "result|null" },
     { "message", "string|null" },
+    { "model_warning", ModelWarning },
 };
 
 // Each filter type's smallest size, by the type's name.
@@ -880,6 +951,7 @@ const json ServiceSchema = {
     { "element", "string|null" },
     { "message", "string|null" },
     { "warnings", "strings" },
+    { "model_warning", ModelWarning },
 };
 
 // sizes reads no inputs and has no message, but has the keys all the same.

@@ -27,7 +27,7 @@ TEST(LocaleSeparator, CLocaleGivesPoint)
 {
     const auto result = runCalc(WorkedExample, ProcessOptions { .environment = { "LC_ALL=C" } });
     EXPECT_EQ(result.out, results("8.569", "6.249"));
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(tervalo::test::withoutModelLine(result.err), "");
 }
 
 TEST(LocaleSeparator, CommaLocaleGivesComma)
@@ -46,7 +46,7 @@ TEST(LocaleSeparator, CommaLocaleGivesComma)
     const ProcessOptions croatian { .environment = { "LOCPATH=" + directory, "LC_ALL=hr_HR.UTF-8" } };
     const auto result = runCalc({ "straight", "DN50", "Zrak", "100", "2,0", "15" }, croatian);
     EXPECT_EQ(result.out, results("8,569", "6,249"));
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(tervalo::test::withoutModelLine(result.err), "");
     // An explicit separator overrides the locale.
     const auto overridden
         = runCalc({ "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2.0", "15" }, croatian);

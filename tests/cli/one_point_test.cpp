@@ -42,15 +42,24 @@ TEST_P(OnePoint, PrintsWhatTheWindowShows)
 
 const std::string Warning = "Niste definirali sve potrebne parametre za izračun.\n";
 
+// At 2 bar and 15 °C the usual correction gives 0.29 times the window's
+// drop: one line on standard error, standard output the window's.
+std::string modelLine(std::string_view drop, std::string_view factor = "0.29")
+{
+    return "tervalo-calc: warning: The pressure drop is by the window's formula; at 2 bar absolute and 15 °C the "
+           "usual correction for a flow at normal conditions gives "
+        + std::string(factor) + " times it (--model corrected): by it " + std::string(drop) + " mbar.\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, OnePoint,
     testing::Values(
         PointCase { "WorkedExample", { "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" },
-            results("8.569", "6.249"), "", 0 },
+            results("8.569", "6.249"), modelLine("2.448"), 0 },
         PointCase { "WorkedExampleWithComma", { "--decimal-separator", ",", "0", "DN50", "Zrak", "100", "2", "15" },
-            results("8,569", "6,249"), "", 0 },
+            results("8,569", "6,249"), modelLine("2,448", "0,29"), 0 },
         PointCase { "CommaDecimalsRead",
             { "--decimal-separator", ",", "straight", "DN50", "Zrak", "100,0", "2,0", "1,5e1" },
-            results("8,569", "6,249"), "", 0 },
+            results("8,569", "6,249"), modelLine("2,448", "0,29"), 0 },
         PointCase { "PointRejectedWithComma",
             { "--decimal-separator", ",", "straight", "DN50", "Zrak", "100", "2.0", "15" }, "",
             "'2.0' is not a valid floating point value.\n", 1 },

@@ -45,6 +45,24 @@ std::vector<std::vector<std::string_view>> rawRecords(std::string_view csv)
 
 } // namespace
 
+std::string withoutModelLine(const std::string& err)
+{
+    std::string kept;
+    for (std::size_t begin = 0; begin < err.size();) {
+        std::size_t end = err.find('\n', begin);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string_view line(err.data() + begin, end - begin);
+        const bool model = line.starts_with("tervalo-calc: warning: ")
+            && (line.find("The pressure drop is by ") != std::string_view::npos
+                || line.find("The pressure drops are by ") != std::string_view::npos)
+            && line.find(" (--model ") != std::string_view::npos;
+        if (!model)
+            kept.append(line);
+        begin = end;
+    }
+    return kept;
+}
+
 std::string keepColumns(std::string_view csv, const std::vector<std::string_view>& names)
 {
     const auto records = rawRecords(csv);

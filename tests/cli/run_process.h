@@ -74,6 +74,12 @@ private:
 // column's test checks only it.
 std::string keepColumns(std::string_view csv, const std::vector<std::string_view>& names);
 
+// Standard error without the run's one line on the other pressure-drop
+// model ("tervalo-calc: warning: [line N...: ]The pressure drop[s] is/are
+// by ... (--model ...)..."), for a test of something else at a point away
+// from 1.01325 bar and 0 °C; the line's own tests check it whole.
+std::string withoutModelLine(const std::string& err);
+
 // The columns of the batch output that the window's answer fills in, after
 // the six input columns.
 inline const std::vector<std::string_view> AnswerColumns { "filter", "size", "medium", "flow", "pressure",

@@ -110,8 +110,12 @@ TEST(Units, TheConversionIsShownAndKeptInJson)
     EXPECT_NE(result.out.find("Flow: 1050 kW = 100 Nm3/h (/ 10,5 kWh/m3)\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Pressure: 1000 mbar gauge = 1 bar gauge"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Temperature: 59 degF = 15 degC"), std::string::npos) << result.out;
-    // 1.01325 x (1 - 2.25577e-5 x 600)^5.25588
-    EXPECT_NE(result.out.find("Atmosphere: 600 m altitude = 0,94321677"), std::string::npos) << result.out;
+    // 1.01325 x (1 - 2.25577e-5 x 600)^5.25588 = 0.94321677..., shown with six
+    // figures, as is the pressure made absolute with it.
+    EXPECT_NE(result.out.find("Atmosphere: 600 m altitude = 0,943217 bar ("), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Pressure used: 1,943217 bar absolute (1 bar gauge + 0,943217 bar atmosphere)"),
+        std::string::npos)
+        << result.out;
 
     const auto json = runCalc({ "point", "--format", "json", "--decimal-separator", ".", "--flow-unit", "kg/h",
         "straight", "DN50", "Zrak", "129.3", "2", "15" });
@@ -439,12 +443,10 @@ TEST(Units, TheLimitsStayInTheModelsUnitsAndTheMeasuredDropIsReadInTheDropUnit)
         "Ratio of the scaled to the clean drop: 4.668\n"
         "Verdict: change the element (at least 2 times the clean drop, and above 30 mbar).\n"
         "Measured drop: 1000 Pa = 10 mbar (x 0.01).\n");
-    // The warnings that give the other model's drop show it in the unit too.
-    EXPECT_NE(service.err.find("The pressure drop of 856.875 Pa is by the window's formula"), std::string::npos)
-        << service.err;
-    EXPECT_NE(maxFlow.err.find("straight DN25: The pressure drop of 4828.022 Pa is by the window's formula"),
-        std::string::npos)
-        << maxFlow.err;
+    // The other model's drop for a point is shown in the unit too.
+    const auto point = runCalc(
+        { "point", "--decimal-separator", ".", "--drop-unit", "Pa", "straight", "DN50", "Zrak", "100", "2", "15" });
+    EXPECT_TRUE(point.err.ends_with("(--model corrected): by it 244.759 Pa.\n")) << point.err;
     // The batch's limits alike.
     const std::string rows = "filter,size,medium,flow,pressure,temperature\nstraight,DN50,Zrak,100,2,15\n"
                              "straight,DN80,Zrak,100,2,15\n";

@@ -139,7 +139,7 @@ TEST(Warnings, PointKeepsTheWindowsAnswerBeyondTheModelsRange)
     }
     const auto within
         = runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "-272.9" });
-    EXPECT_EQ(within.err, "");
+    EXPECT_EQ(tervalo::test::withoutModelLine(within.err), "");
 }
 
 // Every subcommand that takes a pressure says so, the pressure as typed in
@@ -204,20 +204,21 @@ TEST(Warnings, BatchWarnsOnceARun)
           "straight,DN65,Zrak,100,0.8,15\n";
     const auto result = runCalc({ "batch", "--decimal-separator", "." }, ProcessOptions { .input = rows });
     const std::string dew = tervalo::formatResult(*tervalo::dewPointPressure({ 1.0L, 0.0L }, 15.0), U'.');
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(tervalo::test::withoutModelLine(result.err),
         Prefix + "line 3 and 4 more rows: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n" + Prefix
             + "line 4: The gas condenses at this point: at 15 °C it condenses from " + dew
             + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is 9 bar "
               "absolute.\n");
-    EXPECT_EQ(
-        runCalc({ "batch", "--gauge" }, ProcessOptions { .input = header + "straight,DN50,Zrak,100,0.5,15\n" }).err,
+    EXPECT_EQ(tervalo::test::withoutModelLine(runCalc(
+                  { "batch", "--gauge" }, ProcessOptions { .input = header + "straight,DN50,Zrak,100,0.5,15\n" })
+                                                  .err),
         "");
     // A row that gives a kind seen before and a new one counts both.
     const auto both = runCalc({ "batch", "--decimal-separator", "." },
         ProcessOptions { .input = header
             + "straight,DN50,Zrak,100,0.5,15\nstraight,DN50,Butan,100,0.9,-20\nstraight,DN50,Butan,100,0.8,-20\n" });
     const std::string cold = tervalo::formatResult(*tervalo::dewPointPressure({ 0.0L, 1.0L }, -20.0), U'.');
-    EXPECT_EQ(both.err,
+    EXPECT_EQ(tervalo::test::withoutModelLine(both.err),
         Prefix + "line 2 and 2 more rows: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n" + Prefix
             + "line 3 and 1 more row: The gas condenses at this point: at -20 °C it condenses from " + cold
             + " bar absolute (its dew point, propane and butane taken as an ideal mixture), and the pressure is 0.9 "
@@ -230,10 +231,17 @@ TEST(Warnings, BatchWarnsOnceARun)
     const std::size_t lines = static_cast<std::size_t>(std::count(large.begin(), large.end(), '\n'));
     large += "angled,DN80,Zrak,100,0.25,15\n";
     const tervalo::test::TemporaryFile file(large);
+    // The other model's line counts every row too, each away from 1.01325 bar.
+    const std::string modelSubject
+        = Prefix + "line 2 and " + std::to_string(lines - 1) + " more rows: The pressure drops are by ";
     for (const char* jobs : { "1", "4" }) {
         SCOPED_TRACE(jobs);
-        EXPECT_EQ(runCalc({ "batch", "--decimal-separator", ".", "--jobs", jobs, file.path() }).err,
-            Prefix + "line 2 and 1 more row: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n");
+        const std::string err = runCalc({ "batch", "--decimal-separator", ".", "--jobs", jobs, file.path() }).err;
+        const std::string first
+            = Prefix + "line 2 and 1 more row: The absolute pressure of 0.5 bar is " + BelowAtmosphere + "\n";
+        EXPECT_TRUE(err.starts_with(first)) << err;
+        EXPECT_EQ(err.compare(first.size(), modelSubject.size(), modelSubject), 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     }
     EXPECT_GT(lines, 100000u);
 }

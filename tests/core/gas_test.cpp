@@ -3,6 +3,7 @@
 #include "core/answer.h"
 #include "core/calculator.h"
 #include "core/number_text.h"
+#include "core/vapour_pressure.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,50 @@ std::string unlistedGas(std::string_view name)
     std::string message = "'" + std::string(name) + "' is not a listed gas; the gases are ";
     for (std::size_t i = 0; i < MediumTable.size(); ++i)
         message.append(i > 0 ? ", " : "").append(MediumTable[i].label);
+    message += "; and in a mixture ";
+    for (std::size_t i = 0; i < tervalo::MixtureOnlyGases.size(); ++i) {
+        message.append(i > 0 ? ", " : "").append(tervalo::MixtureOnlyGases[i].formula);
+        message.append(" (").append(tervalo::MixtureOnlyGases[i].name).append(")");
+    }
     return message + ".";
+}
+
+// The gases a mixture may hold besides the listed ones, by formula or by
+// Croatian name: M / 28.9647 g/mol, the molar masses summed by hand from
+// H 1.008, C 12.011, N 14.007, O 15.999 (the relative densities to 1e-12,
+// since the sum in extended precision may differ in the last bit).
+TEST(OwnGas, MixtureOnlyGasesAreTheirMolarMassOverAirs)
+{
+    const struct {
+        const char* formula;
+        const char* name;
+        double molarMass;
+    } table[] = {
+        { "CO2", "Ugljikov dioksid", 44.009 },
+        { "N2", "Dušik", 28.014 },
+        { "O2", "Kisik", 31.998 },
+        { "H2", "Vodik", 2.016 },
+        { "C2H6", "Etan", 30.070 },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.formula);
+        for (const std::string& label : { std::string(row.formula), std::string(row.name) }) {
+            const GasReading reading = tervalo::readMixture(label + "=100", U'.');
+            ASSERT_TRUE(reading.relativeDensity) << reading.message;
+            EXPECT_NEAR(*reading.relativeDensity, row.molarMass / 28.9647, 1e-12);
+        }
+    }
+    // Biogas: 60 % methane (0.55) and 40 % carbon dioxide.
+    const GasReading biogas = tervalo::readMixture("Metan=60;CO2=40", U',');
+    ASSERT_TRUE(biogas.relativeDensity) << biogas.message;
+    EXPECT_NEAR(*biogas.relativeDensity, 0.6 * 0.55 + 0.4 * 44.009 / 28.9647, 1e-12);
+    // A formula and its name are one gas; no other spelling is one.
+    EXPECT_EQ(tervalo::readMixture("CO2=50,Ugljikov dioksid=50", U'.').message,
+        "Ugljikov dioksid is given twice in the mixture.");
+    EXPECT_FALSE(tervalo::readMixture("co2=100", U'.').relativeDensity);
+    // None of them condenses.
+    const GasReading nitrogen = tervalo::readMixture("N2=100", U'.');
+    EXPECT_FALSE(tervalo::mixtureShares(nitrogen.shares, nitrogen.unit).any());
 }
 
 TEST(OwnGas, MixtureErrorsSayWhatIsWrong)

@@ -385,6 +385,53 @@ TEST(ShortestText, MoreDigitsWhereTheShortestReadBackAsANeighbour)
     }
 }
 
+// Text for people: six significant figures at most, rounded to nearest,
+// trailing zeros dropped, with the symbol given.
+TEST(SixFigureText, AtMostSixSignificantFiguresWithoutTrailingZeros)
+{
+    const struct {
+        double value;
+        char32_t symbol;
+        const char* text;
+    } table[] = {
+        { 379.1775117126497, U'.', "379.178" },
+        { 1.7207000000000001, U'.', "1.7207" },
+        { 2.0129898075094124, U',', "2,01299" },
+        { 0.9997398075094124, U'.', "0.99974" },
+        { 1.01325, U'.', "1.01325" },
+        { 2.0, U'.', "2" },
+        { 1234567.0, U'.', "1.23457e+06" },
+        { 0.000012345678, U'.', "1.23457e-05" },
+        { -40.0, U',', "-40" },
+        { 999999.5, U'.', "1e+06" },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(tervalo::sixFigureText(row.value, row.symbol), row.text);
+    }
+}
+
+// A gauge pressure and the atmosphere summed: to the decimals the parts show.
+TEST(SixFigureText, ASumToTheDecimalsOfItsParts)
+{
+    const struct {
+        double sum, first, second;
+        char32_t symbol;
+        const char* text;
+    } table[] = {
+        { 15.0 + 1.01325, 15.0, 1.01325, U'.', "16.01325" },
+        { 1000.0 + 1.01325, 1000.0, 1.01325, U',', "1001,01325" },
+        { 2.0129898075094124, 0.9997398075094124, 1.01325, U'.', "2.01299" },
+        { 1.0 + 0.943216770, 1.0, 0.943216770, U'.', "1.943217" },
+        { 2.0 + 1.0, 2.0, 1.0, U'.', "3" },
+        { 1e20 + 1.01325, 1e20, 1.01325, U'.', "1e+20" },
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(tervalo::sumText(row.sum, row.first, row.second, row.symbol), row.text);
+    }
+}
+
 TEST(ErrorText, PeriodIsAppendedUnlessTheLastCodeIsAtMostAPoint)
 {
     EXPECT_EQ(tervalo::withClosingPeriod("Floating point overflow"), "Floating point overflow.");

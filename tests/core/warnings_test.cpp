@@ -2,6 +2,7 @@
 
 #include "core/answer.h"
 #include "core/calculator.h"
+#include "core/model_line.h"
 #include "core/pressure.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,34 @@ PointAnswer computed(double drop)
     return answer;
 }
 
-// The warnings on the pressure and the drop alone: a made-up answer has no
-// point the other model could compute.
-std::vector<std::string> pressureAndDropWarnings(double pressure, const PointAnswer& answer, char32_t symbol = U'.')
+// The warnings on the pressure and the drop alone, under the standard
+// atmosphere unless another is given.
+std::vector<std::string> pressureAndDropWarnings(
+    double pressure, const PointAnswer& answer, char32_t symbol = U'.', double atmosphere = 1.01325)
 {
     std::vector<std::string> texts;
-    for (const tervalo::PointWarning& warning : tervalo::pointWarningList(pressure, answer, symbol)) {
-        if (warning.kind != tervalo::WarningKind::OtherModel)
-            texts.push_back(tervalo::warningSentence(warning));
-    }
+    for (const tervalo::PointWarning& warning : tervalo::pointWarningList(pressure, answer, symbol, atmosphere))
+        texts.push_back(tervalo::warningSentence(warning));
     return texts;
 }
+
+const std::string AboveClass = " bar gauge is above 6 bar gauge, beyond the usual pressure class of such filters.";
 
 const std::string HighDrop = "The pressure drop of <drop> mbar is over 10 % of the absolute pressure of ";
 const std::string Incompressible = " bar; the model treats the gas as incompressible across the filter.";
 
 // At the boundaries exactly there is no warning; one double beyond there is.
-TEST(Warnings, OverATenthOfThePressureAndAboveSixBar)
+// The class is rated gauge: the absolute pressure less the atmosphere in
+// force (1 bar in the rows that give one, so that 7 bar is 6 bar gauge
+// exactly), shown with six figures unless they would read as 6.
+TEST(Warnings, OverATenthOfThePressureAndAboveSixBarGauge)
 {
     const struct {
         const char* name;
         double pressure;
         double drop;
         std::vector<std::string> warnings;
+        double atmosphere = 1.01325;
     } table[] = {
         { "well within", 2.0, 8.569, {} },
         { "drop at 10 %", 1.0, 100.0, {} },
@@ -55,17 +61,16 @@ TEST(Warnings, OverATenthOfThePressureAndAboveSixBar)
         { "negative drop just over 10 %", 1.0, -std::nextafter(100.0, 200.0), { HighDrop + "1" + Incompressible } },
         { "drop under 10 % of 1.01325", 1.01325, 101.32, {} },
         { "drop over 10 % of 1.01325", 1.01325, 101.33, { HighDrop + "1.01325" + Incompressible } },
-        { "pressure 6", 6.0, 1.0, {} },
-        { "pressure just above 6", std::nextafter(6.0, 7.0), 1.0,
-            { "The absolute pressure of 6.000000000000001 bar is above 6 bar, beyond the usual class of such "
-              "filters." } },
-        { "both", 7.5, 800.0,
-            { HighDrop + "7.5" + Incompressible,
-                "The absolute pressure of 7.5 bar is above 6 bar, beyond the usual class of such filters." } },
+        { "6 bar absolute, under 5 bar gauge", 6.0, 1.0, {} },
+        { "7 bar absolute, 5.98675 bar gauge", 7.0, 1.0, {} },
+        { "6 bar gauge", 7.0, 1.0, {}, 1.0 },
+        { "just above 6 bar gauge", std::nextafter(7.0, 8.0), 1.0,
+            { "The gauge pressure of 6.000000000000001" + AboveClass }, 1.0 },
+        { "both", 7.5, 800.0, { HighDrop + "7.5" + Incompressible, "The gauge pressure of 6.48675" + AboveClass } },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(pressureAndDropWarnings(row.pressure, computed(row.drop)), row.warnings);
+        EXPECT_EQ(pressureAndDropWarnings(row.pressure, computed(row.drop), U'.', row.atmosphere), row.warnings);
     }
     PointAnswer refused = computed(500.0);
     refused.verdict = Verdict::Incomplete;
@@ -133,34 +138,33 @@ TEST(Warnings, TheOtherModelsDropWhereTheTwoPart)
         const PointAnswer byCorrection
             = airThroughStraightDN50("100", row.pressure, row.temperature, PressureDropModel::Corrected);
         ASSERT_EQ(byCorrection.pressureDropText, threeDecimals(corrected));
-        const auto only = [&row](const PointAnswer& answer) {
-            std::vector<tervalo::PointWarning> found;
-            for (const tervalo::PointWarning& warning : tervalo::pointWarningList(row.p, answer, U'.')) {
-                if (warning.kind == tervalo::WarningKind::OtherModel)
-                    found.push_back(warning);
-            }
-            return found;
-        };
-        const auto underWindow = only(window);
-        const auto underCorrection = only(byCorrection);
+        const std::optional<double> underWindow = tervalo::otherModelDrop(window);
+        const std::optional<double> underCorrection = tervalo::otherModelDrop(byCorrection);
         if (!row.warned) {
-            EXPECT_TRUE(underWindow.empty());
-            EXPECT_TRUE(underCorrection.empty());
+            EXPECT_FALSE(underWindow);
+            EXPECT_FALSE(underCorrection);
             continue;
         }
-        ASSERT_EQ(underWindow.size(), 1u);
-        ASSERT_EQ(underCorrection.size(), 1u);
+        ASSERT_TRUE(underWindow);
+        ASSERT_TRUE(underCorrection);
+        EXPECT_EQ(*underWindow, byCorrection.pressureDrop);
+        EXPECT_EQ(*underCorrection, window.pressureDrop);
+        // One line for the point, either way round.
+        tervalo::ModelComparer comparer;
+        comparer.add(window);
         char factor[16];
         std::snprintf(factor, sizeof factor, "%.2g", static_cast<double>(corrected / window.pressureDrop));
-        EXPECT_EQ(tervalo::warningSentence(underWindow[0]),
-            "The pressure drop of " + window.pressureDropText
-                + " mbar is by the window's formula; the usual correction for a flow at normal conditions gives "
-                + threeDecimals(corrected) + " mbar, " + factor + " times this (--model corrected).");
+        const std::string at = "at " + std::string(row.pressure) + " bar absolute and " + row.temperature + " °C ";
+        EXPECT_EQ(tervalo::modelLineSentence(*comparer.line(row.p, row.t), U'.'),
+            "The pressure drop is by the window's formula; " + at
+                + "the usual correction for a flow at normal conditions gives " + factor
+                + " times it (--model corrected).");
+        tervalo::ModelComparer mirrored;
+        mirrored.add(byCorrection);
         std::snprintf(factor, sizeof factor, "%.2g", static_cast<double>(window.pressureDrop / corrected));
-        EXPECT_EQ(tervalo::warningSentence(underCorrection[0]),
-            "The pressure drop of " + byCorrection.pressureDropText
-                + " mbar is by the usual correction for a flow at normal conditions; the window's formula gives "
-                + window.pressureDropText + " mbar, " + factor + " times this (--model window).");
+        EXPECT_EQ(tervalo::modelLineSentence(*mirrored.line(row.p, row.t), U'.', "by it x"),
+            "The pressure drop is by the usual correction for a flow at normal conditions; " + at
+                + "the window's formula gives " + factor + " times it (--model window): by it x.");
     }
 }
 

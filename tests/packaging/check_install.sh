@@ -56,7 +56,8 @@ for program in tervalo tervalo-calc; do
 done
 # The installed tool runs from where it lands and answers as the window does.
 if [ -x bin/tervalo-calc ]; then
-  answer=$(bin/tervalo-calc --decimal-separator . straight DN50 Zrak 100 2 15 2>&1)
+  # Standard output is the window's texts; the other model's line goes to standard error.
+  answer=$(bin/tervalo-calc --decimal-separator . straight DN50 Zrak 100 2 15 2>/dev/null)
   [ "$answer" = $'Pad tlaka [mbar]: 8.569\nBrzina strujanja na nazivnom promjeru [m/s]: 6.249' ] ||
     fail "installed tervalo-calc answered: $answer"
 fi

@@ -261,11 +261,11 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     const auto result = runCalc(Arguments { "report", "-o", pdf } + inputs);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string info = capture("pdfinfo '" + pdf + "'");
-    // The page is laid out for the straight and the angled filter's sizes;
-    // the other model's drop for each size, in the warnings, takes a second
-    // page, and more types' sizes may take another.
+    // The page is laid out for the straight and the angled filter's sizes,
+    // the other model said once among the warnings; more types' sizes may
+    // take another.
     if (onlyTypes({ "straight", "angled" }))
-        EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     else
         std::cout << "the filter table has other types than straight and angled: the pages not counted\n";
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
@@ -772,17 +772,21 @@ TEST(CalcReport, LargestFlowsWithTheirDropAndWarnings)
     int warnings = 0;
     for (std::istringstream in(maxFlow.err); std::getline(in, line);) {
         ASSERT_TRUE(line.starts_with(prefix)) << line;
+        // The other model is said once for the report, among its warnings.
+        if (line.find("(--model ") != std::string::npos)
+            continue;
         EXPECT_NE(flowing.find(squeezed(line.substr(prefix.size()))), std::string::npos) << line;
         ++warnings;
     }
     EXPECT_GE(warnings, 2);
 }
 
-// The report's warnings are the table's, the other model's drop among them,
-// in the report's language.
+// The report's warnings are the table's, the other model's line among them
+// once, with the smallest sizes by the other model, in the report's
+// language; the chart says the line on standard error.
 TEST(CalcReport, WarnsOfTheOtherModelAsTheTableDoes)
 {
-    const Arguments point { "Zrak", "100", "2", "15" };
+    const Arguments point { "--gauge", "--max-pressure-drop", "10", "Zrak", "300", "4", "15" };
     const auto table = runCalc(Arguments { "table", "--decimal-separator", "." } + point);
     ASSERT_EQ(table.status, 0) << table.err;
     const std::string html = output("other-model.html");
@@ -796,30 +800,21 @@ TEST(CalcReport, WarnsOfTheOtherModelAsTheTableDoes)
         EXPECT_NE(english.find(line.substr(prefix.size())), std::string::npos) << line;
         others += line.find("(--model corrected)") != std::string::npos;
     }
-    // One a size: the factor is the same, the drops are not.
-    const auto sizes = nlohmann::json::parse(
-        runCalc(Arguments { "table", "--decimal-separator", ".", "--format", "json" } + point).out)["rows"];
-    EXPECT_EQ(others, static_cast<int>(sizes.size()));
+    EXPECT_EQ(others, 1);
+    const auto chart = runCalc(Arguments { "chart", "--decimal-separator", ".", "-o", output("other-model.svg") }
+        + Arguments { "--gauge", "Zrak", "4", "15" });
+    EXPECT_NE(chart.err.find(prefix
+                  + "The pressure drops are by the window's formula; at 5.01325 bar absolute and "
+                    "15 °C the usual correction for a flow at normal conditions gives 0.045 times "
+                    "them (--model corrected).\n"),
+        std::string::npos)
+        << chart.err;
 
-    // In another drop unit, the table's figures in it.
-    const Arguments pascal { "--decimal-separator", ".", "--drop-unit", "Pa" };
-    const auto tableInPascal = runCalc(Arguments { "table" } + pascal + point);
-    ASSERT_EQ(runCalc(Arguments { "report", "-o", html } + pascal + point).status, 0);
-    const std::string inPascal = readFile(html);
-    int converted = 0;
-    for (std::istringstream in(tableInPascal.err); std::getline(in, line);) {
-        if (line.find(" Pa, ") == std::string::npos)
-            continue;
-        EXPECT_NE(inPascal.find(line.substr(prefix.size())), std::string::npos) << line;
-        ++converted;
-    }
-    EXPECT_EQ(converted, others);
-
-    // In Croatian, with the figures the table gave straight DN50.
+    // In Croatian, with the factor and the sizes the table gave.
     const std::smatch figures = [&table] {
         std::smatch found;
-        static const std::regex pattern(
-            "straight DN50: The pressure drop of ([0-9.]+) mbar .* gives ([0-9.]+) mbar, ([0-9.]+) times");
+        static const std::regex pattern("gives ([0-9.]+) times them \\(--model corrected\\): by it the smallest "
+                                        "sizes within the limits are straight (DN[0-9]+) and angled (DN[0-9]+)");
         EXPECT_TRUE(std::regex_search(table.err, found, pattern)) << table.err;
         return found;
     }();
@@ -830,9 +825,11 @@ TEST(CalcReport, WarnsOfTheOtherModelAsTheTableDoes)
     };
     ASSERT_EQ(
         runCalc(Arguments { "report", "--decimal-separator", ",", "--language", "hr", "-o", html } + point).status, 0);
-    const std::string sentence = "Pad tlaka od " + comma(figures[1]) + " mbar izračunat je formulom programa; "
-        + "uobičajena korekcija za protok pri normalnim uvjetima daje " + comma(figures[2]) + " mbar, "
-        + comma(figures[3]) + " puta toliko (--model corrected).";
+    const std::string sentence = "Padovi tlaka izračunati su formulom programa; pri 5,01325 bar apsolutno i 15 °C "
+                                 "uobičajena korekcija za protok pri normalnim uvjetima daje "
+        + comma(figures[1]) + " puta toliko (--model corrected): po njoj su najmanji nazivni promjeri unutar granica "
+        + std::string(tervalo::FilterTable[0].term) + " " + std::string(figures[2]) + " i "
+        + std::string(tervalo::FilterTable[1].term) + " " + std::string(figures[3]) + ".";
     EXPECT_NE(readFile(html).find(sentence), std::string::npos) << sentence;
 }
 
@@ -1029,7 +1026,8 @@ TEST(CalcChart, OutputIntoAFifoOrADevice)
     std::filesystem::create_symlink("/dev/full", full);
     const auto result = runCalc({ "chart", "-o", full, "Zrak", "2", "15" });
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "tervalo-calc: cannot write '" + full + "': No space left on device\n");
+    EXPECT_EQ(tervalo::test::withoutModelLine(result.err),
+        "tervalo-calc: cannot write '" + full + "': No space left on device\n");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
