@@ -2,9 +2,10 @@
 // the text the window shows for the same point entered into a freshly
 // opened window.
 
-#include "cli/io/case_file.h"
 #include "cli/commands/commands.h"
+#include "cli/io/case_file.h"
 #include "cli/io/csv_writer.h"
+#include "cli/options/design_basis.h"
 #include "cli/options/filter_file.h"
 #include "cli/platform/system.h"
 #include "cli/texts.h"
@@ -83,6 +84,8 @@ std::vector<std::string> withCaseSubcommand(std::vector<std::string> arguments)
 
 int run(std::vector<std::string> arguments)
 {
+    // As typed, for the basis that results record.
+    setCommandLine(arguments);
     // The manual page and the completion need every subcommand whole.
     if (arguments.size() == 1 && arguments[0].starts_with("--generate-")) {
         if (const auto text = generatedText(Tool(), arguments)) {

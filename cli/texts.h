@@ -294,6 +294,9 @@ struct Texts {
     std::string_view byFactorAndLimit; // %1 the factor, %2 the limit [mbar]
     std::string_view byFactor; // %1 the factor
     std::string_view byLimit; // %1 the limit [mbar]
+    std::string_view byUndersized; // %1 the clean drop over the limit, %2 the limit [mbar]
+    std::string_view changeAtLine; // %1 the unit, %2 the measured drop at which to change
+    std::string_view changeAtTitle;
     std::string_view designPressureUsed; // %1 the pressure
     std::string_view serviceValues;
     std::string_view measuredPressureOption;
@@ -601,7 +604,10 @@ Output:
   over 273 + T), the clean filter's drop at the design point from the model,
   their ratio, and the verdict: change the element when the scaled drop is at
   least --factor times the clean one (2 unless given) or above --limit mbar
-  (50 unless given); otherwise keep it. --drop-unit shows the two drops in
+  (50 unless given); otherwise keep it; undersized, whatever was measured,
+  when the clean drop is already above the limit. "Change at" is the
+  measured drop, at the measured flow and conditions, at which the element
+  is spent by the same rule. --drop-unit shows the drops in
   another unit (Pa, kPa, psi, inH2O, mmH2O), in which DROP is then read, as
   a gauge across the element shows it; --limit stays in mbar, as every
   limit does. Exit status 0 for either verdict; inputs that give no verdict
@@ -914,7 +920,7 @@ Example:
     .smallestTitle = "Smallest",
     .gasUsed = "Gas: %1",
     .tableValues = "MEDIUM FLOW PRESSURE TEMPERATURE",
-    .maxFlowTitle = "Max flow [m³/h]",
+    .maxFlowTitle = "Max flow [m³/h at normal conditions]",
     .maxFlowColumn = "max flow [m³/h]",
     .bindingColumn = "binding limit",
     .maxFlowConditions = "Gas: %1; pressure %2; temperature %3 °C.",
@@ -933,6 +939,10 @@ Example:
     .byFactorAndLimit = " (at least %1 times the clean drop, and above %2 mbar)",
     .byFactor = " (at least %1 times the clean drop)",
     .byLimit = " (above %1 mbar)",
+    .byUndersized = " (the clean drop at the design point is already %1 times the limit of %2 mbar; a larger size "
+                    "is needed)",
+    .changeAtLine = "Change at [%1]: %2",
+    .changeAtTitle = "Change at [mbar]",
     .designPressureUsed = "Design pressure used: %1",
     .serviceValues = "FILTER SIZE MEDIUM FLOW PRESSURE TEMPERATURE DROP MEASURED_FLOW, see below",
     .measuredPressureOption = "The pressure at the measurement [bar] (default: the design pressure)",

@@ -71,6 +71,7 @@ inline constexpr std::string_view ServiceScaledOverflowMessage
 // The verdicts, as a sentence's end: "Verdict: change the element."
 inline constexpr std::string_view ChangeElementText = "change the element";
 inline constexpr std::string_view KeepElementText = "keep the element";
+inline constexpr std::string_view UndersizedText = "undersized";
 
 // Warnings beside a computed point; each ends in its own period. The drop's
 // text is in dropUnit (a drop shown in another unit than mbar).

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -126,13 +127,35 @@ ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol)
     answer.factorReached = answer.scaledDrop >= query.factor * clean;
     answer.limitExceeded = answer.scaledDrop > query.limit;
     answer.element = answer.factorReached || answer.limitExceeded ? ElementVerdict::Change : ElementVerdict::Keep;
+    try {
+        answer.cleanOverLimit = storeAsDouble(clean / static_cast<long double>(query.limit));
+        // The first threshold the scaled drop reaches, brought back to the
+        // measurement: the scale's inverse, measured model drop over clean.
+        const long double threshold
+            = std::min(static_cast<long double>(query.factor) * clean, static_cast<long double>(query.limit));
+        answer.changeAtDrop = storeAsDouble(threshold * static_cast<long double>(answer.measured.pressureDrop) / clean);
+    } catch (const OverflowError&) {
+        return fault(std::string(ServiceScaledOverflowMessage));
+    }
+    answer.cleanOverLimitText = formatResult(answer.cleanOverLimit, decimalSymbol);
+    answer.changeAtDropText = formatResult(answer.changeAtDrop, decimalSymbol);
+    if (clean > query.limit)
+        answer.element = ElementVerdict::Undersized;
     answer.verdict = Verdict::Computed;
     return answer;
 }
 
 std::string_view elementVerdictText(ElementVerdict verdict)
 {
-    return verdict == ElementVerdict::Change ? ChangeElementText : KeepElementText;
+    switch (verdict) {
+    case ElementVerdict::Keep:
+        break;
+    case ElementVerdict::Change:
+        return ChangeElementText;
+    case ElementVerdict::Undersized:
+        return UndersizedText;
+    }
+    return KeepElementText;
 }
 
 } // namespace tervalo

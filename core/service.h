@@ -9,7 +9,12 @@
 // window's formulas make it, or as flow squared times (273.15 + T) over the
 // pressure under the corrected model. The clean drop is the model's drop at design; the
 // element is to be changed when the scaled drop is at least factor times
-// the clean one, or above the limit.
+// the clean one, or above the limit. A filter whose clean drop at the design
+// point is already above the limit is undersized, whatever was measured: a
+// new element cannot help. The change-at reading is the measured drop, at
+// the measured flow, pressure and temperature, at which the scaled drop
+// reaches the first of the two thresholds: min(factor x clean, limit)
+// brought back from the design point to the measurement by the same scale.
 
 #include "core/answer.h"
 #include "core/calculator.h"
@@ -70,7 +75,7 @@ struct ServiceValuesRead {
 ServiceValuesRead readServiceValues(
     const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol);
 
-enum class ElementVerdict { Keep, Change };
+enum class ElementVerdict { Keep, Change, Undersized };
 
 struct ServiceAnswer {
     // Computed, or Fault with message saying why.
@@ -83,7 +88,13 @@ struct ServiceAnswer {
     std::string ratioText;
     bool factorReached = false; // scaledDrop >= factor * clean drop
     bool limitExceeded = false; // scaledDrop > limit
-    ElementVerdict element = ElementVerdict::Keep; // Change when either holds
+    ElementVerdict element = ElementVerdict::Keep; // Change when either holds; Undersized above all
+    double cleanOverLimit = 0.0; // the clean drop over the limit, stored as a double
+    std::string cleanOverLimitText; // as formatResult shows it
+    // The measured drop [mbar] at which the element is spent, at the
+    // measured flow, pressure and temperature; stored as a double.
+    double changeAtDrop = 0.0;
+    std::string changeAtDropText;
     std::string message; // closing period included; empty when computed
     // The values as read, for the check of texts.
     std::optional<ServiceValuesRead> read;
@@ -99,7 +110,7 @@ ServiceAnswer checkService(const ServiceQuery& query, char32_t decimalSymbol);
 ServiceAnswer checkService(
     ServiceQuery query, const ServiceTexts& texts, std::optional<double> atmosphere, char32_t decimalSymbol);
 
-// "change the element" or "keep the element".
+// "change the element", "keep the element" or "undersized".
 std::string_view elementVerdictText(ElementVerdict verdict);
 
 } // namespace tervalo

@@ -5,6 +5,7 @@
 #include "cli/options/csv_options.h"
 #include "cli/io/csv_reader.h"
 #include "cli/io/csv_writer.h"
+#include "cli/options/design_basis.h"
 #include "cli/options/engineering_options.h"
 #include "cli/platform/system.h"
 #include "cli/texts.h"
@@ -53,6 +54,27 @@ BatchSettings readSettings(const BatchOptions& options)
     return settings;
 }
 
+// The basis every row is worked out on; the gas is each row's own.
+DesignBasis batchBasis(const BatchOptions& options, const BatchSettings& settings)
+{
+    DesignBasis basis;
+    basis.subcommand = "batch";
+    basis.model = settings.model;
+    basis.atmosphere = settings.atmosphere;
+    if (settings.atmosphere)
+        basis.atmosphereSource = options.units->atmosphereSource(*options.pressure);
+    basis.flowUnit = options.units->flowUnit();
+    basis.pressureUnit = options.units->pressureUnit();
+    basis.temperatureUnit = options.units->temperatureUnit();
+    basis.dropUnit = options.shown->dropUnit();
+    basis.velocityUnit = options.shown->velocityUnit();
+    if (settings.limits) {
+        basis.maxVelocity = settings.limits->maxVelocity;
+        basis.maxPressureDrop = settings.limits->maxPressureDrop;
+    }
+    return basis;
+}
+
 int runBatchCommand(const BatchOptions& options)
 {
     if (options.files.size() > 1)
@@ -72,8 +94,13 @@ int runBatchCommand(const BatchOptions& options)
         if (const std::string named = options.model->describe(); !named.empty())
             printText("tervalo-calc: " + named, stderr);
         const BatchSummary summary = runBatch(
-            input, [&options](const CsvDialect& read) { return options.output->open(read); }, settings,
-            options.jobs > 0 ? options.jobs : platform::processorsAvailable());
+            input,
+            [&options, &settings](const CsvDialect& read) {
+                std::unique_ptr<RowOutput> output = options.output->open(read);
+                output->basis(basisFacts(batchBasis(options, settings)));
+                return output;
+            },
+            settings, options.jobs > 0 ? options.jobs : platform::processorsAvailable());
         status = summary.notComputed > 0 ? ExitNotComputed : ExitComputed;
         // Once a kind for the run, at its first row, after the answers.
         std::fflush(stdout);

@@ -2,10 +2,10 @@
 
 #include "cli/io/csv_reader.h"
 #include "cli/io/csv_writer.h"
-#include "cli/platform/system.h"
 #include "cli/io/point_text.h"
-#include "cli/texts.h"
 #include "cli/io/utf8.h"
+#include "cli/platform/system.h"
+#include "cli/texts.h"
 #include "core/calculator.h"
 #include "core/gas.h"
 #include "core/number_text.h"
@@ -296,7 +296,27 @@ public:
             { "velocity", "m/s", unitRow<VelocityUnit>(VelocityUnits, m_settings.velocityUnit).name },
             // The pressure used stays in bar: named so beside a pressure typed in another unit.
             { "absolute_pressure", units.pressure == PressureUnit::Bar ? "bar" : "", "bar" } };
-        m_output->header(ShownColumns(columns, named).columns());
+        const ShownColumns shown(columns, named);
+        if (!m_numbers) {
+            m_output->header(shown.columns());
+            return;
+        }
+        // A workbook's titles say what a number is on: a flow at normal
+        // conditions, a pressure gauge (the CSV names stay as they were).
+        std::vector<Column> titled(shown.columns().begin(), shown.columns().end());
+        for (Column& column : titled) {
+            std::string title(column.title);
+            constexpr std::string_view normal = "[m³/h]";
+            if (column.name == "flow" && units.flow == FlowUnit::Normal && title.find(normal) != std::string::npos)
+                title.replace(title.find(normal), normal.size(), "[m³/h at normal conditions]");
+            else if (column.name.starts_with("pressure") && column.name != "pressure_drop" && m_settings.atmosphere
+                && title.ends_with("]"))
+                title.insert(title.size() - 1, " gauge");
+            else
+                continue;
+            column.title = m_titles.emplace_back(std::move(title));
+        }
+        m_output->header(titled);
     }
 
     // The input fields, padded with empty ones or cut to the header's, and
@@ -346,6 +366,7 @@ private:
             m_cells[m_inputColumns + i] = m_columns[i].take(read, answer, m_settings, m_buffers[i]);
     }
 
+    std::deque<std::string> m_titles; // the workbook titles made in header()
     std::unique_ptr<RowOutput> m_output;
     const BatchSettings& m_settings;
     std::size_t m_inputColumns;
@@ -858,7 +879,8 @@ std::optional<BatchSummary> runInParts(int input, const BatchOutputMaker& makeOu
     }
     const std::size_t headerBytes = headerReader.consumed();
     std::promise<long> headerLines;
-    headerLines.set_value(1 + std::count(part.bytes.begin(), part.bytes.begin() + static_cast<long>(headerBytes), '\n'));
+    headerLines.set_value(
+        1 + std::count(part.bytes.begin(), part.bytes.begin() + static_cast<long>(headerBytes), '\n'));
     part.firstLine = headerLines.get_future().share();
     part.bytes.erase(0, headerBytes);
 

@@ -94,6 +94,7 @@ int runMaxFlow(const MaxFlowOptions& options)
         const ColumnUnit units[] = { { "pressure_drop", "mbar", inputs.shown().dropUnit() },
             { "velocity", "m/s", inputs.shown().velocityUnit() } };
         const auto output = inputs.rows().open();
+        output->basis(basisFacts(inputs.basis(in)));
         output->header(ShownColumns(Columns, units).columns());
         for (const Row& row : shownRows) {
             const MaxFlowAnswer& answer = row.answer;
@@ -138,6 +139,7 @@ int runMaxFlow(const MaxFlowOptions& options)
             { "model", inputs.model().name() }, { "sizes", std::move(sizes) }, { "message", textOrNull(shared) },
             { "warnings", warnings.json() } };
         inputs.addUnitsJson(document);
+        document["basis"] = basisJson(inputs.basis(in));
         printJson(document);
         return status;
     }

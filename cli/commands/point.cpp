@@ -5,8 +5,9 @@
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
 #include "cli/io/text_table.h"
-#include "cli/texts.h"
+#include "cli/options/point_inputs.h"
 #include "cli/options/unit_options.h"
+#include "cli/texts.h"
 #include "core/errors.h"
 #include "core/model_line.h"
 #include "core/number_text.h"
@@ -121,6 +122,7 @@ int runPoint(const PointOptions& options)
             document["warnings"] = warnings;
         // The run's line on the other model, an object as a table's warnings.
         document["model_warning"] = modelLine ? modelLineJson(modelText) : nlohmann::ordered_json();
+        document["basis"] = basisJson(inputs.basis(in));
         printJson(document);
         return status;
     }

@@ -113,6 +113,7 @@ int runService(const ServiceOptions& options)
         try {
             inputs.shown().showDrop(shown.design.pressureDrop, shown.design.pressureDropText, symbol);
             inputs.shown().showDrop(shown.scaledDrop, shown.scaledDropText, symbol);
+            inputs.shown().showDrop(shown.changeAtDrop, shown.changeAtDropText, symbol);
         } catch (const OverflowError&) {
             // Not a drop the unit holds: the check shows no numbers.
             shown = answer;
@@ -183,18 +184,24 @@ int runService(const ServiceOptions& options)
             { "scaled_pressure_drop", textOf(&Texts::scaledDropTitle) }, { "ratio", textOf(&Texts::ratioTitle) },
             { "factor_reached", textOf(&Texts::factorReachedTitle) },
             { "limit_exceeded", textOf(&Texts::limitExceededTitle) }, { "element", textOf(&Texts::elementTitle) },
-            { "message", textOf(&Texts::messageTitle) } };
+            { "change_at_drop", textOf(&Texts::changeAtTitle) }, { "message", textOf(&Texts::messageTitle) } };
         const ColumnUnit units[] = { { "clean_pressure_drop", "mbar", inputs.shown().dropUnit() },
-            { "scaled_pressure_drop", "mbar", inputs.shown().dropUnit() } };
+            { "scaled_pressure_drop", "mbar", inputs.shown().dropUnit() },
+            { "change_at_drop", "mbar", inputs.shown().dropUnit() } };
         const bool computed = shown.verdict == Verdict::Computed;
+        const std::string none;
         const auto flag = [computed](bool value) { return computed ? yesNo(value) : std::string_view(); };
         const Cell cells[] = { { in.filter }, { in.size }, { verdictName(shown.verdict) },
             resultCell(shown.design.pressureDropText, shown.design.pressureDrop, computed),
             resultCell(shown.scaledDropText, shown.scaledDrop, computed),
             resultCell(shown.ratioText, shown.ratio, computed), { flag(shown.factorReached) },
             { flag(shown.limitExceeded) }, { computed ? elementVerdictText(shown.element) : std::string_view() },
-            { shown.message } };
+            resultCell(computed ? shown.changeAtDropText : none, shown.changeAtDrop, computed), { shown.message } };
         const auto output = inputs.rows().open();
+        DesignBasis basis = inputs.basis(in);
+        basis.serviceFactor = factor;
+        basis.serviceLimit = limit;
+        output->basis(basisFacts(basis));
         output->header(ShownColumns(Columns, units).columns());
         output->row(cells);
         output->finish();
@@ -227,6 +234,10 @@ int runService(const ServiceOptions& options)
         document["limit_exceeded"] = flag(answer.limitExceeded);
         document["element"]
             = computed ? nlohmann::ordered_json(elementVerdictText(answer.element)) : nlohmann::ordered_json();
+        // The measured drop at which the element is spent, and how far the
+        // clean drop already is from the limit.
+        document["change_at_drop"] = result(answer.changeAtDropText, answer.changeAtDrop);
+        document["clean_over_limit"] = result(answer.cleanOverLimitText, answer.cleanOverLimit);
         document["message"] = computed ? nlohmann::ordered_json() : nlohmann::ordered_json(answer.message);
         document["warnings"] = warnings;
         // The run's line on the other model, an object as a table's warnings.
@@ -241,11 +252,16 @@ int runService(const ServiceOptions& options)
                 };
                 inUnit
                     = { { "clean_pressure_drop", inDropUnit(shown.design.pressureDropText, shown.design.pressureDrop) },
-                          { "scaled_pressure_drop", inDropUnit(shown.scaledDropText, shown.scaledDrop) } };
+                          { "scaled_pressure_drop", inDropUnit(shown.scaledDropText, shown.scaledDrop) },
+                          { "change_at_drop", inDropUnit(shown.changeAtDropText, shown.changeAtDrop) } };
             }
             document["shown"] = std::move(inUnit);
         }
         inputs.addUnitsJson(document);
+        DesignBasis basis = inputs.basis(in);
+        basis.serviceFactor = factor;
+        basis.serviceLimit = limit;
+        document["basis"] = basisJson(basis);
         printJson(document);
         return status;
     }
@@ -260,13 +276,18 @@ int runService(const ServiceOptions& options)
     text += textOf(&Texts::scaledDropLine, { unit, shown.scaledDropText }) + "\n";
     text += textOf(&Texts::ratioLine, { answer.ratioText }) + "\n";
     text += textOf(&Texts::verdictLine, { elementVerdictText(answer.element) });
-    if (answer.factorReached && answer.limitExceeded)
+    if (answer.element == ElementVerdict::Undersized)
+        text += textOf(&Texts::byUndersized, { answer.cleanOverLimitText, shortestText(limit, symbol) });
+    else if (answer.factorReached && answer.limitExceeded)
         text += textOf(&Texts::byFactorAndLimit, { shortestText(factor, symbol), shortestText(limit, symbol) });
     else if (answer.factorReached)
         text += textOf(&Texts::byFactor, { shortestText(factor, symbol) });
     else if (answer.limitExceeded)
         text += textOf(&Texts::byLimit, { shortestText(limit, symbol) });
     text += ".\n";
+    // The gauge's reading across the element at which to change it, at the
+    // measured flow and conditions.
+    text += textOf(&Texts::changeAtLine, { unit, shown.changeAtDropText }) + "\n";
     text += inputs.closingLines(in, &Texts::designPressureUsed);
     printText(text);
     printAll();

@@ -118,7 +118,9 @@ int runTableCommand(const TableOptions& options)
             warnings.print();
             return status;
         }
-        writeTableRows(*inputs.rows().open(), *shown, inputs.shown());
+        const auto output = inputs.rows().open();
+        output->basis(basisFacts(inputs.basis(in)));
+        writeTableRows(*output, *shown, inputs.shown());
         warnings.print();
         return status;
     }
@@ -134,6 +136,7 @@ int runTableCommand(const TableOptions& options)
                     : nlohmann::ordered_json();
             }
         }
+        document["basis"] = basisJson(inputs.basis(in));
         printJson(document);
         return status;
     }

@@ -49,6 +49,14 @@ struct Cell {
     const double* number = nullptr;
 };
 
+// A fact beside the rows (the basis they were worked out on): its name, and
+// its value as text or as the stored double.
+struct NamedFact {
+    std::string name;
+    std::string text;
+    std::optional<double> number;
+};
+
 class RowOutput {
 public:
     virtual ~RowOutput() = default;
@@ -69,6 +77,10 @@ public:
     virtual std::unique_ptr<RowOutput> partOutput(std::string&) const { return nullptr; }
     // Rows that a partOutput() wrote, after those written so far.
     virtual void rows(std::string_view) { }
+    // The facts the rows rest on, for an output that keeps them beside the
+    // rows (a workbook's second sheet); CSV has no place for them. Before
+    // finish().
+    virtual void basis(std::vector<NamedFact>) { }
     // What has been written so far goes out now, where the output allows it
     // (CSV on a pipe); throws OutputError.
     virtual void flush() = 0;

@@ -1,11 +1,10 @@
 #include "cli/io/xlsx_output.h"
 
-#include "cli/platform/system.h"
 #include "cli/io/removed_on_signal.h"
-#include "cli/texts.h"
 #include "cli/io/utf8.h"
 #include "cli/io/workbook_library.h"
-
+#include "cli/platform/system.h"
+#include "cli/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,15 +65,17 @@ private:
         entry.dosDate = info.dosDate;
         entry.internal_fa = info.internal_fa;
         entry.external_fa = info.external_fa;
-        const bool sheet = std::string_view(name) == "xl/worksheets/sheet1.xml";
+        // The rows' sheet and the basis beside them.
+        const bool sheet = std::string_view(name) == "xl/worksheets/sheet1.xml"
+            || std::string_view(name) == "xl/worksheets/sheet2.xml";
         int method = 0;
         int level = 0;
         // A sheet is decompressed to be changed; the rest is copied raw.
         const int raw = sheet ? 0 : 1;
         if (lib().unzOpenCurrentFile2(in, &method, &level, raw) != UNZ_OK)
             return false;
-        if (lib().zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr, sheet ? Z_DEFLATED : method,
-                sheet ? Z_DEFAULT_COMPRESSION : level, raw, 1)
+        if (lib().zipOpenNewFileInZip2_64(out, name, &entry, nullptr, 0, nullptr, 0, nullptr,
+                sheet ? Z_DEFLATED : method, sheet ? Z_DEFAULT_COMPRESSION : level, raw, 1)
             != ZIP_OK) {
             lib().unzCloseCurrentFile(in);
             return false;
@@ -103,7 +104,8 @@ private:
                 break;
         }
         lib().unzCloseCurrentFile(in);
-        const int closed = raw ? lib().zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : lib().zipCloseFileInZip(out);
+        const int closed
+            = raw ? lib().zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) : lib().zipCloseFileInZip(out);
         return good && closed == ZIP_OK;
     }
 
@@ -279,8 +281,12 @@ public:
 
     void flush() override { }
 
+    void basis(std::vector<NamedFact> facts) override { m_basis = std::move(facts); }
+
     void finish() override
     {
+        if (!m_basis.empty())
+            writeBasis();
         if (!m_widths.empty()) {
             lib().worksheet_autofilter(m_sheet, 0, 0, m_row - 1, static_cast<lxw_col_t>(m_widths.size() - 1));
             for (std::size_t i = 0; i < m_widths.size(); ++i) {
@@ -314,6 +320,33 @@ public:
     }
 
 private:
+    // The second sheet, "basis": a fact a row, its value a number cell
+    // (shown as stored, in the general format) or text. Written last, so
+    // that its numbers follow the rows' in the values copied exactly.
+    void writeBasis()
+    {
+        lxw_worksheet* rows = m_sheet;
+        std::vector<double> widths = std::move(m_widths);
+        m_sheet = lib().workbook_add_worksheet(m_workbook, "basis");
+        if (!m_sheet)
+            throw OutputError(textOf(&Texts::cannotWriteFileNoReason, { m_path }));
+        m_widths.assign(2, MinimumWidth);
+        write(0, 0, { "fact" }, m_title);
+        write(0, 1, { "value" }, m_title);
+        lxw_row_t row = 1;
+        for (const NamedFact& fact : m_basis) {
+            write(row, 0, { fact.name }, nullptr);
+            write(row, 1, fact.number ? Cell { fact.text, &*fact.number } : Cell { fact.text }, nullptr);
+            ++row;
+        }
+        for (std::size_t i = 0; i < m_widths.size(); ++i) {
+            const auto column = static_cast<lxw_col_t>(i);
+            lib().worksheet_set_column(m_sheet, column, column, std::min(m_widths[i] + 1, MaximumWidth), nullptr);
+        }
+        m_sheet = rows;
+        m_widths = std::move(widths);
+    }
+
     void write(lxw_row_t row, std::size_t index, const Cell& cell, lxw_format* numberFormat)
     {
         const auto column = static_cast<lxw_col_t>(index);
@@ -421,6 +454,7 @@ private:
     lxw_format* m_number = nullptr;
     lxw_format* m_title = nullptr;
     lxw_row_t m_row = 0;
+    std::vector<NamedFact> m_basis;
     std::vector<double> m_widths;
     std::string m_text;
     std::unique_ptr<platform::CNumericLocale> m_cLocale;

@@ -232,6 +232,32 @@ nlohmann::ordered_json PointInputs::inputsJson(const Read& read) const
     return inputs;
 }
 
+DesignBasis PointInputs::basis(const Read& read) const
+{
+    DesignBasis basis;
+    basis.subcommand = std::string(m_layout.command);
+    basis.model = m_model->model();
+    basis.atmosphere = read.atmosphere;
+    if (read.atmosphere)
+        basis.atmosphereSource = m_units->atmosphereSource(*m_pressure);
+    if (m_layout.flow != Flow::None)
+        basis.flowUnit = m_units->flowUnit();
+    basis.pressureUnit = m_units->pressureUnit();
+    basis.temperatureUnit = m_units->temperatureUnit();
+    basis.dropUnit = m_shown->dropUnit();
+    basis.velocityUnit = m_shown->velocityUnit();
+    if (m_layout.limits != Limits::None) {
+        basis.maxVelocity = read.limits.maxVelocity;
+        basis.maxPressureDrop = read.limits.maxPressureDrop;
+    }
+    const Gas gas = gasAsRead(read);
+    basis.medium = ownGas() ? gas.name : read.medium;
+    basis.mixture = ownGas() && !gas.name.empty();
+    if (gas.relativeDensity > 0.0)
+        basis.relativeDensity = gas.relativeDensity;
+    return basis;
+}
+
 void PointInputs::addUnitsJson(nlohmann::ordered_json& document) const
 {
     if (!m_units->defaults() || !m_units->conversions().empty())

@@ -9,9 +9,10 @@
 
 #include "cli/commands/command.h"
 #include "cli/options/csv_options.h"
+#include "cli/options/design_basis.h"
 #include "cli/options/engineering_options.h"
-#include "cli/texts.h"
 #include "cli/options/unit_options.h"
+#include "cli/texts.h"
 #include "core/answer.h"
 #include "core/pressure.h"
 #include "core/sizing.h"
@@ -122,6 +123,9 @@ public:
     // The inputs of a JSON document: filter, size, medium, relative density,
     // flow, pressure and temperature, as far as the command takes them.
     nlohmann::ordered_json inputsJson(const Read& read) const;
+    // The design basis of the run (cli/options/design_basis.h), its limits
+    // when the subcommand takes them.
+    DesignBasis basis(const Read& read) const;
     // The units and their conversions into a JSON document, when there are any.
     void addUnitsJson(nlohmann::ordered_json& document) const;
     // The closing lines of a text output, each ending in a period: a gas of

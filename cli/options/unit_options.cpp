@@ -170,6 +170,13 @@ void UnitOptions::convert(std::string& flow, std::string& pressure, std::string&
     convertInputs(units(symbol), flow, pressure, temperature, relativeDensity, atmosphere, symbol, &m_conversions);
 }
 
+std::string UnitOptions::atmosphereSource(const PressureOptions& pressure) const
+{
+    if (m_altitude->count() > 0)
+        return "--altitude " + m_altitudeText + " m";
+    return pressure.atmosphereGiven() ? "--atmosphere" : "standard";
+}
+
 std::vector<std::string> UnitOptions::lines() const
 {
     std::vector<std::string> lines;

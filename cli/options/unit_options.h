@@ -64,6 +64,11 @@ public:
     const std::vector<Conversion>& conversions() const { return m_conversions; }
     // The unit PRESSURE is typed in, by its name ("bar", "mbar"...).
     const std::string& pressureUnit() const { return m_pressureName; }
+    const std::string& flowUnit() const { return m_flowName; }
+    const std::string& temperatureUnit() const { return m_temperatureName; }
+    // Where a gauge pressure's atmosphere came from: "--altitude M" with its
+    // text, "--atmosphere", or "standard".
+    std::string atmosphereSource(const PressureOptions& pressure) const;
     // "Flow: 100 kg/h = 77.339 m3/h at normal conditions (...)", one a line.
     std::vector<std::string> lines() const;
     // The units in force and each conversion, for a JSON document.

@@ -96,7 +96,15 @@ TEST(Cases, RunAgainGiveTheSameOutput)
         // (not installed here, so it would give '.' with a warning).
         const auto again = runCalc({ "--case", file }, inLocale("hr_HR.UTF-8"));
         EXPECT_EQ(again.status, first.status);
-        EXPECT_EQ(again.out, first.out);
+        // A document's basis records each run's own command line.
+        const auto withoutCommandLine = [](const std::string& out) {
+            if (!out.starts_with("{"))
+                return out;
+            nlohmann::json document = nlohmann::json::parse(out);
+            document["basis"].erase("command_line");
+            return document.dump();
+        };
+        EXPECT_EQ(withoutCommandLine(again.out), withoutCommandLine(first.out));
         EXPECT_EQ(again.err, first.err);
         EXPECT_NE(first.out + first.err, "");
     }
@@ -141,9 +149,8 @@ TEST(Cases, TheCommandLinesAlternativeTakesPrecedence)
             { "point", "--gauge", "--atmosphere", "1", "straight", "DN50", "Zrak", "100", "2", "15" },
             { "--altitude", "500" },
             { "point", "--gauge", "--altitude", "500", "straight", "DN50", "Zrak", "100", "2", "15" } },
-        { "mixture for relative density",
-            { "table", "--relative-density", "0.7", "100", "2", "15" }, { "--mixture", "Propan=40,Butan=60" },
-            { "table", "--mixture", "Propan=40,Butan=60", "100", "2", "15" } },
+        { "mixture for relative density", { "table", "--relative-density", "0.7", "100", "2", "15" },
+            { "--mixture", "Propan=40,Butan=60" }, { "table", "--mixture", "Propan=40,Butan=60", "100", "2", "15" } },
     };
     for (const Alternative& a : alternatives) {
         SCOPED_TRACE(a.name);
@@ -189,7 +196,8 @@ TEST(Cases, AFifoIsReadOnce)
     done = true;
     writer.join();
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }).out);
+    EXPECT_EQ(
+        result.out, runCalc({ "point", "--decimal-separator", ".", "straight", "DN50", "Zrak", "100", "2", "15" }).out);
 }
 #endif
 

@@ -404,7 +404,18 @@ TEST(Service, ScalingCases)
         "Clean drop at the design point [mbar]: 8.569\n"
         "Measured drop scaled to the design point [mbar]: 40.000\n"
         "Ratio of the scaled to the clean drop: 4.668\n"
-        "Verdict: change the element (at least 2 times the clean drop).\n");
+        "Verdict: change the element (at least 2 times the clean drop).\n"
+        "Change at [mbar]: 4.284\n");
+    // A DN25 whose clean drop, 70.162 mbar, is above the 50 mbar limit: too
+    // small a filter, not a spent element, whatever was measured; the
+    // change-at reading is where the limit is passed, the limit itself when
+    // measured at the design point.
+    const auto small
+        = runCalc({ "service", "--decimal-separator", ".", "straight", "DN25", "Zrak", "100", "2", "15", "10", "100" });
+    EXPECT_NE(small.out.find("Verdict: undersized (the clean drop at the design point is already 1.403 times the "
+                             "limit of 50 mbar; a larger size is needed).\nChange at [mbar]: 50.000\n"),
+        std::string::npos)
+        << small.out;
     const auto fault = runCalc({ "service", "straight", "DN50", "Zrak", "100", "2", "15", "10", "0" });
     EXPECT_EQ(fault.status, 1);
     EXPECT_NE(fault.err.find("measured flow"), std::string::npos) << fault.err;
@@ -866,6 +877,19 @@ std::string departure(const json& value, const json& schema, const std::string& 
 const json Pressure = { { "text", "string" }, { "gauge", "boolean" }, { "absolute", "number|null" } };
 const json Limits = { { "max_velocity", "number" }, { "max_pressure_drop", "number|null" } };
 const json RowWarning = json::array({ { { "kind", "string" }, { "sizes", "strings|null" }, { "text", "string" } } });
+// The basis of every document, its limits the subcommand's.
+json basisSchema(const json& limits)
+{
+    return { { "model", "string" },
+        { "pressure",
+            { { "basis", "string" }, { "atmosphere", "number|null" }, { "atmosphere_source", "string|null" } } },
+        { "units",
+            { { "flow", "string" }, { "pressure", "string" }, { "temperature", "string" },
+                { "pressure_drop", "string" }, { "velocity", "string" } } },
+        { "limits", limits },
+        { "gas", { { "medium", "string|null" }, { "mixture", "boolean" }, { "relative_density", "number|null" } } },
+        { "version", "string" }, { "date", "string" }, { "command_line", "string" } };
+}
 // The run's line on the other model, in point's and service's documents.
 const json ModelWarning
     = { { "|null", true }, { "kind", "string" }, { "sizes", "strings|null" }, { "text", "string" } };
@@ -882,6 +906,7 @@ const json PointSchema = {
     { "velocity", "result|null" },
     { "message", "string|null" },
     { "model_warning", ModelWarning },
+    { "basis", basisSchema(json::object()) },
 };
 
 // Each filter type's smallest size, by the type's name.
@@ -915,6 +940,7 @@ const json TableSchema = {
     { "smallest", smallestSchema() },
     { "message", "string|null" },
     { "warnings", RowWarning },
+    { "basis", basisSchema(Limits) },
 };
 
 const json MaxFlowSchema = {
@@ -929,6 +955,7 @@ const json MaxFlowSchema = {
             { "pressure_drop", "result|null" }, { "message", "string|null" } } }) },
     { "message", "string|null" },
     { "warnings", RowWarning },
+    { "basis", basisSchema(Limits) },
 };
 
 const json ServiceSchema = {
@@ -949,9 +976,12 @@ const json ServiceSchema = {
     { "factor_reached", "boolean|null" },
     { "limit_exceeded", "boolean|null" },
     { "element", "string|null" },
+    { "change_at_drop", "result|null" },
+    { "clean_over_limit", "result|null" },
     { "message", "string|null" },
     { "warnings", "strings" },
     { "model_warning", ModelWarning },
+    { "basis", basisSchema({ { "factor", "number" }, { "limit", "number|null" } }) },
 };
 
 // sizes reads no inputs and has no message, but has the keys all the same.

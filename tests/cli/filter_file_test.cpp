@@ -116,7 +116,11 @@ TEST(FilterFile, PointAndServiceAnswerARestatedTypeAsTheBuiltInOne)
                 nlohmann::json document = nlohmann::json::parse(got.out);
                 ASSERT_EQ(document["inputs"]["filter"], type.key);
                 document["inputs"]["filter"] = type.builtIn;
-                EXPECT_EQ(document, nlohmann::json::parse(expected.out));
+                // The basis records each run's own command line.
+                nlohmann::json builtInDocument = nlohmann::json::parse(expected.out);
+                document["basis"].erase("command_line");
+                builtInDocument["basis"].erase("command_line");
+                EXPECT_EQ(document, builtInDocument);
             } else {
                 EXPECT_EQ(got.out, expected.out);
             }

@@ -78,7 +78,7 @@ TEST(RegionalSeparator, SymbolsOfTheUsersSettings)
         const DecimalSymbolSetting setting(c.setting);
         const auto result = runCalc({ "straight", "DN50", "Zrak", "100", c.pressure, "15" });
         EXPECT_EQ(result.out, results(c.drop, c.velocity));
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(tervalo::test::withoutModelLine(result.err), "");
         EXPECT_EQ(result.status, 0);
     }
 }

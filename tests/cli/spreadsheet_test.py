@@ -35,10 +35,20 @@ def run(*arguments, stdin=b"", env=None):
     return subprocess.run([TOOL, *arguments], input=stdin, capture_output=True, env=env)
 
 
-def sheet(path):
+def sheet(path, ours=True):
+    """The rows' sheet, the first; in a workbook of ours the second is the
+    basis they rest on, in another's (LibreOffice's) there is no other."""
     workbook = openpyxl.load_workbook(path)
-    check(len(workbook.worksheets) == 1, f"{path}: one sheet")
-    return workbook.active
+    check(workbook.sheetnames[1:] == (["basis"] if ours else []), f"{path}: sheets {workbook.sheetnames}")
+    return workbook.worksheets[0]
+
+
+def basis(path):
+    """The basis sheet's facts by name: each value as openpyxl reads it."""
+    ws = openpyxl.load_workbook(path)["basis"]
+    rows = list(ws.iter_rows(values_only=True))
+    check(rows[0] == ("fact", "value"), f"{path}: basis header {rows[0]}")
+    return {name: value for name, value in rows[1:]}
 
 
 def check_layout(ws, titles, rows, name):
@@ -77,13 +87,44 @@ def workbook_tests(folder):
         number_cell(ws.cell(number, 5), row["velocity"]["value"], "table")
         check(ws.cell(number, 7).value == ("true" if row["within_limits"] else "false"), f"table: row {number} within")
 
+    # The basis beside the rows, read back: the model, the gauge pressure
+    # with its atmosphere as the exact double the JSON has and where it came
+    # from, the units, the limits, the gas, the version and the command line.
+    values = ["--decimal-separator", ".", "--gauge", "--altitude", "500", "--model", "corrected",
+              "--max-pressure-drop", "10", "--drop-unit", "Pa", "Zrak", "100", "1", "15"]
+    document = json.loads(run("table", "--format", "json", *values).stdout)
+    path = os.path.join(folder, "table-basis.xlsx")
+    check(run("table", "-o", path, *values).returncode == 0, "table -o with a basis")
+    facts = basis(path)
+    expected = {"subcommand": "table", "model": "corrected", "pressure basis": "gauge",
+                "atmosphere [bar]": document["basis"]["pressure"]["atmosphere"], "atmosphere from": "--altitude 500 m",
+                "flow unit": "Nm3/h", "pressure unit": "bar gauge", "temperature unit": "C",
+                "pressure drop unit": "Pa", "velocity unit": "m/s", "velocity limit [m/s]": 20,
+                "pressure drop limit [mbar]": 10, "medium": "Zrak", "relative density": 1,
+                "tervalo-calc version": document["basis"]["version"], "date": document["basis"]["date"],
+                "command line": "tervalo-calc table -o " + path + " " + " ".join(values)}
+    check(facts == expected, f"table basis: {facts}")
+    check(isinstance(facts["atmosphere [bar]"], float), "table basis: the atmosphere a number")
+    # A batch's gas is each row's own: none in its basis; the gauge column
+    # says so in its title.
+    path = os.path.join(folder, "batch-basis.xlsx")
+    result = run("batch", "--gauge", "-o", path, stdin=b"filter,size,medium,flow,pressure,temperature\n"
+                                                    b"straight,DN50,Zrak,100,1,15\n")
+    check(result.returncode == 0, f"batch -o with a basis: {result}")
+    facts = basis(path)
+    check(facts["subcommand"] == "batch" and facts["pressure basis"] == "gauge"
+          and facts["atmosphere [bar]"] == 1.01325 and facts["atmosphere from"] == "standard"
+          and "medium" not in facts, f"batch basis: {facts}")
+    check([cell.value for cell in sheet(path)[1]][3:5] == ["Flow [m³/h at normal conditions]", "Pressure [bar gauge]"],
+          "batch basis: the titles name normal conditions and gauge")
+
     # max-flow, its sizes against its JSON.
     values = ["--decimal-separator", ".", "--max-pressure-drop", "50", "Zrak", "2", "15"]
     document = json.loads(run("max-flow", "--format", "json", *values).stdout)
     path = os.path.join(folder, "max-flow.xlsx")
     check(run("max-flow", "-o", path, *values).returncode == 0, "max-flow -o")
     ws = sheet(path)
-    check_layout(ws, ["Filter", "Size", "Verdict", "Max flow [m³/h]", "Binding limit", "Velocity [m/s]",
+    check_layout(ws, ["Filter", "Size", "Verdict", "Max flow [m³/h at normal conditions]", "Binding limit", "Velocity [m/s]",
                       "Pressure drop [mbar]", "Message"], len(document["sizes"]), "max-flow")
     for number, size in enumerate(document["sizes"], start=2):
         number_cell(ws.cell(number, 4), size["max_flow"]["value"], "max-flow")
@@ -99,7 +140,7 @@ def workbook_tests(folder):
     result = run("batch", "--decimal-separator", ",", "-o", path, stdin=rows.encode())
     check(result.returncode == 1 and result.stdout == b"", f"batch -o: {result}")
     ws = sheet(path)
-    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h]", "Pressure [bar]", "Temperature [°C]",
+    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h at normal conditions]", "Pressure [bar]", "Temperature [°C]",
                       "Pressure drop [mbar]", "Velocity [m/s]", "Message"], 3, "batch")
     point = json.loads(run("point", "--format", "json", "--decimal-separator", ",", "straight", "DN50", "Zrak",
                            "100,5", "2", "15").stdout)
@@ -111,7 +152,8 @@ def workbook_tests(folder):
     check(ws["G3"].value is None, "batch: no result for a row not computed")
     check(ws["I3"].value == "'12x' is not a valid floating point value.", f"batch: message {ws['I3'].value!r}")
     check(ws["I4"].value.startswith("'DN150' is not a size"), "batch: the size's message")
-    check(sorted(os.listdir(folder)) == ["batch.xlsx", "max-flow.xlsx", "table.xlsx"],
+    check(sorted(os.listdir(folder)) == ["batch-basis.xlsx", "batch.xlsx", "max-flow.xlsx", "table-basis.xlsx",
+                                         "table.xlsx"],
           f"temporary files left: {os.listdir(folder)}")
 
     # Every value of a thousand points read back as the double it was: the
@@ -273,7 +315,7 @@ def libreoffice_tests(folder):
     os.mkdir(os.path.join(folder, "back"))
     libreoffice(folder, f"--infilter=Text - txt - csv (StarCalc):{CROATIAN}", "--convert-to", "xlsx",
                 "--outdir", "back", "answers.csv")
-    ws = sheet(os.path.join(folder, "back", "answers.xlsx"))
+    ws = sheet(os.path.join(folder, "back", "answers.xlsx"), ours=False)
     cells = [[cell.value for cell in row] for row in ws.iter_rows()]
     check(cells[0] == expected[0], f"header read back {cells[0]}")
     for row, (read, answered) in enumerate(zip(cells[1:], expected[1:]), start=2):
@@ -301,7 +343,7 @@ def units_tests(folder):
     result = run("batch", "--decimal-separator", ".", *units, *typed, "-o", path, stdin=rows.encode())
     check(result.returncode == 1 and result.stdout == b"", f"batch -o in other units: {result}")
     ws = sheet(path)
-    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h]", "Pressure [kPa]", "Temperature [°F]",
+    check_layout(ws, ["Filter", "Size", "Medium", "Flow [m³/h at normal conditions]", "Pressure [kPa]", "Temperature [°F]",
                       "Pressure drop [psi]", "Velocity [ft/s]", "Message"], 2, "batch in other units")
     point = json.loads(run("point", "--format", "json", "--decimal-separator", ".", *units, *typed, "straight",
                            "DN50", "Zrak", "100.5", "200", "59").stdout)

@@ -301,7 +301,8 @@ TEST(Units, AResultBeyondTheShownUnitIsAFaultInEveryFormat)
     const Arguments service = concat(point, { "1", "1e154" });
     const std::string pointFault = "The results are beyond the range of numbers in Pa and m/s.";
     const std::string serviceFault = "The drops are beyond the range of numbers in Pa.";
-    for (const auto& [subcommand, values] : { std::pair { "point", point }, { "table", table }, { "service", service } }) {
+    for (const auto& [subcommand, values] :
+        { std::pair { "point", point }, { "table", table }, { "service", service } }) {
         SCOPED_TRACE(subcommand);
         const Arguments options { subcommand, "--decimal-separator", ".", "--drop-unit", "Pa" };
         const auto text = runCalc(concat(options, values));
@@ -319,7 +320,7 @@ TEST(Units, AResultBeyondTheShownUnitIsAFaultInEveryFormat)
         EXPECT_EQ(csv.status, 1);
         const std::size_t header = csv.out.find('\n') + 1;
         EXPECT_EQ(csv.out.substr(header, csv.out.find('\n', header) + 1 - header),
-            std::string(subcommand) == "service" ? "straight,DN25,fault,,,,,,," + serviceFault + "\n"
+            std::string(subcommand) == "service" ? "straight,DN25,fault,,,,,,,," + serviceFault + "\n"
                                                  : "straight,DN25,fault,,," + pointFault + ",false,false\n");
     }
     // The table's other rows are held by Pa and stay computed.
@@ -442,6 +443,7 @@ TEST(Units, TheLimitsStayInTheModelsUnitsAndTheMeasuredDropIsReadInTheDropUnit)
         "Measured drop scaled to the design point [Pa]: 4000.000\n"
         "Ratio of the scaled to the clean drop: 4.668\n"
         "Verdict: change the element (at least 2 times the clean drop, and above 30 mbar).\n"
+        "Change at [Pa]: 428.438\n"
         "Measured drop: 1000 Pa = 10 mbar (x 0.01).\n");
     // The other model's drop for a point is shown in the unit too.
     const auto point = runCalc(

@@ -166,6 +166,68 @@ TEST(Service, ChangeTheElementAtFactorTimesTheCleanDropOrAboveTheLimit)
     }
 }
 
+// The change-at reading as a property: over sizes, models, measured points
+// and both thresholds, a measured drop 0.1 % above it changes the element and
+// 0.1 % below keeps it. A filter whose clean drop is already above the limit
+// is undersized whatever was measured.
+TEST(Service, ChangeAtIsTheMeasuredDropWhereTheVerdictTurns)
+{
+    const struct {
+        double flowShare;
+        std::optional<double> pressure;
+        std::optional<double> temperature;
+        double limit;
+    } points[] = { { 1.0, {}, {}, 50.0 }, { 0.5, {}, {}, 50.0 }, { 0.7, 1.4, 40.0, 50.0 }, { 1.3, 3.0, -5.0, 10.0 },
+        { 0.4, {}, {}, 12.0 } };
+    int undersized = 0;
+    int turned = 0;
+    for (const tervalo::ModelRow& model : tervalo::ModelTable) {
+        for (int size = 0; size < 4; ++size) {
+            for (const auto& point : points) {
+                ServiceQuery query;
+                query.model = model.model;
+                query.filter = FilterKind::Straight;
+                query.sizePosition = size;
+                query.designFlow = 100;
+                query.designPressure = 2;
+                query.designTemperature = 15;
+                query.measuredFlow = 100 * point.flowShare;
+                query.measuredPressure = point.pressure;
+                query.measuredTemperature = point.temperature;
+                query.limit = point.limit;
+                SCOPED_TRACE(std::string(model.name) + " DN size " + std::to_string(size) + " flow share "
+                    + std::to_string(point.flowShare) + " limit " + std::to_string(point.limit));
+                query.measuredDrop = 1.0;
+                const ServiceAnswer probe = tervalo::checkService(query, U'.');
+                ASSERT_EQ(probe.verdict, Verdict::Computed) << probe.message;
+                const double changeAt = probe.changeAtDrop;
+                ASSERT_GT(changeAt, 0.0);
+                if (probe.design.pressureDrop > point.limit) {
+                    ++undersized;
+                    for (const double measured : { 0.0, changeAt * 0.999, changeAt * 1.001 }) {
+                        query.measuredDrop = measured;
+                        const ServiceAnswer answer = tervalo::checkService(query, U'.');
+                        EXPECT_EQ(answer.element, ElementVerdict::Undersized);
+                        EXPECT_EQ(tervalo::elementVerdictText(answer.element), "undersized");
+                        EXPECT_NEAR(answer.cleanOverLimit, answer.design.pressureDrop / point.limit, 1e-12);
+                    }
+                    continue;
+                }
+                ++turned;
+                query.measuredDrop = changeAt * 1.001;
+                EXPECT_EQ(tervalo::checkService(query, U'.').element, ElementVerdict::Change);
+                query.measuredDrop = changeAt * 0.999;
+                EXPECT_EQ(tervalo::checkService(query, U'.').element, ElementVerdict::Keep);
+                // The reading does not depend on what was measured.
+                EXPECT_EQ(tervalo::checkService(query, U'.').changeAtDrop, changeAt);
+            }
+        }
+    }
+    // Both kinds were met: DN25 at 2 bar is above a 10 or 12 mbar limit clean.
+    EXPECT_GT(undersized, 0);
+    EXPECT_GT(turned, 0);
+}
+
 TEST(Service, FaultsSayWhichInputIsWrong)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

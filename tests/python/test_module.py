@@ -31,7 +31,11 @@ def calc_json(subcommand, values, options):
         arguments += [name] if value is True else [name, str(value)]
     done = calc(*arguments, "--", *values)
     assert done.returncode in (0, 1), done.stderr
-    return json.loads(done.stdout)
+    document = json.loads(done.stdout)
+    # The module is called with no command line of the tool's.
+    if "basis" in document:
+        document["basis"]["command_line"] = "tervalo-calc"
+    return document
 
 
 def text(value):
