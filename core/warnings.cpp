@@ -109,6 +109,8 @@ std::string_view warningKindName(WarningKind kind)
         return "below-atmosphere";
     case WarningKind::Condensation:
         return "condensation";
+    case WarningKind::DewPointUnknown:
+        return "dew-point-unknown";
     case WarningKind::PressureNotPositive:
         return "pressure-not-positive";
     case WarningKind::TemperatureNotAboveDivisorZero:
