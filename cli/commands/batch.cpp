@@ -97,7 +97,9 @@ int runBatchCommand(const BatchOptions& options)
             input,
             [&options, &settings](const CsvDialect& read) {
                 std::unique_ptr<RowOutput> output = options.output->open(read);
-                output->basis(basisFacts(batchBasis(options, settings)));
+                // Only a workbook keeps the basis; CSV is not made to pay for it.
+                if (output->storesNumbers())
+                    output->basis(basisFacts(batchBasis(options, settings)));
                 return output;
             },
             settings, options.jobs > 0 ? options.jobs : platform::processorsAvailable());

@@ -5,7 +5,6 @@
 #include "cli/io/point_json.h"
 #include "cli/io/point_text.h"
 #include "cli/io/text_table.h"
-#include "cli/options/point_inputs.h"
 #include "cli/options/unit_options.h"
 #include "cli/texts.h"
 #include "core/errors.h"
