@@ -261,11 +261,11 @@ TEST(CalcReport, HoldsTheTextsOfPointAndTable)
     const auto result = runCalc(Arguments { "report", "-o", pdf } + inputs);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string info = capture("pdfinfo '" + pdf + "'");
-    // The page is laid out for the straight and the angled filter's sizes,
-    // the other model said once among the warnings; more types' sizes may
-    // take another.
+    // Two pages for the straight and the angled filter's sizes: the decision
+    // first, the model and the warnings (the other model said once among
+    // them) after it; more types' sizes may take another.
     if (onlyTypes({ "straight", "angled" }))
-        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     else
         std::cout << "the filter table has other types than straight and angled: the pages not counted\n";
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
@@ -1308,8 +1308,8 @@ TEST(CalcReport, TheFirstPageCarriesTheDecision)
         Arguments point;
         std::vector<std::string> bearing; // words of each warning that must follow the answer
     } cases[] = {
-        { "en", { "--gauge", "Propan", "100", "7", "-30" }, { "beyond the usual class", "The gas condenses" } },
-        { "hr", { "--gauge", "Propan", "100", "7", "-30" }, { "izvan uobičajene klase", "Plin se na ovoj točki ukapljuje" } },
+        { "en", { "--gauge", "Propan", "100", "7", "-30" }, { "beyond the usual pressure class", "The gas condenses" } },
+        { "hr", { "--gauge", "Propan", "100", "7", "-30" }, { "izvan uobičajene tlačne klase", "Plin se na ovoj točki ukapljuje" } },
         { "en", { "Zrak", "100", "0.5", "15" }, { "below the atmosphere" } },
     };
     for (const auto& c : cases) {
