@@ -198,11 +198,21 @@ TEST(CalcDrawing, ARestatedTypeFromAFileDrawsAsTheBuiltInOne)
             runCalc({ "report", "--decimal-separator", ".", "-o", expectedHtml, builtIn, "Zrak", "100", "2", "15" })
                 .status,
             0);
-        const std::regex chart("<svg[\\s\\S]*?</svg>");
-        std::string got = std::regex_replace(tervalo::test::readFile(html), chart, "");
+        // The charts cut out by search, not by a regular expression: libstdc++'s
+        // matcher recurses once a character and overflows the stack on a chart.
+        const auto withoutCharts = [](std::string text) {
+            for (std::size_t at = 0; (at = text.find("<svg", at)) != std::string::npos;) {
+                const std::size_t end = text.find("</svg>", at);
+                if (end == std::string::npos)
+                    break;
+                text.erase(at, end + std::strlen("</svg>") - at);
+            }
+            return text;
+        };
+        std::string got = withoutCharts(tervalo::test::readFile(html));
         for (std::size_t at = 0; (at = got.find(key, at)) != std::string::npos;)
             got.replace(at, std::strlen(key), builtIn);
-        EXPECT_EQ(got, std::regex_replace(tervalo::test::readFile(expectedHtml), chart, ""));
+        EXPECT_EQ(got, withoutCharts(tervalo::test::readFile(expectedHtml)));
     }
 }
 
