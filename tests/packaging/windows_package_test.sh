@@ -156,7 +156,15 @@ else
   diff <(sums "$work/zip"/tervalo-*) <(sums "$folder") >&2 \
     || fail "uninstalling while the window runs deleted files (above)"
   [ -f "$folder/uninstall.exe" ] || fail "uninstalling while the window runs deleted the uninstaller"
-  run reg query "$uninstall_key" /v InstallLocation >/dev/null || fail "uninstalling while the window runs took its entry"
+  # wine's reg, run while the window holds the prefix, once failed here on
+  # a loaded machine with every file still in place; asked up to three
+  # times, an entry that is gone still fails every time
+  entry=
+  for _ in 1 2 3; do
+    run reg query "$uninstall_key" /v InstallLocation | grep -q -F InstallLocation && { entry=yes; break; }
+    sleep 1
+  done
+  [ -n "$entry" ] || fail "uninstalling while the window runs took its entry"
   run taskkill /im tervalo.exe >/dev/null
 fi
 for _ in $(seq 40); do
