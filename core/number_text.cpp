@@ -366,6 +366,11 @@ std::string encodeDecimalSymbol(char32_t decimalSymbol)
     return std::string(encode(decimalSymbol).view());
 }
 
+void appendUtf8(std::string& out, char32_t c)
+{
+    out += encode(c).view();
+}
+
 std::string shortestText(double value, char32_t decimalSymbol)
 {
     const EncodedSymbol symbol = encode(decimalSymbol);

@@ -74,4 +74,7 @@ std::string sumText(double sum, double first, double second, char32_t decimalSym
 // The UTF-8 bytes of a decimal symbol.
 std::string encodeDecimalSymbol(char32_t decimalSymbol);
 
+// The UTF-8 bytes of a character, appended to out.
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace tervalo
